@@ -1,0 +1,32 @@
+#include "Application.h"
+
+#include <QMessageBox>
+#include <stdexcept>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName("TALMIRO");
+    setApplicationDisplayName("Projekt TALMIRO");
+    Application = this;
+}
+
+void TApplication::HandleException(const std::exception& e) {
+    // The box runs its own event loop while the timer keeps ticking: a fault
+    // that repeats on every frame must not stack up boxes.
+    if (showingError_)
+        return;
+    showingError_ = true;
+    QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
+    showingError_ = false;
+}
+
+void TApplication::HandleUnknownException() {
+    HandleException(std::runtime_error("Unbekannter Fehler"));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    Guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}

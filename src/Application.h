@@ -1,0 +1,33 @@
+#pragma once
+// The application object: runs the event loop and is the one place where an
+// exception escaping an event handler is caught and shown to the user.
+
+#include <QApplication>
+#include <exception>
+
+class TApplication : public QApplication {
+  public:
+    TApplication(int& argc, char** argv);
+
+    // Shows the message of e in an error box; the program carries on.
+    void HandleException(const std::exception& e);
+
+    // Runs handler, sending whatever it throws to HandleException.
+    template <typename Handler> void Guarded(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            HandleException(e);
+        } catch (...) {
+            HandleUnknownException();
+        }
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+  private:
+    void HandleUnknownException();
+    bool showingError_ = false;
+};
+
+extern TApplication* Application;

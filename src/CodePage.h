@@ -1,0 +1,19 @@
+#pragma once
+// Conversions between UTF-8 (our sources) and Windows-1252, the single-byte
+// code page that the glyph sets are built in and that all drawn text uses.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace CodePage {
+
+// The Windows-1252 bytes of a UTF-8 text; throws std::invalid_argument for a
+// character that has no Windows-1252 code or for malformed UTF-8.
+std::string Utf8ToWindows1252(std::string_view utf8);
+
+// Unicode code point of every Windows-1252 code; 0 where the code is undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+const std::array<char32_t, 256>& Windows1252CodePoints();
+
+} // namespace CodePage

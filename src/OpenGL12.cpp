@@ -1,0 +1,115 @@
+#include "OpenGL12.h"
+
+#include <QOpenGLContext>
+#include <QStringList>
+#include <QWindow>
+#include <cfenv>
+#include <memory>
+
+namespace OpenGL12 {
+namespace {
+
+// Collects what Qt reports while a context is being created: Qt tells the
+// reason for a failure only as a warning.
+class PlatformMessages {
+  public:
+    PlatformMessages() {
+        collector_ = this;
+        previous_ = qInstallMessageHandler(&Collect);
+    }
+    ~PlatformMessages() {
+        qInstallMessageHandler(previous_);
+        collector_ = nullptr;
+    }
+    PlatformMessages(const PlatformMessages&) = delete;
+    PlatformMessages& operator=(const PlatformMessages&) = delete;
+
+    QString Joined() const { return messages_.join("; "); }
+
+  private:
+    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (collector_)
+            collector_->messages_ << message.trimmed();
+    }
+    static inline PlatformMessages* collector_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    QStringList messages_;
+};
+
+void SetChannelBits(QSurfaceFormat& format, int red, int green, int blue, int alpha) {
+    format.setRedBufferSize(red);
+    format.setGreenBufferSize(green);
+    format.setBlueBufferSize(blue);
+    format.setAlphaBufferSize(alpha);
+}
+
+} // namespace
+
+bool InitOpenGL() {
+    fedisableexcept(FE_ALL_EXCEPT);
+    return true;
+}
+
+QSurfaceFormat PixelFormatRequest(TRCOptions options, int colorBits, int stencilBits) {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior((options & opDoubleBuffered) ? QSurfaceFormat::DoubleBuffer
+                                                        : QSurfaceFormat::SingleBuffer);
+    format.setStereo((options & opStereo) != 0);
+    if (colorBits >= 32)
+        SetChannelBits(format, 8, 8, 8, 8);
+    else if (colorBits == 24)
+        SetChannelBits(format, 8, 8, 8, 0);
+    else if (colorBits == 16)
+        SetChannelBits(format, 5, 6, 5, 0);
+    format.setDepthBufferSize(32);
+    format.setStencilBufferSize(stencilBits);
+    format.setSamples(0);
+    return format;
+}
+
+HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int stencilBits,
+                             int accumBits, int auxBuffers, int layer) {
+    InitOpenGL();
+    if (accumBits != 0 || auxBuffers != 0)
+        throw EOpenGLException("Accumulation and auxiliary buffers cannot be requested here");
+    if (layer != 0)
+        throw EOpenGLException("Only the main plane (layer 0) is supported");
+    if (!dc->handle()) {
+        dc->setSurfaceType(QSurface::OpenGLSurface);
+        dc->setFormat(PixelFormatRequest(options, colorBits, stencilBits));
+        dc->create();
+    }
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(dc->format());
+    PlatformMessages messages;
+    if (!context->create()) {
+        const QString why = messages.Joined();
+        throw EOpenGLException(
+            "Cannot create an OpenGL rendering context: " +
+            (why.isEmpty() ? QStringLiteral("the platform gave no reason") : why).toStdString());
+    }
+    return context.release();
+}
+
+void DestroyRenderingContext(HGLRC rc) {
+    if (!rc)
+        throw EOpenGLException("wglDeleteContext failed");
+    if (QOpenGLContext::currentContext() == rc)
+        rc->doneCurrent();
+    delete rc;
+}
+
+void MakeCurrent(HDC dc, HGLRC rc) {
+    if (rc)
+        rc->makeCurrent(dc);
+}
+
+void SwapBuffers(HDC dc) {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context && dc->isExposed())
+        context->swapBuffers(dc);
+}
+
+} // namespace OpenGL12

@@ -1,0 +1,144 @@
+#include "TALMIRO_U.h"
+
+#include "Application.h"
+#include "GLTools.h"
+#include "PageQueries.h"
+#include "Pages.h"
+#include "ViewBounds.h"
+#include "WindowManager.h"
+
+#include <GL/glu.h>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+TForm1* Form1 = nullptr;
+std::uint8_t PageCode = kNoPage;
+GLuint SmallFontBase = 0;
+GLuint LargeFontBase = 0;
+
+void TClientArea::exposeEvent(QExposeEvent*) {
+    if (OnPaint)
+        Application->Guarded(OnPaint);
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientArea) {
+    setWindowTitle("Projekt TALMIRO");
+    setGeometry(212, 188, 656, 461);
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    setAutoFillBackground(true);
+
+    MainMenu1 = menuBar();
+    MainMenu1->setNativeMenuBar(false);
+    Fall1bis = AddMenuItem("Version-Daten  ||", &TForm1::Fall1bisClick);
+    Fall11bis = AddMenuItem("Buffer-Daten  ||", &TForm1::Fall11bisClick);
+    Fall21bis = AddMenuItem("Verschiedene Daten  ||", &TForm1::Fall21bisClick);
+    AddMenuItem("", nullptr);
+    Ende1 = AddMenuItem("Ende", &TForm1::Ende1Click);
+
+    clientArea_->OnPaint = [this] { FormPaint(); };
+    setCentralWidget(QWidget::createWindowContainer(clientArea_, this));
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Application->Guarded([this] { Timer1Timer(); }); });
+    Timer1->start();
+
+    Application->Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    Application->Guarded([this] { FormDestroy(); });
+}
+
+QAction* TForm1::AddMenuItem(const char* caption, void (TForm1::*handler)()) {
+    QAction* item = MainMenu1->addAction(QString::fromUtf8(caption));
+    if (handler)
+        connect(item, &QAction::triggered, this,
+                [this, handler] { Application->Guarded([this, handler] { (this->*handler)(); }); });
+    return item;
+}
+
+void TForm1::ShowMaximized() {
+    showMaximized();
+    if (!WindowManagerCanMaximize())
+        setGeometry(screen()->availableGeometry());
+}
+
+QSize TForm1::ClientPixelSize() const {
+    if (!DC || !DC->isExposed())
+        return {0, 0};
+    const qreal ratio = DC->devicePixelRatio();
+    return {qRound(DC->width() * ratio), qRound(DC->height() * ratio)};
+}
+
+void TForm1::FormCreate() {
+    OpenGL12::InitOpenGL();
+    DC = clientArea_;
+    RC = OpenGL12::CreateRenderingContext(DC, OpenGL12::opDoubleBuffered, 32, 0, 0, 0, 0);
+    OpenGL12::MakeCurrent(DC, RC);
+    SmallFontBase = glGenLists(256);
+    BuildFontLists(SmallFontBase, "Arial", 15);
+    LargeFontBase = glGenLists(256);
+    BuildFontLists(LargeFontBase, "Arial", 20);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
+void TForm1::FormDestroy() {
+    // Without a context (its creation failed) there is nothing to delete.
+    if (!RC)
+        return;
+    OpenGL12::HGLRC context = RC;
+    RC = nullptr;
+    OpenGL12::DestroyRenderingContext(context);
+}
+
+void TForm1::FormPaint() {
+    // Without a context there is no GL to call.
+    if (!RC)
+        return;
+    glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const QSize client = ClientPixelSize();
+    glViewport(0, 0, client.width(), client.height());
+    const ViewBounds view = ComputeViewBounds(client.width(), client.height());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(view.left, view.right, view.bottom, view.top, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 30.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    DrawPage();
+    OpenGL12::SwapBuffers(DC);
+}
+
+void TForm1::DrawPage() {
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    Page page;
+    switch (PageCode) {
+    case kVersionPage:
+        page = VersionPage(QueryVersionFacts());
+        break;
+    case kBufferPage:
+        page = BufferPage(QueryBufferFacts());
+        break;
+    case kMiscPage:
+        page = MiscPage(QueryMiscFacts());
+        break;
+    default:
+        return;
+    }
+    for (const TextItem& item : page)
+        PrintAt(item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase, item.text.c_str(),
+                item.x, item.y);
+}
+
+void TForm1::Fall1bisClick() { PageCode = kVersionPage; }
+void TForm1::Fall11bisClick() { PageCode = kBufferPage; }
+void TForm1::Fall21bisClick() { PageCode = kMiscPage; }
+void TForm1::Ende1Click() { close(); }
+void TForm1::Timer1Timer() { FormPaint(); }

@@ -1,0 +1,32 @@
+#include "WindowManager.h"
+
+#include <QGuiApplication>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+bool RootHasProperty(xcb_connection_t* connection, xcb_window_t root, const char* name) {
+    const auto atomCookie = xcb_intern_atom(connection, 1, static_cast<uint16_t>(strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(connection, atomCookie, nullptr), &free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+    const auto cookie =
+        xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &free);
+    return reply && xcb_get_property_value_length(reply.get()) > 0;
+}
+
+} // namespace
+
+bool WindowManagerCanMaximize() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return true;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    // An EWMH window manager announces itself on the root window.
+    return screen && RootHasProperty(connection, screen->root, "_NET_SUPPORTING_WM_CHECK");
+}
