@@ -12,7 +12,8 @@ class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
+                                     to);
     }
     ~Converter() { iconv_close(cd_); }
     Converter(const Converter&) = delete;
@@ -44,7 +45,9 @@ std::array<char32_t, 256> BuildCodePointTable() {
         const char byte = static_cast<char>(code);
         if (!toUtf32.Convert(std::string_view(&byte, 1), utf32) || utf32.size() != 4)
             continue;
-        const auto unit = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(utf32[i])); };
+        const auto unit = [&](int i) {
+            return static_cast<char32_t>(static_cast<unsigned char>(utf32[i]));
+        };
         table[code] = unit(0) | unit(1) << 8 | unit(2) << 16 | unit(3) << 24;
     }
     return table;

@@ -20,8 +20,12 @@ template <typename T, void (*Destroy)(T*)> struct Deleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, Deleter<FcPattern, FcPatternDestroy>>;
 
-void DoneLibrary(FT_LibraryRec_* library) { FT_Done_FreeType(library); }
-void DoneFace(FT_FaceRec_* face) { FT_Done_Face(face); }
+void DoneLibrary(FT_LibraryRec_* library) {
+    FT_Done_FreeType(library);
+}
+void DoneFace(FT_FaceRec_* face) {
+    FT_Done_Face(face);
+}
 using LibraryPtr = std::unique_ptr<FT_LibraryRec_, Deleter<FT_LibraryRec_, DoneLibrary>>;
 using FacePtr = std::unique_ptr<FT_FaceRec_, Deleter<FT_FaceRec_, DoneFace>>;
 
@@ -46,10 +50,12 @@ GlyphBitmap CopyGlyph(FT_GlyphSlot slot) {
     // FreeType's rows run top-down (a negative pitch means the buffer starts
     // at the bottom row); GL wants them bottom-up.
     for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const long offset = bitmap.pitch >= 0 ? static_cast<long>(row) * bitmap.pitch
-                                              : static_cast<long>(bitmap.rows - 1 - row) * -bitmap.pitch;
+        const long offset = bitmap.pitch >= 0
+                                ? static_cast<long>(row) * bitmap.pitch
+                                : static_cast<long>(bitmap.rows - 1 - row) * -bitmap.pitch;
         const unsigned char* source = bitmap.buffer + offset;
-        std::copy(source, source + rowBytes, glyph.bits.begin() + (bitmap.rows - 1 - row) * rowBytes);
+        std::copy(source, source + rowBytes,
+                  glyph.bits.begin() + (bitmap.rows - 1 - row) * rowBytes);
     }
     return glyph;
 }
@@ -89,7 +95,8 @@ GlyphTable RasterizeWindows1252(const std::string& faceName, int pixelHeight) {
     GlyphTable table;
     const auto& codePoints = CodePage::Windows1252CodePoints();
     for (size_t code = 0; code < table.size(); ++code) {
-        const FT_UInt index = codePoints[code] ? FT_Get_Char_Index(face.get(), codePoints[code]) : 0;
+        const FT_UInt index =
+            codePoints[code] ? FT_Get_Char_Index(face.get(), codePoints[code]) : 0;
         if (index == 0)
             continue;
         if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)

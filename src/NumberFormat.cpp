@@ -57,7 +57,9 @@ std::string FixedPoint(const Decimal& d, const std::string& separator) {
 
 } // namespace
 
-std::string FormatInteger(long long value) { return std::to_string(value); }
+std::string FormatInteger(long long value) {
+    return std::to_string(value);
+}
 
 std::string FormatFloat(long double value) {
     if (std::isnan(value))

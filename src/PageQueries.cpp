@@ -4,7 +4,9 @@
 
 namespace {
 
-const char* String(GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); }
+const char* String(GLenum name) {
+    return reinterpret_cast<const char*>(glGetString(name));
+}
 
 } // namespace
 

@@ -22,31 +22,28 @@ PageText Encode(const char* headline, std::initializer_list<const char*> labels)
 }
 
 const PageText& VersionText() {
-    static const PageText text =
-        Encode("Hersteller, Renderer, Version, Extensions",
-               {"Vendor:", "Renderer:", "Version:", "Extensions:"});
+    static const PageText text = Encode("Hersteller, Renderer, Version, Extensions",
+                                        {"Vendor:", "Renderer:", "Version:", "Extensions:"});
     return text;
 }
 
 const PageText& BufferText() {
-    static const PageText text = Encode(
-        "Verfügbare Bits für die verschiedenen Buffer",
-        {"Anzahl der Bits für R,G,B,A für den ColorBuffer:     ",
-         "Anzahl der Bits für den StencilBuffer:         ",
-         "Anzahl der Bits für R,G,B,A für den AccumulationsBuffer:    ",
-         "Anzahl der HilfsBuffer (Auxiliary Buffer):    ",
-         "Anzahl der Bits für den DepthBuffer:        "});
+    static const PageText text =
+        Encode("Verfügbare Bits für die verschiedenen Buffer",
+               {"Anzahl der Bits für R,G,B,A für den ColorBuffer:     ",
+                "Anzahl der Bits für den StencilBuffer:         ",
+                "Anzahl der Bits für R,G,B,A für den AccumulationsBuffer:    ",
+                "Anzahl der HilfsBuffer (Auxiliary Buffer):    ",
+                "Anzahl der Bits für den DepthBuffer:        "});
     return text;
 }
 
 const PageText& MiscText() {
-    static const PageText text = Encode("Verschiedene Daten",
-                                        {"Kleinste und größte Linienbreite",
-                                         "Granularität von Linienbreiten",
-                                         "Maximale Anzahl von Lichtquellen",
-                                         "Maximale Tiefe des MODELVIEW-Stacks",
-                                         "Maximale Tiefe des PROJECTION-Stacks",
-                                         "Anzahl der Hilfspuffer (Auxilary Buffer)"});
+    static const PageText text = Encode(
+        "Verschiedene Daten",
+        {"Kleinste und größte Linienbreite", "Granularität von Linienbreiten",
+         "Maximale Anzahl von Lichtquellen", "Maximale Tiefe des MODELVIEW-Stacks",
+         "Maximale Tiefe des PROJECTION-Stacks", "Anzahl der Hilfspuffer (Auxilary Buffer)"});
     return text;
 }
 
@@ -64,7 +61,9 @@ Page Layout(const PageText& text, double valueX, const std::vector<Row>& rows) {
     return page;
 }
 
-std::string OrEmpty(const char* text) { return text ? text : ""; }
+std::string OrEmpty(const char* text) {
+    return text ? text : "";
+}
 
 std::string Integers(std::initializer_list<int> values) {
     std::vector<std::string> formatted;

@@ -6,13 +6,6 @@
 #include <string>
 #include <vector>
 
-enum PageCodes : std::uint8_t {
-    kNoPage = 0,
-    kVersionPage = 1,
-    kBufferPage = 11,
-    kMiscPage = 21,
-};
-
 enum class GlyphSize { Small, Large };
 
 // One PrintAt call: a headline, a label or a value, as Windows-1252 bytes.

@@ -2,12 +2,11 @@
 
 #include "Application.h"
 #include "GLTools.h"
+#include "GLView.h"
 #include "PageQueries.h"
 #include "Pages.h"
-#include "ViewBounds.h"
 #include "WindowManager.h"
 
-#include <GL/glu.h>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -43,7 +42,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Application->Guarded([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { Application->Guarded([this] { Timer1Timer(); }); });
     Timer1->start();
 
     Application->Guarded([this] { FormCreate(); });
@@ -63,8 +63,10 @@ QAction* TForm1::AddMenuItem(const char* caption, void (TForm1::*handler)()) {
 
 void TForm1::ShowMaximized() {
     showMaximized();
+    // Resizing the native window keeps the maximised state and the normal
+    // geometry, where QWidget::setGeometry would drop both.
     if (!WindowManagerCanMaximize())
-        setGeometry(screen()->availableGeometry());
+        windowHandle()->setGeometry(screen()->availableGeometry());
 }
 
 QSize TForm1::ClientPixelSize() const {
@@ -104,14 +106,7 @@ void TForm1::FormPaint() {
     glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const QSize client = ClientPixelSize();
-    glViewport(0, 0, client.width(), client.height());
-    const ViewBounds view = ComputeViewBounds(client.width(), client.height());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(view.left, view.right, view.bottom, view.top, 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 30.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    SetUpView(client.width(), client.height());
     DrawPage();
     OpenGL12::SwapBuffers(DC);
 }
@@ -137,8 +132,18 @@ void TForm1::DrawPage() {
                 item.x, item.y);
 }
 
-void TForm1::Fall1bisClick() { PageCode = kVersionPage; }
-void TForm1::Fall11bisClick() { PageCode = kBufferPage; }
-void TForm1::Fall21bisClick() { PageCode = kMiscPage; }
-void TForm1::Ende1Click() { close(); }
-void TForm1::Timer1Timer() { FormPaint(); }
+void TForm1::Fall1bisClick() {
+    PageCode = kVersionPage;
+}
+void TForm1::Fall11bisClick() {
+    PageCode = kBufferPage;
+}
+void TForm1::Fall21bisClick() {
+    PageCode = kMiscPage;
+}
+void TForm1::Ende1Click() {
+    close();
+}
+void TForm1::Timer1Timer() {
+    FormPaint();
+}

@@ -60,6 +60,14 @@ class TForm1 : public QMainWindow {
     TClientArea* clientArea_;
 };
 
+// Values of PageCode: the page the frames show.
+enum PageCodes : std::uint8_t {
+    kNoPage = 0,
+    kVersionPage = 1,
+    kBufferPage = 11,
+    kMiscPage = 21,
+};
+
 extern TForm1* Form1;
 extern std::uint8_t PageCode;
 extern GLuint SmallFontBase;

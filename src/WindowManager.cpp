@@ -7,13 +7,13 @@
 namespace {
 
 bool RootHasProperty(xcb_connection_t* connection, xcb_window_t root, const char* name) {
-    const auto atomCookie = xcb_intern_atom(connection, 1, static_cast<uint16_t>(strlen(name)), name);
+    const auto atomCookie =
+        xcb_intern_atom(connection, 1, static_cast<uint16_t>(strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
         xcb_intern_atom_reply(connection, atomCookie, nullptr), &free);
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return false;
-    const auto cookie =
-        xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1);
+    const auto cookie = xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
         xcb_get_property_reply(connection, cookie, nullptr), &free);
     return reply && xcb_get_property_value_length(reply.get()) > 0;

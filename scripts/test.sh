@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors into build-tests/
+# and runs the whole test suite under a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMIRO_WERROR=ON >/dev/null
+cmake --build build-tests -j"$(nproc)"
+
+# Qt wants a private runtime folder; a fresh one keeps runs apart.
+XDG_RUNTIME_DIR="$(mktemp -d)"
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build-tests --output-on-failure

@@ -1,0 +1,47 @@
+#include "CodePage.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+TEST(CodePage, GermanLettersOfTheLabelsHaveTheirWindows1252Bytes) {
+    EXPECT_EQ(CodePage::Utf8ToWindows1252("ü"), "\xFC");
+    EXPECT_EQ(CodePage::Utf8ToWindows1252("ö"), "\xF6");
+    EXPECT_EQ(CodePage::Utf8ToWindows1252("ß"), "\xDF");
+    EXPECT_EQ(CodePage::Utf8ToWindows1252("ä"), "\xE4");
+    EXPECT_EQ(CodePage::Utf8ToWindows1252("Verfügbare Bits für"), "Verf\xFCgbare Bits f\xFCr");
+}
+
+// 0x80 to 0x9F, as Windows-1252 defines them; 0 where a code is undefined.
+constexpr char32_t kHighControlRange[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+TEST(CodePage, CodesFrom0x80To0x9FMapAsWindows1252MapsThem) {
+    const auto& table = CodePage::Windows1252CodePoints();
+    for (unsigned code = 0x80; code <= 0x9F; ++code)
+        EXPECT_EQ(table[code], kHighControlRange[code - 0x80]) << std::hex << code;
+}
+
+TEST(CodePage, AsciiAndLatin1PartsAreIdentity) {
+    const auto& table = CodePage::Windows1252CodePoints();
+    for (unsigned code = 0x00; code < 0x80; ++code)
+        EXPECT_EQ(table[code], code);
+    for (unsigned code = 0xA0; code <= 0xFF; ++code)
+        EXPECT_EQ(table[code], code);
+}
+
+TEST(CodePage, EverySignOfTheHighRangeConvertsBackToItsByte) {
+    EXPECT_EQ(CodePage::Utf8ToWindows1252("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"),
+              "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97"
+              "\x98\x99\x9A\x9B\x9C\x9E\x9F");
+}
+
+TEST(CodePage, TextOutsideTheCodePageIsRefused) {
+    EXPECT_THROW(CodePage::Utf8ToWindows1252("Ω"), std::invalid_argument);
+    EXPECT_THROW(CodePage::Utf8ToWindows1252("\xC3"), std::invalid_argument); // cut-off UTF-8
+}
+
+} // namespace

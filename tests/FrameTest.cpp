@@ -1,0 +1,71 @@
+#include "GLTestSupport.h"
+
+#include <QOpenGLContext>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Frame, ClearsTheWholeClientToPaleYellow) {
+    const QSize client(1000, 800);
+    auto form = ShowFormWithClient(client);
+    ASSERT_NE(form->RC, nullptr);
+    PageCode = kNoPage;
+    form->FormPaint();
+    const Image image = ReadClient(client);
+    int off = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* p = image.At(x, y);
+            off += std::abs(p[0] - 255) > 1 || std::abs(p[1] - 255) > 1 || std::abs(p[2] - 230) > 1;
+        }
+    EXPECT_EQ(off, 0);
+}
+
+TEST(Frame, ContextHasTheRequestedFramebufferAndALegacyProfile) {
+    auto form = ShowFormWithClient({400, 300});
+    ASSERT_NE(form->RC, nullptr);
+    const QSurfaceFormat granted = form->RC->format();
+    EXPECT_EQ(granted.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    EXPECT_NE(granted.profile(), QSurfaceFormat::CoreProfile);
+    GLint bits[4] = {};
+    glGetIntegerv(GL_RED_BITS, &bits[0]);
+    glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+    glGetIntegerv(GL_BLUE_BITS, &bits[2]);
+    glGetIntegerv(GL_ALPHA_BITS, &bits[3]);
+    for (GLint b : bits)
+        EXPECT_EQ(b, 8);
+    GLint depth = 0, stencil = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_GE(depth, 24);
+    EXPECT_EQ(stencil, 0);
+    // Fixed-function state is there, as a legacy context has it.
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(Frame, ResizeShowsInTheNextFrameWithoutStretchingGlyphs) {
+    auto form = ShowFormWithClient({1000, 800});
+    const Image wide = RenderText(*form, LargeFontBase, "W", 0, 0);
+    form->resize(form->size() - QSize(400, 300));
+    ASSERT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(600, 500); }));
+    const Image narrow = RenderText(*form, LargeFontBase, "W", 0, 0);
+    EXPECT_EQ(narrow.width, 600);
+    EXPECT_EQ(wide.DarkBounds().size(), narrow.DarkBounds().size());
+}
+
+TEST(Frame, HiddenClientRendersAZeroSizedFrameWithoutErrors) {
+    auto form = ShowFormWithClient({400, 300});
+    form->hide();
+    ASSERT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(0, 0); }));
+    PageCode = kVersionPage;
+    form->FormPaint();
+    PageCode = kNoPage;
+    form->show();
+    EXPECT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(400, 300); }));
+    form->FormPaint();
+    EXPECT_EQ(ReadClient({400, 300}).CountDark(), 0);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "GLTestSupport.h"
+
+#include "GLTools.h"
+#include "GLView.h"
+#include "ViewBounds.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest/QTest>
+
+bool Image::IsDark(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return p[0] < 128 && p[1] < 128 && p[2] < 128;
+}
+
+int Image::CountDarkInRows(int y0, int y1) const {
+    int count = 0;
+    for (int y = std::max(0, y0); y <= std::min(height - 1, y1); ++y)
+        for (int x = 0; x < width; ++x)
+            count += IsDark(x, y);
+    return count;
+}
+
+QRect Image::DarkBounds() const {
+    QRect bounds;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (IsDark(x, y))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize) {
+    PageCode = kNoPage; // as at program start
+    auto form = std::make_unique<TForm1>();
+    form->Timer1->stop();
+    form->show();
+    WaitFor([&] {
+        const QSize client = form->DC->size();
+        if (client != clientSize)
+            form->resize(form->size() + clientSize - client);
+        return form->ClientPixelSize() == clientSize;
+    });
+    return form;
+}
+
+Image ReadClient(QSize clientSize) {
+    Image image;
+    image.width = clientSize.width();
+    image.height = clientSize.height();
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+    return image;
+}
+
+Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y) {
+    const QSize client = form.ClientPixelSize();
+    glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetUpView(client.width(), client.height());
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    PrintAt(listBase, text, x, y);
+    return ReadClient(client);
+}
+
+double WorldToPixelX(double x, QSize clientSize) {
+    const ViewBounds view = ComputeViewBounds(clientSize.width(), clientSize.height());
+    return (x - view.left) / (view.right - view.left) * clientSize.width();
+}
+
+double WorldToPixelY(double y, QSize clientSize) {
+    const ViewBounds view = ComputeViewBounds(clientSize.width(), clientSize.height());
+    return (y - view.bottom) / (view.top - view.bottom) * clientSize.height();
+}
+
+struct MessageBoxCatcher::Impl {
+    QTimer poll;
+};
+
+MessageBoxCatcher::MessageBoxCatcher() : impl_(std::make_unique<Impl>()) {
+    impl_->poll.setInterval(20);
+    QObject::connect(&impl_->poll, &QTimer::timeout, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts_.push_back(box->text());
+            box->done(QMessageBox::Ok);
+        }
+    });
+    impl_->poll.start();
+}
+
+MessageBoxCatcher::~MessageBoxCatcher() = default;

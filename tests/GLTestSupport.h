@@ -1,0 +1,60 @@
+#pragma once
+// Helpers for tests against a real window and GL context.
+
+#include "TALMIRO_U.h"
+
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Pixels read back from the client area; (0, 0) is the bottom-left pixel.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    const unsigned char* At(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
+    bool IsDark(int x, int y) const;
+    // Dark pixels in the rows y0..y1 (inclusive, clipped to the image).
+    int CountDarkInRows(int y0, int y1) const;
+    int CountDark() const { return CountDarkInRows(0, height - 1); }
+    // The smallest rectangle holding every dark pixel; empty if there is none.
+    QRect DarkBounds() const;
+    bool operator==(const Image& other) const {
+        return width == other.width && height == other.height && rgb == other.rgb;
+    }
+};
+
+// A main window shown (without its timer, PageCode back at 0) with a client area of exactly
+// clientSize device pixels.
+std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize);
+
+// The frame just rendered into the back buffer of the current context.
+Image ReadClient(QSize clientSize);
+
+// Clears to the frame's colour, sets the frame's view and draws one string.
+Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y);
+
+// Pixel column and row that a world position maps to in a client of that size.
+double WorldToPixelX(double x, QSize clientSize);
+double WorldToPixelY(double y, QSize clientSize);
+
+// Processes events until condition holds or timeoutMs passes.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+
+// Closes every modal message box that shows up while it lives, recording their texts.
+class MessageBoxCatcher {
+  public:
+    MessageBoxCatcher();
+    ~MessageBoxCatcher();
+    const std::vector<QString>& Texts() const { return texts_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<QString> texts_;
+};

@@ -1,0 +1,30 @@
+// Run with Qt's xcb GL integration switched off: no context can be had.
+
+#include "GLTestSupport.h"
+
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NoContext, MessageShownOnceAndTheWindowRunsOnWithoutGL) {
+    MessageBoxCatcher boxes;
+    TForm1 form;
+    EXPECT_EQ(form.RC, nullptr);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith("Cannot create an OpenGL rendering context: "))
+        << boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].contains("GLX")) << "the platform's reason is passed on";
+
+    form.ShowMaximized();
+    form.Fall1bis->trigger();
+    QTest::qWait(600); // several timer ticks and paints
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+
+    QTimer::singleShot(0, [&] { form.Ende1->trigger(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+} // namespace

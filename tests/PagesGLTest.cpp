@@ -1,0 +1,99 @@
+#include "GLTestSupport.h"
+#include "PageQueries.h"
+
+#include <QOpenGLContext>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QSize kClient{1000, 800};
+
+// Rows (in world y) a glyph of the small or large set at baseline y can blacken.
+struct Band {
+    int bottom, top;
+};
+Band BandOf(double y, QSize client, bool large) {
+    const int baseline = static_cast<int>(WorldToPixelY(y, client));
+    return large ? Band{baseline - 6, baseline + 20} : Band{baseline - 5, baseline + 15};
+}
+
+Image RenderPage(TForm1& form, std::uint8_t code) {
+    PageCode = code;
+    form.FormPaint();
+    PageCode = kNoPage;
+    return ReadClient(form.ClientPixelSize());
+}
+
+void ExpectTextOnlyInRows(const Image& image, const std::vector<double>& rows, QSize client) {
+    std::vector<bool> inBand(image.height, false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Band band = BandOf(rows[i], client, i == 0);
+        EXPECT_GT(image.CountDarkInRows(band.bottom, band.top), 20) << "row y = " << rows[i];
+        for (int y = std::max(0, band.bottom); y <= std::min(image.height - 1, band.top); ++y)
+            inBand[y] = true;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        if (!inBand[y]) {
+            ASSERT_EQ(image.CountDarkInRows(y, y), 0) << "stray text in pixel row " << y;
+        }
+    }
+}
+
+class PagesOnScreen : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { form_ = ShowFormWithClient(kClient).release(); }
+    static void TearDownTestSuite() {
+        delete form_;
+        form_ = nullptr;
+    }
+    static TForm1* form_;
+};
+TForm1* PagesOnScreen::form_ = nullptr;
+
+TEST_F(PagesOnScreen, EachPageDrawsItsRowsInTheirBandsAndNothingElse) {
+    ExpectTextOnlyInRows(RenderPage(*form_, kVersionPage), {10, 8, 7, 6, 5}, kClient);
+    ExpectTextOnlyInRows(RenderPage(*form_, kBufferPage), {10, 8, 7, 6, 5, 3}, kClient);
+    ExpectTextOnlyInRows(RenderPage(*form_, kMiscPage), {10, 8, 7, 5, 3, 2, 0}, kClient);
+}
+
+TEST_F(PagesOnScreen, UnknownCodesShowAnEmptyFrame) {
+    for (std::uint8_t code : {0, 2, 10, 12, 20, 22, 255})
+        EXPECT_EQ(RenderPage(*form_, code).CountDark(), 0) << int(code);
+}
+
+TEST_F(PagesOnScreen, ExtensionStringRunsOnToTheRightEdge) {
+    const Image image = RenderPage(*form_, kVersionPage);
+    const Band extensions = BandOf(5, kClient, false);
+    int darkAtEdge = 0;
+    for (int y = extensions.bottom; y <= extensions.top; ++y)
+        for (int x = image.width - 30; x < image.width; ++x)
+            darkAtEdge += image.IsDark(x, y);
+    EXPECT_GT(darkAtEdge, 0);
+}
+
+TEST_F(PagesOnScreen, BufferPageShowsTheGrantedFramebuffer) {
+    const BufferFacts facts = QueryBufferFacts();
+    const QSurfaceFormat granted = form_->RC->format();
+    EXPECT_EQ(facts.red, granted.redBufferSize());
+    EXPECT_EQ(facts.green, granted.greenBufferSize());
+    EXPECT_EQ(facts.blue, granted.blueBufferSize());
+    EXPECT_EQ(facts.alpha, granted.alphaBufferSize());
+    EXPECT_EQ(facts.depth, granted.depthBufferSize());
+    EXPECT_EQ(facts.stencil, granted.stencilBufferSize());
+    EXPECT_EQ(BufferPage(facts)[6].text, "0     0     0     0"); // no accumulation buffer asked for
+}
+
+TEST_F(PagesOnScreen, MiscPageAuxiliaryRowEqualsTheBufferPageRow) {
+    EXPECT_EQ(MiscPage(QueryMiscFacts()).back().text, BufferPage(QueryBufferFacts())[8].text);
+}
+
+TEST(PagesWide, HeadlineAboveTheTopEdgeIsGoneWhileTheFirstRowStays) {
+    const QSize wide(1200, 500); // wider than 2:1: y runs only to 8.33
+    auto form = ShowFormWithClient(wide);
+    const Image image = RenderPage(*form, kBufferPage);
+    const Band firstRow = BandOf(8, wide, false);
+    EXPECT_GT(image.CountDarkInRows(firstRow.bottom, firstRow.top), 20);
+    EXPECT_EQ(image.CountDarkInRows(firstRow.top + 1, image.height - 1), 0);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "Pages.h"
+#include "LocaleScope.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using G = GlyphSize;
+
+void ExpectPage(const Page& actual, const Page& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].glyphs, expected[i].glyphs) << "item " << i;
+        EXPECT_EQ(actual[i].x, expected[i].x) << "item " << i;
+        EXPECT_EQ(actual[i].y, expected[i].y) << "item " << i;
+        EXPECT_EQ(actual[i].text, expected[i].text) << "item " << i;
+    }
+}
+
+TEST(VersionPage, StringsUnchangedAndNullStringsEmpty) {
+    VersionFacts facts;
+    facts.vendor = "Mesa/X.org";
+    facts.renderer = nullptr;
+    facts.version = "4.5 \xC3\xBC\x80"; // bytes above 0x7F pass through untouched
+    facts.extensions = "GL_ARB_multisample GL_EXT_abgr";
+    ExpectPage(VersionPage(facts),
+               {
+                   {G::Large, -15, 10, "Hersteller, Renderer, Version, Extensions"},
+                   {G::Small, -15, 8, "Vendor:"},
+                   {G::Small, -5, 8, "Mesa/X.org"},
+                   {G::Small, -15, 7, "Renderer:"},
+                   {G::Small, -5, 7, ""},
+                   {G::Small, -15, 6, "Version:"},
+                   {G::Small, -5, 6, "4.5 \xC3\xBC\x80"},
+                   {G::Small, -15, 5, "Extensions:"},
+                   {G::Small, -5, 5, "GL_ARB_multisample GL_EXT_abgr"},
+               });
+}
+
+TEST(VersionPage, AllNullGivesLabelsWithEmptyValues) {
+    const Page page = VersionPage({});
+    ASSERT_EQ(page.size(), 9u);
+    for (size_t i = 2; i < page.size(); i += 2)
+        EXPECT_EQ(page[i].text, "");
+}
+
+TEST(BufferPage, RowsInOrderWithTheSkippedLineAndDepthLast) {
+    BufferFacts f;
+    f.red = 8, f.green = 8, f.blue = 8, f.alpha = 0;
+    f.depth = 32, f.stencil = 8;
+    f.accumRed = 16, f.accumGreen = 16, f.accumBlue = 16, f.accumAlpha = -16;
+    f.auxBuffers = 4;
+    ExpectPage(
+        BufferPage(f),
+        {
+            {G::Large, -15, 10, "Verf\xFCgbare Bits f\xFCr die verschiedenen Buffer"},
+            {G::Small, -15, 8, "Anzahl der Bits f\xFCr R,G,B,A f\xFCr den ColorBuffer:     "},
+            {G::Small, 1, 8, "8     8     8     0"},
+            {G::Small, -15, 7, "Anzahl der Bits f\xFCr den StencilBuffer:         "},
+            {G::Small, 1, 7, "8"},
+            {G::Small, -15, 6,
+             "Anzahl der Bits f\xFCr R,G,B,A f\xFCr den AccumulationsBuffer:    "},
+            {G::Small, 1, 6, "16     16     16     -16"},
+            {G::Small, -15, 5, "Anzahl der HilfsBuffer (Auxiliary Buffer):    "},
+            {G::Small, 1, 5, "4"},
+            {G::Small, -15, 3, "Anzahl der Bits f\xFCr den DepthBuffer:        "},
+            {G::Small, 1, 3, "32"},
+        });
+}
+
+TEST(BufferPage, NoAccumulationBufferShowsFourZeros) {
+    const Page page = BufferPage({});
+    EXPECT_EQ(page[6].text, "0     0     0     0");
+    EXPECT_EQ(page[2].text, "0     0     0     0");
+}
+
+TEST(BufferPage, ExtremeIntegers) {
+    BufferFacts f;
+    f.stencil = std::numeric_limits<int>::min();
+    f.depth = std::numeric_limits<int>::max();
+    const Page page = BufferPage(f);
+    EXPECT_EQ(page[4].text, "-2147483648");
+    EXPECT_EQ(page[10].text, "2147483647");
+}
+
+MiscFacts LlvmpipeLikeFacts() {
+    MiscFacts f;
+    f.lineWidthRange[0] = 1.0f;
+    f.lineWidthRange[1] = 255.0f;
+    f.lineWidthGranularity = 0.1f;
+    f.maxLights = 8;
+    f.maxModelviewStackDepth = 32;
+    f.maxProjectionStackDepth = 2;
+    f.auxBuffers = 0;
+    return f;
+}
+
+TEST(MiscPage, RowsWithWidenedGranularityUnderGermanSeparator) {
+    LocaleScope german(kGermanLocale);
+    ExpectPage(MiscPage(LlvmpipeLikeFacts()),
+               {
+                   {G::Large, -15, 10, "Verschiedene Daten"},
+                   {G::Small, -15, 8, "Kleinste und gr\xF6\xDFte Linienbreite"},
+                   {G::Small, 0, 8, "1     255"},
+                   {G::Small, -15, 7, "Granularit\xE4t von Linienbreiten"},
+                   {G::Small, 0, 7, "0,100000001490116"},
+                   {G::Small, -15, 5, "Maximale Anzahl von Lichtquellen"},
+                   {G::Small, 0, 5, "8"},
+                   {G::Small, -15, 3, "Maximale Tiefe des MODELVIEW-Stacks"},
+                   {G::Small, 0, 3, "32"},
+                   {G::Small, -15, 2, "Maximale Tiefe des PROJECTION-Stacks"},
+                   {G::Small, 0, 2, "2"},
+                   {G::Small, -15, 0, "Anzahl der Hilfspuffer (Auxilary Buffer)"},
+                   {G::Small, 0, 0, "0"},
+               });
+}
+
+TEST(MiscPage, ZerosNegativesAndNonFiniteValues) {
+    LocaleScope english("C");
+    MiscFacts f;
+    EXPECT_EQ(MiscPage(f)[2].text, "0     0");
+    EXPECT_EQ(MiscPage(f)[4].text, "0");
+    f.lineWidthRange[0] = -0.5f;
+    f.lineWidthRange[1] = std::numeric_limits<float>::infinity();
+    f.lineWidthGranularity = std::numeric_limits<float>::quiet_NaN();
+    f.maxLights = -1;
+    const Page page = MiscPage(f);
+    EXPECT_EQ(page[2].text, "-0.5     INF");
+    EXPECT_EQ(page[4].text, "NAN");
+    EXPECT_EQ(page[6].text, "-1");
+}
+
+} // namespace

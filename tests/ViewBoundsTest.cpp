@@ -1,0 +1,43 @@
+#include "ViewBounds.h"
+#include "OpenGL12.h"
+
+#include <cfenv>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BoundsCase {
+    int width, height;
+    double bottom, top;
+};
+
+class ViewBoundsTest : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(ViewBoundsTest, SpansFortyUnitsAcrossAndFollowsTheAspectRatio) {
+    const BoundsCase& c = GetParam();
+    const ViewBounds view = ComputeViewBounds(c.width, c.height);
+    EXPECT_EQ(view.left, -20.0);
+    EXPECT_EQ(view.right, 20.0);
+    EXPECT_EQ(view.bottom, c.bottom);
+    EXPECT_EQ(view.top, c.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, ViewBoundsTest,
+                         ::testing::Values(BoundsCase{800, 800, -20.0, 20.0},  // square
+                                           BoundsCase{1000, 500, -10.0, 10.0}, // 2:1
+                                           BoundsCase{1280, 1000, -15.625, 15.625},
+                                           BoundsCase{1000, 800, -16.0, 16.0},
+                                           BoundsCase{0, 600, -INFINITY, INFINITY}));
+
+TEST(ViewBounds, ZeroSizedClientGivesNonFiniteBoundsWithoutATrap) {
+    // Even with traps switched on, initialising the GL binding masks them.
+    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+    OpenGL12::InitOpenGL();
+    const ViewBounds view = ComputeViewBounds(0, 0);
+    EXPECT_TRUE(std::isnan(view.bottom));
+    EXPECT_TRUE(std::isnan(view.top));
+    EXPECT_EQ(view.left, -20.0);
+}
+
+} // namespace
