@@ -1,30 +1,16 @@
 // Projekt TALMIRO: what this machine's OpenGL implementation offers.
 
 #include "Application.h"
+#include "DisplayCheck.h"
 #include "TALMIRO_U.h"
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-bool Set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// Qt aborts when it cannot reach a display; say it plainly instead.
-bool DisplayAvailable() {
-    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
-    if (!DisplayAvailable()) {
-        std::fputs("talmiro: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "without a desktop, run it as: xvfb-run -a talmiro\n",
-                   stderr);
+    const std::string problem = DisplayProblem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "talmiro: %s; without a desktop, run it as: xvfb-run -a talmiro\n",
+                     problem.c_str());
         return 1;
     }
     TApplication application(argc, argv);
