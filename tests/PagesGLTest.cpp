@@ -1,8 +1,13 @@
 #include "GLTestSupport.h"
 #include "PageQueries.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -81,6 +86,59 @@ TEST_F(PagesOnScreen, BufferPageShowsTheGrantedFramebuffer) {
     EXPECT_EQ(facts.depth, granted.depthBufferSize());
     EXPECT_EQ(facts.stencil, granted.stencilBufferSize());
     EXPECT_EQ(BufferPage(facts)[6].text, "0     0     0     0"); // no accumulation buffer asked for
+}
+
+// The X visual of a native window; 0 when not on X11.
+unsigned VisualOf(const QWindow& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return 0;
+    const auto cookie = xcb_get_window_attributes(x11->connection(), window.winId());
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> reply(
+        xcb_get_window_attributes_reply(x11->connection(), cookie, nullptr), &free);
+    return reply ? reply->visual : 0;
+}
+
+// glxinfo's description of one visual, e.g. "redSize=8 ... depthSize=32 stencilSize=0".
+QString GlxinfoVisual(unsigned visual) {
+    QProcess glxinfo;
+    glxinfo.start("glxinfo", {"-v"});
+    if (!glxinfo.waitForFinished(20000))
+        return {};
+    const QString out = QString::fromLocal8Bit(glxinfo.readAllStandardOutput());
+    const QString header = QString("Visual ID: %1 ").arg(visual, 0, 16);
+    const qsizetype start = out.indexOf(header);
+    if (start < 0)
+        return {};
+    return out.mid(start, out.indexOf("Visual ID:", start + header.size()) - start);
+}
+
+int GlxinfoValue(const QString& block, const QString& section, const QString& key) {
+    const qsizetype from = section.isEmpty() ? 0 : block.indexOf(section);
+    const QRegularExpression pattern("\\b" + key + "=(\\d+)");
+    const auto match = pattern.match(block, from);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+TEST_F(PagesOnScreen, BufferPageAgreesWithGlxinfoOnOurWindowsVisual) {
+    const unsigned visual = VisualOf(*form_->DC);
+    if (visual == 0)
+        GTEST_SKIP() << "not on X11";
+    const QString block = GlxinfoVisual(visual);
+    ASSERT_FALSE(block.isEmpty()) << "glxinfo -v does not list visual " << visual;
+    const BufferFacts f = QueryBufferFacts();
+    const struct {
+        const char* section;
+        const char* key;
+        int value;
+    } rows[] = {{"rgba:", "redSize", f.red},         {"rgba:", "greenSize", f.green},
+                {"rgba:", "blueSize", f.blue},       {"rgba:", "alphaSize", f.alpha},
+                {"", "depthSize", f.depth},          {"", "stencilSize", f.stencil},
+                {"accum:", "redSize", f.accumRed},   {"accum:", "greenSize", f.accumGreen},
+                {"accum:", "blueSize", f.accumBlue}, {"accum:", "alphaSize", f.accumAlpha},
+                {"", "auxBuffers", f.auxBuffers}};
+    for (const auto& row : rows)
+        EXPECT_EQ(GlxinfoValue(block, row.section, row.key), row.value) << row.section << row.key;
 }
 
 TEST_F(PagesOnScreen, MiscPageAuxiliaryRowEqualsTheBufferPageRow) {
