@@ -6,11 +6,15 @@
 #include "GLTestSupport.h"
 #include "PageQueries.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QOpenGLContext>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -182,6 +186,44 @@ TEST(ProgramProcess, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "talmiro " TALMIRO_VERSION "\n");
     EXPECT_EQ(version.err, "");
+}
+
+// Dark pixels in the screen rows [top, top + height).
+int DarkPixelsInRows(const QImage& screen, int top, int height) {
+    int dark = 0;
+    for (int y = std::max(0, top); y < std::min(screen.height(), top + height); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            dark += qGray(screen.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST(ProgramProcess, PageOptionOpensTheWindowOnThatPage) {
+    // The window fills the screen; world y = 0 is about its middle, and only the
+    // misc page has a row there, the version page's lowest row is y = 5.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int middle = screen->geometry().height() / 2;
+    const int unit = screen->geometry().width() / 40;
+    for (const char* page : {"version", "misc"}) {
+        QProcess program;
+        program.start(TALMIRO_EXECUTABLE, {"--page", page});
+        QImage shot;
+        const bool drawn = WaitFor(
+            [&] {
+                shot = screen->grabWindow(0).toImage();
+                // The root window is black until the program's pale frame covers it.
+                return qGray(shot.pixel(unit, middle)) > 200 &&
+                       DarkPixelsInRows(shot, middle - 6 * unit, 2 * unit) > 20;
+            },
+            10000);
+        program.terminate();
+        program.waitForFinished(5000);
+        EXPECT_TRUE(drawn) << page << ": no text at the height of the row y = 5";
+        const int darkInMiddle = DarkPixelsInRows(shot, middle - unit / 2, unit);
+        if (std::string(page) == "misc")
+            EXPECT_GT(darkInMiddle, 20) << "the row y = 0 is missing";
+        else
+            EXPECT_EQ(darkInMiddle, 0) << "text at y = 0 on the version page";
+    }
 }
 
 } // namespace
