@@ -25,13 +25,20 @@ QStringList Arguments(int argc, char** argv) {
 
 void Write(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
-    if (std::fflush(stream) != 0)
+    if (std::fflush(stream) != 0 || std::ferror(stream))
         throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno));
 }
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "talmiro: %s\n", message.c_str());
     return status;
+}
+
+// The command that runs the program with the same options on a virtual display.
+std::string UnderXvfb(const QStringList& arguments) {
+    QStringList command{"xvfb-run", "-a", "talmiro"};
+    command += arguments.mid(1);
+    return command.join(' ').toStdString();
 }
 
 int PrintFacts(Invocation::Action action) {
@@ -72,8 +79,7 @@ int RunTalmiro(int argc, char** argv) {
     }
     const std::string problem = DisplayProblem();
     if (!problem.empty())
-        return Fail(kFailure, problem + "; without a desktop, run it as: xvfb-run -a " +
-                                  arguments.join(' ').toStdString());
+        return Fail(kFailure, problem + "; without a desktop, run it as: " + UnderXvfb(arguments));
     TApplication application(argc, argv);
     if (invocation.action == Action::Dump || invocation.action == Action::Json)
         return PrintFacts(invocation.action);

@@ -28,14 +28,18 @@ struct ProcessResult {
     std::string out, err;
 };
 
-// Runs the program with arguments, environment variables set (value) or removed (empty value).
+// Runs the program with arguments, environment variables set (value) or removed (empty
+// value), and its standard output captured or, given outputFile, sent there.
 ProcessResult RunProgram(const QStringList& arguments,
-                         const std::map<QString, QString>& environment = {}) {
+                         const std::map<QString, QString>& environment = {},
+                         const QString& outputFile = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : environment)
         value.isEmpty() ? env.remove(name) : env.insert(name, value);
     QProcess process;
     process.setProcessEnvironment(env);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(TALMIRO_EXECUTABLE, arguments);
     ProcessResult run;
     run.finished = process.waitForFinished(30000);
@@ -149,6 +153,7 @@ struct WrongUse {
     std::map<QString, QString> environment;
     int status;
     std::string message;
+    QString outputFile = {};
 };
 
 TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
@@ -164,9 +169,14 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
          {{"QT_XCB_GL_INTEGRATION", "none"}},
          1,
          "talmiro: Cannot create an OpenGL rendering context: "},
+        {{"--dump"},
+         {},
+         1,
+         "talmiro: cannot write the output: No space left on device",
+         "/dev/full"},
     };
     for (const WrongUse& c : cases) {
-        const ProcessResult run = RunProgram(c.arguments, c.environment);
+        const ProcessResult run = RunProgram(c.arguments, c.environment, c.outputFile);
         const std::string what = c.arguments.join(' ').toStdString();
         ASSERT_TRUE(run.finished) << what;
         EXPECT_EQ(run.status, c.status) << what;
