@@ -15,7 +15,8 @@ const char* Pointer(const std::optional<std::string>& text) {
     return text ? text->c_str() : nullptr;
 }
 
-// Label and value of each row of a page: the items after the headline, in pairs.
+// Where a page's values start: one blank after its longest label. After the
+// headline, a page holds label and value of each row, in pairs.
 size_t ValueColumn(const Page& page) {
     size_t longestLabel = 0;
     for (size_t i = 1; i < page.size(); i += 2)
