@@ -53,6 +53,17 @@ std::array<char32_t, 256> BuildCodePointTable() {
     return table;
 }
 
+std::array<std::string, 256> BuildUtf8Table() {
+    std::array<std::string, 256> table;
+    Converter toUtf8("UTF-8", "WINDOWS-1252");
+    for (unsigned code = 0; code < table.size(); ++code) {
+        const char byte = static_cast<char>(code);
+        if (!toUtf8.Convert(std::string_view(&byte, 1), table[code]))
+            table[code] = "\uFFFD";
+    }
+    return table;
+}
+
 } // namespace
 
 std::string Utf8ToWindows1252(std::string_view utf8) {
@@ -61,6 +72,15 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
     if (!toCp1252.Convert(utf8, bytes))
         throw std::invalid_argument("text has no Windows-1252 form: " + std::string(utf8));
     return bytes;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+    static const std::array<std::string, 256> table = BuildUtf8Table();
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    for (const char byte : bytes)
+        utf8 += table[static_cast<unsigned char>(byte)];
+    return utf8;
 }
 
 const std::array<char32_t, 256>& Windows1252CodePoints() {

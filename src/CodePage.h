@@ -1,5 +1,5 @@
 #pragma once
-// Conversions between UTF-8 (our sources) and Windows-1252, the single-byte
+// Conversions between UTF-8 (our sources and output) and Windows-1252, the single-byte
 // code page that the glyph sets are built in and that all drawn text uses.
 
 #include <array>
@@ -11,6 +11,10 @@ namespace CodePage {
 // The Windows-1252 bytes of a UTF-8 text; throws std::invalid_argument for a
 // character that has no Windows-1252 code or for malformed UTF-8.
 std::string Utf8ToWindows1252(std::string_view utf8);
+
+// The UTF-8 form of Windows-1252 bytes; a code that Windows-1252 leaves
+// undefined becomes U+FFFD, the replacement character.
+std::string Windows1252ToUtf8(std::string_view bytes);
 
 // Unicode code point of every Windows-1252 code; 0 where the code is undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D).

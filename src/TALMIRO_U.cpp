@@ -76,10 +76,14 @@ QSize TForm1::ClientPixelSize() const {
     return {qRound(DC->width() * ratio), qRound(DC->height() * ratio)};
 }
 
+OpenGL12::HGLRC TForm1::CreateContext(OpenGL12::HDC dc) {
+    return OpenGL12::CreateRenderingContext(dc, OpenGL12::opDoubleBuffered, 32, 0, 0, 0, 0);
+}
+
 void TForm1::FormCreate() {
     OpenGL12::InitOpenGL();
     DC = clientArea_;
-    RC = OpenGL12::CreateRenderingContext(DC, OpenGL12::opDoubleBuffered, 32, 0, 0, 0, 0);
+    RC = CreateContext(DC);
     OpenGL12::MakeCurrent(DC, RC);
     SmallFontBase = glGenLists(256);
     BuildFontLists(SmallFontBase, "Arial", 15);

@@ -37,6 +37,9 @@ class TForm1 : public QMainWindow {
     OpenGL12::HGLRC RC = nullptr;
     OpenGL12::HDC DC = nullptr;
 
+    // The rendering context the frames are drawn with, for the window dc.
+    static OpenGL12::HGLRC CreateContext(OpenGL12::HDC dc);
+
     void FormCreate();
     void FormDestroy();
     void FormPaint();

@@ -44,4 +44,17 @@ TEST(CodePage, TextOutsideTheCodePageIsRefused) {
     EXPECT_THROW(CodePage::Utf8ToWindows1252("\xC3"), std::invalid_argument); // cut-off UTF-8
 }
 
+TEST(CodePage, BytesToUtf8AndBackAreTheSameBytes) {
+    const auto& table = CodePage::Windows1252CodePoints();
+    for (unsigned code = 0; code <= 0xFF; ++code) {
+        const std::string byte(1, static_cast<char>(code));
+        const std::string utf8 = CodePage::Windows1252ToUtf8(byte);
+        if (table[code] == 0 && code != 0)
+            EXPECT_EQ(utf8, "\uFFFD") << std::hex << code; // undefined in Windows-1252
+        else
+            EXPECT_EQ(CodePage::Utf8ToWindows1252(utf8), byte) << std::hex << code;
+    }
+    EXPECT_EQ(CodePage::Windows1252ToUtf8("F\xFCr 5 \x80"), "Für 5 €");
+}
+
 } // namespace

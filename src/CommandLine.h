@@ -1,0 +1,18 @@
+#pragma once
+// The command line: GNU-style options that print the facts instead of
+// opening the window, or choose the page the window opens on. Needs no
+// display and no application object.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+struct Invocation {
+    enum class Action { ShowWindow, ShowHelp, ShowVersion, Dump, Json, UsageError };
+    Action action = Action::ShowWindow;
+    std::uint8_t page = 0; // the PageCode the window opens with
+    QString text; // help text, version line or what was wrong, for Help, Version, UsageError
+};
+
+// arguments as main gets them, the program's name first.
+Invocation ParseCommandLine(const QStringList& arguments);

@@ -1,0 +1,43 @@
+#include "FactsProbe.h"
+
+#include "OpenGL12.h"
+#include "PageQueries.h"
+#include "TALMIRO_U.h"
+
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+std::optional<std::string> Copy(const char* text) {
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// A context made current on a hidden window; deleted, with the window, at the end of its scope.
+class HiddenContext {
+  public:
+    HiddenContext() : context_(TForm1::CreateContext(&window_)) {
+        OpenGL12::MakeCurrent(&window_, context_);
+    }
+    ~HiddenContext() { OpenGL12::DestroyRenderingContext(context_); }
+    HiddenContext(const HiddenContext&) = delete;
+    HiddenContext& operator=(const HiddenContext&) = delete;
+
+  private:
+    QWindow window_;
+    OpenGL12::HGLRC context_;
+};
+
+} // namespace
+
+GLFacts QueryFacts() {
+    const VersionFacts version = QueryVersionFacts();
+    GLFacts facts{Copy(version.vendor),     Copy(version.renderer), Copy(version.version),
+                  Copy(version.extensions), QueryBufferFacts(),     QueryMiscFacts()};
+    return facts;
+}
+
+GLFacts ProbeFacts() {
+    HiddenContext context;
+    return QueryFacts();
+}

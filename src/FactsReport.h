@@ -1,0 +1,33 @@
+#pragma once
+// The facts of the three information pages as text for a terminal (laid out
+// as the pages show them) and as JSON for scripts. Needs no GL.
+
+#include "Pages.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one context answered to the pages' queries, kept beyond its life.
+struct GLFacts {
+    // The answers of glGetString, as it returned them; nullopt for null.
+    std::optional<std::string> vendor, renderer, version, extensions;
+    BufferFacts buffer;
+    MiscFacts misc;
+
+    VersionFacts Version() const; // points into this object
+};
+
+// The names in an extension string (blank-separated), in their order.
+std::vector<std::string> ExtensionNames(const std::string& extensions);
+
+// The three pages as UTF-8 lines: a line for each unit of height from the
+// headline down (blank where a page skips one), the values of a page in one
+// column after its longest label, and the extension list complete, one name a
+// line. Numbers are formatted as on screen (LC_NUMERIC's separator).
+std::string DumpText(const GLFacts& facts);
+
+// The same facts as one indented JSON object with the keys vendor, renderer,
+// version, extensions (array), framebuffer and limits; strings in UTF-8, null
+// where glGetString gave none.
+std::string JsonText(const GLFacts& facts);

@@ -1,0 +1,239 @@
+// The built program run as a process: its facts against those of a shown
+// window's context, and its answers to wrong use.
+
+#include "CodePage.h"
+#include "FactsProbe.h"
+#include "GLTestSupport.h"
+#include "PageQueries.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QOpenGLContext>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct ProcessResult {
+    bool finished = false;
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the program with arguments, environment variables set (value) or removed (empty
+// value), and its standard output captured or, given outputFile, sent there.
+ProcessResult RunProgram(const QStringList& arguments,
+                         const std::map<QString, QString>& environment = {},
+                         const QString& outputFile = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment)
+        value.isEmpty() ? env.remove(name) : env.insert(name, value);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(TALMIRO_EXECUTABLE, arguments);
+    ProcessResult run;
+    run.finished = process.waitForFinished(30000);
+    if (!run.finished)
+        process.kill();
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Every row of the page as drawn (label and value) is a line of the dump.
+void ExpectRowsInDump(const Page& page, const std::vector<std::string>& dump) {
+    for (size_t i = 1; i + 1 < page.size(); i += 2) {
+        const std::string label = CodePage::Windows1252ToUtf8(page[i].text);
+        const std::string value = CodePage::Windows1252ToUtf8(page[i + 1].text);
+        const bool found = std::any_of(dump.begin(), dump.end(), [&](const std::string& line) {
+            return line.rfind(label, 0) == 0 && line.size() >= label.size() + value.size() &&
+                   line.compare(line.size() - value.size(), value.size(), value) == 0;
+        });
+        EXPECT_TRUE(found) << "row '" << label << "' with value '" << value << "'";
+    }
+}
+
+class FactsOfTheProgram : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { form_ = ShowFormWithClient({640, 480}).release(); }
+    static void TearDownTestSuite() {
+        delete form_;
+        form_ = nullptr;
+    }
+    static TForm1* form_;
+};
+TForm1* FactsOfTheProgram::form_ = nullptr;
+
+TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
+    const ProcessResult run = RunProgram({"--dump"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, DumpText(QueryFacts()));
+
+    const std::vector<std::string> dump = Lines(run.out);
+    ExpectRowsInDump(BufferPage(QueryBufferFacts()), dump);
+    ExpectRowsInDump(MiscPage(QueryMiscFacts()), dump);
+    VersionFacts version = QueryVersionFacts();
+    const QStringList extensions = QString(version.extensions).split(' ', Qt::SkipEmptyParts);
+    version.extensions = nullptr; // drawn on one line, dumped one name a line
+    ExpectRowsInDump(VersionPage(version), dump);
+
+    const auto first = std::find_if(dump.begin(), dump.end(), [](const std::string& line) {
+        return line.rfind("Extensions: ", 0) == 0;
+    });
+    ASSERT_NE(first, dump.end());
+    const auto end = std::find(first, dump.end(), "");
+    ASSERT_GT(extensions.size(), 10);
+    EXPECT_EQ(end - first, static_cast<std::ptrdiff_t>(extensions.size()));
+    for (auto line = first; line != end; ++line)
+        EXPECT_EQ(QString::fromStdString(*line).mid(12), extensions[line - first]);
+}
+
+TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
+    const ProcessResult run = RunProgram({"--json"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    QJsonParseError error;
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
+
+    const VersionFacts version = QueryVersionFacts();
+    EXPECT_EQ(root["vendor"].toString(), version.vendor);
+    EXPECT_EQ(root["renderer"].toString(), version.renderer);
+    EXPECT_EQ(root["version"].toString(), version.version);
+    const QStringList names = QString(version.extensions).split(' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(root["extensions"].toArray(), QJsonArray::fromStringList(names));
+
+    const QSurfaceFormat granted = form_->RC->format();
+    const QJsonObject framebuffer = root["framebuffer"].toObject();
+    EXPECT_EQ(framebuffer["red"].toInt(-1), granted.redBufferSize());
+    EXPECT_EQ(framebuffer["green"].toInt(-1), granted.greenBufferSize());
+    EXPECT_EQ(framebuffer["blue"].toInt(-1), granted.blueBufferSize());
+    EXPECT_EQ(framebuffer["alpha"].toInt(-1), granted.alphaBufferSize());
+    EXPECT_EQ(framebuffer["depth"].toInt(-1), granted.depthBufferSize());
+    EXPECT_EQ(framebuffer["stencil"].toInt(-1), granted.stencilBufferSize());
+    for (const char* key : {"accum_red", "accum_green", "accum_blue", "accum_alpha", "aux_buffers"})
+        EXPECT_EQ(framebuffer[key].toInt(-1), 0) << key;
+
+    const MiscFacts misc = QueryMiscFacts();
+    const QJsonObject limits = root["limits"].toObject();
+    EXPECT_EQ(limits["line_width_range"].toArray(),
+              (QJsonArray{misc.lineWidthRange[0], misc.lineWidthRange[1]}));
+    EXPECT_EQ(limits["line_width_granularity"].toDouble(), misc.lineWidthGranularity);
+    EXPECT_EQ(limits["max_lights"].toInt(-1), misc.maxLights);
+    EXPECT_EQ(limits["max_modelview_stack_depth"].toInt(-1), misc.maxModelviewStackDepth);
+    EXPECT_EQ(limits["max_projection_stack_depth"].toInt(-1), misc.maxProjectionStackDepth);
+    EXPECT_EQ(limits["aux_buffers"].toInt(-1), misc.auxBuffers);
+}
+
+struct WrongUse {
+    QStringList arguments;
+    std::map<QString, QString> environment;
+    int status;
+    std::string message;
+    QString outputFile = {};
+};
+
+TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
+    const std::map<QString, QString> noDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    const WrongUse cases[] = {
+        {{"--bogus"}, {}, 2, "talmiro: Unknown option 'bogus'."},
+        {{"--page", "nowhere"}, {}, 2, "talmiro: Unknown page 'nowhere'"},
+        {{"--dump", "--json"}, {}, 2, "talmiro: --dump and --json cannot be used together."},
+        {{"--page"}, noDisplay, 2, "talmiro: Missing value after '--page'."},
+        {{}, noDisplay, 1, "talmiro: no display found"},
+        {{"--dump"}, {{"DISPLAY", ":4711"}}, 1, "talmiro: cannot open the X display :4711"},
+        {{"--json"},
+         {{"QT_XCB_GL_INTEGRATION", "none"}},
+         1,
+         "talmiro: Cannot create an OpenGL rendering context: "},
+        {{"--dump"},
+         {},
+         1,
+         "talmiro: cannot write the output: No space left on device",
+         "/dev/full"},
+    };
+    for (const WrongUse& c : cases) {
+        const ProcessResult run = RunProgram(c.arguments, c.environment, c.outputFile);
+        const std::string what = c.arguments.join(' ').toStdString();
+        ASSERT_TRUE(run.finished) << what;
+        EXPECT_EQ(run.status, c.status) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << what << ": " << run.err;
+        EXPECT_EQ(Lines(run.err).size(), 1u) << what << ": " << run.err;
+    }
+}
+
+TEST(ProgramProcess, HelpAndVersionNeedNoDisplay) {
+    const std::map<QString, QString> noDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    const ProcessResult help = RunProgram({"--help"}, noDisplay);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: talmiro [options]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+    const ProcessResult version = RunProgram({"--version"}, noDisplay);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "talmiro " TALMIRO_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+// Dark pixels in the screen rows [top, top + height).
+int DarkPixelsInRows(const QImage& screen, int top, int height) {
+    int dark = 0;
+    for (int y = std::max(0, top); y < std::min(screen.height(), top + height); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            dark += qGray(screen.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST(ProgramProcess, PageOptionOpensTheWindowOnThatPage) {
+    // The window fills the screen; world y = 0 is about its middle, and only the
+    // misc page has a row there, the version page's lowest row is y = 5.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int middle = screen->geometry().height() / 2;
+    const int unit = screen->geometry().width() / 40;
+    for (const char* page : {"version", "misc"}) {
+        QProcess program;
+        program.start(TALMIRO_EXECUTABLE, {"--page", page});
+        QImage shot;
+        const bool drawn = WaitFor(
+            [&] {
+                shot = screen->grabWindow(0).toImage();
+                // The root window is black until the program's pale frame covers it.
+                return qGray(shot.pixel(unit, middle)) > 200 &&
+                       DarkPixelsInRows(shot, middle - 6 * unit, 2 * unit) > 20;
+            },
+            10000);
+        program.terminate();
+        program.waitForFinished(5000);
+        EXPECT_TRUE(drawn) << page << ": no text at the height of the row y = 5";
+        const int darkInMiddle = DarkPixelsInRows(shot, middle - unit / 2, unit);
+        if (std::string(page) == "misc")
+            EXPECT_GT(darkInMiddle, 20) << "the row y = 0 is missing";
+        else
+            EXPECT_EQ(darkInMiddle, 0) << "text at y = 0 on the version page";
+    }
+}
+
+} // namespace

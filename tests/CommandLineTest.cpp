@@ -1,0 +1,69 @@
+#include "CommandLine.h"
+#include "TALMIRO_U.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = Invocation::Action;
+
+struct ArgumentsCase {
+    QStringList arguments;
+    Action action;
+    std::uint8_t page;
+};
+
+TEST(ParseCommandLine, ChoosesWhatToDo) {
+    const ArgumentsCase cases[] = {
+        {{}, Action::ShowWindow, kNoPage},
+        {{"--page", "version"}, Action::ShowWindow, kVersionPage},
+        {{"--page=buffer"}, Action::ShowWindow, kBufferPage},
+        {{"--page", "misc"}, Action::ShowWindow, kMiscPage},
+        {{"--dump"}, Action::Dump, kNoPage},
+        {{"--json"}, Action::Json, kNoPage},
+        {{"--help"}, Action::ShowHelp, kNoPage},
+        {{"-h"}, Action::ShowHelp, kNoPage},
+        {{"--dump", "--help"}, Action::ShowHelp, kNoPage},
+        {{"--version"}, Action::ShowVersion, kNoPage},
+        {{"--", "--dump"}, Action::UsageError, kNoPage},
+    };
+    for (const ArgumentsCase& c : cases) {
+        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
+        EXPECT_EQ(invocation.action, c.action) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(invocation.page, c.page) << c.arguments.join(' ').toStdString();
+    }
+}
+
+struct ErrorCase {
+    QStringList arguments;
+    QString message;
+};
+
+TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
+    const ErrorCase cases[] = {
+        {{"--bogus"}, "Unknown option 'bogus'."},
+        {{"-dump"}, "Unknown options: d, u, m, p."},
+        {{"--page"}, "Missing value after '--page'."},
+        {{"--page", "Buffer"}, "Unknown page 'Buffer'; choose version, buffer or misc."},
+        {{"window"}, "Unexpected argument 'window'."},
+        {{"--dump", "--json"}, "--dump and --json cannot be used together."},
+        {{"--json", "--page", "misc"},
+         "--page chooses the window's page; it cannot be used with --dump or --json."},
+    };
+    for (const ErrorCase& c : cases) {
+        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
+        EXPECT_EQ(invocation.action, Action::UsageError);
+        EXPECT_EQ(invocation.text, c.message) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(ParseCommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
+    const QString help = ParseCommandLine({"talmiro", "--help"}).text;
+    EXPECT_TRUE(help.startsWith("Usage: talmiro [options]\n")) << help.toStdString();
+    for (const char* option : {"--help", "--version", "--dump", "--json", "--page <page>"})
+        EXPECT_TRUE(help.contains(option)) << option;
+    EXPECT_FALSE(help.contains("--help-all")) << "Qt's own options are not accepted";
+    EXPECT_EQ(ParseCommandLine({"talmiro", "--version"}).text, "talmiro " TALMIRO_VERSION "\n");
+}
+
+} // namespace
