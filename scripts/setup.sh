@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils
   locales
+  weston qt6-wayland libwayland-dev
 )
 
 missing=()

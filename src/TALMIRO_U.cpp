@@ -37,7 +37,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
     AddMenuItem("", nullptr);
     Ende1 = AddMenuItem("Ende", &TForm1::Ende1Click);
 
-    clientArea_->OnPaint = [this] { FormPaint(); };
+    clientArea_->OnPaint = [this] {
+        // On Wayland the surface behind the client area can be new after it was
+        // (re)shown, and the context must be bound to that one before it draws.
+        if (DC && DC->isExposed())
+            OpenGL12::MakeCurrent(DC, RC);
+        FormPaint();
+    };
     setCentralWidget(QWidget::createWindowContainer(clientArea_, this));
 
     Timer1 = new QTimer(this);
