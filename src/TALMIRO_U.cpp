@@ -17,7 +17,8 @@ GLuint SmallFontBase = 0;
 GLuint LargeFontBase = 0;
 
 void TClientArea::exposeEvent(QExposeEvent*) {
-    if (OnPaint)
+    // An expose event also tells that the window can no longer be seen: nothing to paint then.
+    if (OnPaint && isExposed())
         Application->Guarded(OnPaint);
 }
 
@@ -44,7 +45,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
             OpenGL12::MakeCurrent(DC, RC);
         FormPaint();
     };
-    setCentralWidget(QWidget::createWindowContainer(clientArea_, this));
+    QWidget* container = QWidget::createWindowContainer(clientArea_, this);
+    new ChildExposureWatch(container, clientArea_);
+    setCentralWidget(container);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
