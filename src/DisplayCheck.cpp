@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QList>
-#include <cstdlib>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -32,18 +35,36 @@ std::string X11Problem() {
            (name.isEmpty() ? "(DISPLAY is not set)" : name.toStdString());
 }
 
+// libwayland prints why a connection failed; that reason goes into our one line instead.
+std::string waylandLog;
+
+void KeepWaylandLog(const char* format, va_list args) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, args);
+    QByteArray text = QByteArray(line).trimmed();
+    if (text.startsWith("error: "))
+        text.remove(0, 7);
+    if (text.endsWith('.'))
+        text.chop(1);
+    waylandLog = text.toStdString();
+}
+
 std::string WaylandProblem() {
     // A socket handed over by the compositor can be connected only once: leave it to Qt.
     if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return "";
+    waylandLog.clear();
+    wl_log_set_handler_client(&KeepWaylandLog);
     wl_display* display = wl_display_connect(nullptr);
+    const int error = errno;
     if (display) {
         wl_display_disconnect(display);
         return "";
     }
     const QByteArray name =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : "wayland-0";
-    return "cannot connect to the Wayland display " + name.toStdString();
+    const std::string why = waylandLog.empty() ? std::strerror(error) : waylandLog;
+    return "cannot connect to the Wayland display " + name.toStdString() + " (" + why + ")";
 }
 
 std::string Problem(const QByteArray& plugin) {

@@ -2,6 +2,8 @@
 #include "EnvScope.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -32,6 +34,7 @@ struct DisplayCase {
 
 TEST(DisplayProblem, NamesWhyNoWindowCanBeOpened) {
     const std::string noX = "cannot open the X display (DISPLAY is not set)";
+    const std::string noSocket = " (" + std::string(std::strerror(ENOENT)) + ")";
     const DisplayCase cases[] = {
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
@@ -40,19 +43,28 @@ TEST(DisplayProblem, NamesWhyNoWindowCanBeOpened) {
         {std::nullopt, ":4711", std::nullopt, std::nullopt, "cannot open the X display :4711"},
         {"xcb", ":4711", "wayland-0", std::nullopt, "cannot open the X display :4711"},
         {std::nullopt, std::nullopt, "talmiro-nowhere", std::nullopt,
-         "cannot connect to the Wayland display talmiro-nowhere; " + noX},
+         "cannot connect to the Wayland display talmiro-nowhere" + noSocket + "; " + noX},
         {std::nullopt, ":4711", "talmiro-nowhere", std::nullopt,
-         "cannot connect to the Wayland display talmiro-nowhere; cannot open the X display :4711"},
+         "cannot connect to the Wayland display talmiro-nowhere" + noSocket +
+             "; cannot open the X display :4711"},
         {"wayland", ":4711", std::nullopt, std::nullopt,
-         "cannot connect to the Wayland display wayland-0"},
+         "cannot connect to the Wayland display wayland-0" + noSocket},
         {"Wayland-EGL;;XCB:opt", ":4711", "talmiro-nowhere", std::nullopt,
-         "cannot connect to the Wayland display talmiro-nowhere; cannot open the X display :4711"},
+         "cannot connect to the Wayland display talmiro-nowhere" + noSocket +
+             "; cannot open the X display :4711"},
         {"offscreen", std::nullopt, std::nullopt, std::nullopt, ""},
     };
     for (const DisplayCase& c : cases) {
         PlatformEnv env(c.platform, c.display, c.wayland, c.session);
         EXPECT_EQ(DisplayProblem(), c.problem) << c.platform.value_or("-");
     }
+}
+
+TEST(DisplayProblem, SaysWhenWaylandLacksItsRuntimeFolder) {
+    PlatformEnv env("wayland", std::nullopt, "wayland-1");
+    EnvScope runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_EQ(DisplayProblem(), "cannot connect to the Wayland display wayland-1 "
+                                "(XDG_RUNTIME_DIR is invalid or not set in the environment)");
 }
 
 struct CandidateCase {
