@@ -35,10 +35,17 @@ std::string X11Problem() {
            (name.isEmpty() ? "(DISPLAY is not set)" : name.toStdString());
 }
 
-// libwayland prints why a connection failed; that reason goes into our one line instead.
+// libwayland prints why a connection failed; while probing, that reason goes
+// into our one line instead. Later messages go to stderr, as libwayland's own
+// handler prints them.
+bool probingWayland = false;
 std::string waylandLog;
 
 void KeepWaylandLog(const char* format, va_list args) {
+    if (!probingWayland) {
+        std::vfprintf(stderr, format, args);
+        return;
+    }
     char line[512];
     std::vsnprintf(line, sizeof line, format, args);
     QByteArray text = QByteArray(line).trimmed();
@@ -55,8 +62,10 @@ std::string WaylandProblem() {
         return "";
     waylandLog.clear();
     wl_log_set_handler_client(&KeepWaylandLog);
+    probingWayland = true;
     wl_display* display = wl_display_connect(nullptr);
     const int error = errno;
+    probingWayland = false;
     if (display) {
         wl_display_disconnect(display);
         return "";

@@ -41,8 +41,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
     clientArea_->OnPaint = [this] {
         // On Wayland the surface behind the client area can be new after it was
         // (re)shown, and the context must be bound to that one before it draws.
-        if (DC && DC->isExposed())
-            OpenGL12::MakeCurrent(DC, RC);
+        OpenGL12::MakeCurrent(DC, RC);
         FormPaint();
     };
     QWidget* container = QWidget::createWindowContainer(clientArea_, this);

@@ -50,6 +50,13 @@ TEST(Form, OpensMaximisedOnTheWorkAreaWithoutAWindowManager) {
     EXPECT_EQ(form.ClientPixelSize().height(), workArea.height() - form.MainMenu1->height());
 }
 
+TEST(Form, ShownAtItsNormalSizeTheClientAreaIsExposed) {
+    TForm1 form;
+    form.show();
+    EXPECT_TRUE(WaitFor([&] { return form.DC->isExposed(); }));
+    EXPECT_EQ(form.ClientPixelSize(), QSize(656, 461 - form.MainMenu1->height()));
+}
+
 TEST(Form, OpensMaximisedAsTheCompositorSizesIt) {
     if (!OnWayland())
         GTEST_SKIP() << "Wayland only: X11 is covered by the work-area test";

@@ -53,9 +53,6 @@ std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize) {
     auto form = std::make_unique<TForm1>();
     form->Timer1->stop();
     form->show();
-    // Qt's Wayland platform exposes the client area only on a change of its
-    // geometry after the compositor has configured the window.
-    WaitFor([&] { return form->windowHandle()->isExposed(); });
     WaitFor([&] {
         const QSize client = form->DC->size();
         if (client != clientSize)
