@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils
   locales
   desktop-file-utils appstream librsvg2-bin
+  weston qt6-wayland libwayland-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors into build-tests/
-# and runs the whole test suite under a virtual X server.
+# and runs the whole test suite under a virtual X server; the Wayland tests
+# start their own headless weston (scripts/with-weston.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -17,7 +17,8 @@ GLuint SmallFontBase = 0;
 GLuint LargeFontBase = 0;
 
 void TClientArea::exposeEvent(QExposeEvent*) {
-    if (OnPaint)
+    // An expose event also tells that the window can no longer be seen: nothing to paint then.
+    if (OnPaint && isExposed())
         Application->Guarded(OnPaint);
 }
 
@@ -37,8 +38,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
     AddMenuItem("", nullptr);
     Ende1 = AddMenuItem("Ende", &TForm1::Ende1Click);
 
-    clientArea_->OnPaint = [this] { FormPaint(); };
-    setCentralWidget(QWidget::createWindowContainer(clientArea_, this));
+    clientArea_->OnPaint = [this] {
+        // On Wayland the surface behind the client area can be new after it was
+        // (re)shown, and the context must be bound to that one before it draws.
+        OpenGL12::MakeCurrent(DC, RC);
+        FormPaint();
+    };
+    QWidget* container = QWidget::createWindowContainer(clientArea_, this);
+    new ChildExposureWatch(container, clientArea_);
+    setCentralWidget(container);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);

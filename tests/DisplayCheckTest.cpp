@@ -1,45 +1,91 @@
 #include "DisplayCheck.h"
+#include "EnvScope.h"
 
-#include <cstdlib>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
 namespace {
 
-// Sets (or, with nullopt, unsets) an environment variable for the scope.
-class EnvScope {
+using Env = std::optional<std::string>;
+
+// The variables Qt chooses its platform by; the runtime folder is an empty one,
+// so that no Wayland compositor of the machine answers.
+class PlatformEnv {
   public:
-    EnvScope(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-    ~EnvScope() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    PlatformEnv(Env platform, Env display, Env wayland, Env session = std::nullopt)
+        : platform_("QT_QPA_PLATFORM", platform), display_("DISPLAY", display),
+          wayland_("WAYLAND_DISPLAY", wayland), session_("XDG_SESSION_TYPE", session),
+          runtime_("XDG_RUNTIME_DIR", runtimeDir_.path().toStdString()),
+          socket_("WAYLAND_SOCKET", std::nullopt) {}
 
   private:
-    const char* name_;
-    std::optional<std::string> old_;
+    QTemporaryDir runtimeDir_;
+    EnvScope platform_, display_, wayland_, session_, runtime_, socket_;
 };
 
 struct DisplayCase {
-    std::optional<std::string> platform, display, wayland;
+    Env platform, display, wayland, session;
     std::string problem;
 };
 
 TEST(DisplayProblem, NamesWhyNoWindowCanBeOpened) {
+    const std::string noX = "cannot open the X display (DISPLAY is not set)";
+    const std::string noSocket = " (" + std::string(std::strerror(ENOENT)) + ")";
     const DisplayCase cases[] = {
-        {std::nullopt, std::nullopt, std::nullopt,
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-        {std::nullopt, ":4711", std::nullopt, "cannot open the X display :4711"},
-        {"xcb", ":4711", "wayland-0", "cannot open the X display :4711"},
-        {"offscreen", std::nullopt, std::nullopt, ""},
+        {std::nullopt, std::nullopt, std::nullopt, "wayland",
+         "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {std::nullopt, ":4711", std::nullopt, std::nullopt, "cannot open the X display :4711"},
+        {"xcb", ":4711", "wayland-0", std::nullopt, "cannot open the X display :4711"},
+        {std::nullopt, std::nullopt, "talmiro-nowhere", std::nullopt,
+         "cannot connect to the Wayland display talmiro-nowhere" + noSocket + "; " + noX},
+        {std::nullopt, ":4711", "talmiro-nowhere", std::nullopt,
+         "cannot connect to the Wayland display talmiro-nowhere" + noSocket +
+             "; cannot open the X display :4711"},
+        {"wayland", ":4711", std::nullopt, std::nullopt,
+         "cannot connect to the Wayland display wayland-0" + noSocket},
+        {"Wayland-EGL;;XCB:opt", ":4711", "talmiro-nowhere", std::nullopt,
+         "cannot connect to the Wayland display talmiro-nowhere" + noSocket +
+             "; cannot open the X display :4711"},
+        {"offscreen", std::nullopt, std::nullopt, std::nullopt, ""},
     };
     for (const DisplayCase& c : cases) {
-        EnvScope platform("QT_QPA_PLATFORM", c.platform);
-        EnvScope display("DISPLAY", c.display);
-        EnvScope wayland("WAYLAND_DISPLAY", c.wayland);
-        EXPECT_EQ(DisplayProblem(), c.problem);
+        PlatformEnv env(c.platform, c.display, c.wayland, c.session);
+        EXPECT_EQ(DisplayProblem(), c.problem) << c.platform.value_or("-");
+    }
+}
+
+TEST(DisplayProblem, SaysWhenWaylandLacksItsRuntimeFolder) {
+    PlatformEnv env("wayland", std::nullopt, "wayland-1");
+    EnvScope runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_EQ(DisplayProblem(), "cannot connect to the Wayland display wayland-1 "
+                                "(XDG_RUNTIME_DIR is invalid or not set in the environment)");
+}
+
+struct CandidateCase {
+    Env platform, display, wayland, session;
+    QList<QByteArray> candidates;
+};
+
+TEST(PlatformCandidates, FollowQtsChoiceOfPlatform) {
+    const CandidateCase cases[] = {
+        {std::nullopt, ":0", std::nullopt, std::nullopt, {"xcb"}},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, {"xcb"}}, // built-in default
+        {std::nullopt, ":0", "wayland-1", std::nullopt, {"wayland", "xcb"}},
+        {std::nullopt, ":0", "", std::nullopt, {"wayland", "xcb"}}, // set, even if empty
+        {std::nullopt, ":0", std::nullopt, "wayland", {"wayland", "xcb"}},
+        {"", ":0", "wayland-1", std::nullopt, {"wayland", "xcb"}}, // empty means not chosen
+        {"xcb", ":0", "wayland-1", std::nullopt, {"xcb"}},
+        {"wayland;;xcb", std::nullopt, std::nullopt, std::nullopt, {"wayland", "xcb"}},
+    };
+    for (const CandidateCase& c : cases) {
+        PlatformEnv env(c.platform, c.display, c.wayland, c.session);
+        EXPECT_EQ(PlatformCandidates(), c.candidates) << c.platform.value_or("-");
     }
 }
 

@@ -5,8 +5,12 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <cstdio>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -31,6 +35,8 @@ TEST(Form, CaptionMenuAndTimerAsDesigned) {
 }
 
 TEST(Form, OpensMaximisedOnTheWorkAreaWithoutAWindowManager) {
+    if (OnWayland())
+        GTEST_SKIP() << "X11 only: a Wayland compositor always answers the request to maximise";
     TForm1 form;
     form.ShowMaximized();
     const QRect workArea = form.screen()->availableGeometry();
@@ -44,6 +50,45 @@ TEST(Form, OpensMaximisedOnTheWorkAreaWithoutAWindowManager) {
     EXPECT_EQ(form.ClientPixelSize().height(), workArea.height() - form.MainMenu1->height());
 }
 
+TEST(Form, ShownAtItsNormalSizeTheClientAreaIsExposed) {
+    TForm1 form;
+    form.show();
+    EXPECT_TRUE(WaitFor([&] { return form.DC->isExposed(); }));
+    EXPECT_EQ(form.ClientPixelSize(), QSize(656, 461 - form.MainMenu1->height()));
+}
+
+TEST(Form, OpensMaximisedAsTheCompositorSizesIt) {
+    if (!OnWayland())
+        GTEST_SKIP() << "Wayland only: X11 is covered by the work-area test";
+    TForm1 form;
+    form.ShowMaximized();
+    EXPECT_TRUE(WaitFor([&] { return form.isMaximized() && form.DC->isExposed(); }));
+    // weston fills the width of its output; Qt cannot know the compositor's
+    // panels, so the height is the compositor's to choose.
+    EXPECT_EQ(form.frameGeometry().width(), form.screen()->geometry().width());
+    EXPECT_GT(form.height(), 461);
+    EXPECT_EQ(form.normalGeometry().size(), QSize(656, 461));
+    EXPECT_EQ(form.ClientPixelSize(),
+              QSize(form.width(), form.height() - form.MainMenu1->height()));
+}
+
+TEST(Form, MinimisedItRendersZeroSizedFramesQuietly) {
+    if (!OnWayland())
+        GTEST_SKIP() << "Wayland only: without a window manager X11 does not minimise";
+    TForm1 form;
+    form.ShowMaximized();
+    ASSERT_TRUE(WaitFor([&] { return form.DC->isExposed(); }));
+    form.showMinimized();
+    ASSERT_TRUE(WaitFor([&] { return form.ClientPixelSize() == QSize(0, 0); }));
+    WarningCatcher warnings;
+    const std::clock_t cpuBefore = std::clock();
+    QTest::qWait(1000); // ten timer ticks
+    const double cpuMs = 1000.0 * (std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    std::printf("minimised: %.0f ms CPU in 1 s\n", cpuMs);
+    EXPECT_TRUE(warnings.Texts().empty()) << warnings.Texts().front().toStdString();
+    EXPECT_EQ(form.ClientPixelSize(), QSize(0, 0));
+}
+
 struct MenuCase {
     QAction* TForm1::*item;
     std::uint8_t code;
@@ -52,6 +97,10 @@ struct MenuCase {
 TEST(Form, MenuItemsSetThePageCodeAndTheNextFrameShowsIt) {
     const QSize client(1000, 800);
     auto form = ShowFormWithClient(client);
+    // A compositor may expose the window at any moment, and exposing paints;
+    // held off here, so that only the click could repaint.
+    auto* area = static_cast<TClientArea*>(form->DC);
+    const std::function<void()> paint = std::exchange(area->OnPaint, nullptr);
     for (const MenuCase& c :
          {MenuCase{&TForm1::Fall1bis, kVersionPage}, MenuCase{&TForm1::Fall11bis, kBufferPage},
           MenuCase{&TForm1::Fall21bis, kMiscPage}}) {
@@ -64,6 +113,7 @@ TEST(Form, MenuItemsSetThePageCodeAndTheNextFrameShowsIt) {
         form->FormPaint();
         EXPECT_GT(ReadClient(client).CountDark(), 100);
     }
+    area->OnPaint = paint;
 }
 
 TEST(Form, BlankItemAndRepeatedChoiceChangeNothing) {

@@ -24,9 +24,10 @@ TEST(Frame, ClearsTheWholeClientToPaleYellow) {
 TEST(Frame, ContextHasTheRequestedFramebufferAndALegacyProfile) {
     auto form = ShowFormWithClient({400, 300});
     ASSERT_NE(form->RC, nullptr);
-    const QSurfaceFormat granted = form->RC->format();
-    EXPECT_EQ(granted.swapBehavior(), QSurfaceFormat::DoubleBuffer);
-    EXPECT_NE(granted.profile(), QSurfaceFormat::CoreProfile);
+    EXPECT_NE(form->RC->format().profile(), QSurfaceFormat::CoreProfile);
+    GLboolean doubleBuffered = GL_FALSE; // asked of GL: Qt leaves it open for EGL contexts
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    EXPECT_TRUE(doubleBuffered);
     GLint bits[4] = {};
     glGetIntegerv(GL_RED_BITS, &bits[0]);
     glGetIntegerv(GL_GREEN_BITS, &bits[1]);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -30,6 +31,10 @@ QRect Image::DarkBounds() const {
             if (IsDark(x, y))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
@@ -105,3 +110,17 @@ MessageBoxCatcher::MessageBoxCatcher() : impl_(std::make_unique<Impl>()) {
 }
 
 MessageBoxCatcher::~MessageBoxCatcher() = default;
+
+WarningCatcher::WarningCatcher() : previous_(qInstallMessageHandler(&Collect)) {
+    active_ = this;
+}
+
+WarningCatcher::~WarningCatcher() {
+    qInstallMessageHandler(previous_);
+    active_ = nullptr;
+}
+
+void WarningCatcher::Collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (active_)
+        active_->texts_.push_back(message);
+}

@@ -5,6 +5,8 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,8 +45,26 @@ Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x
 double WorldToPixelX(double x, QSize clientSize);
 double WorldToPixelY(double y, QSize clientSize);
 
+// True when the tests run on Qt's Wayland platform, false on X11.
+bool OnWayland();
+
 // Processes events until condition holds or timeoutMs passes.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+
+// Records every message Qt logs while it lives (warnings about swapping a
+// hidden window, say) instead of printing it.
+class WarningCatcher {
+  public:
+    WarningCatcher();
+    ~WarningCatcher();
+    const std::vector<QString>& Texts() const { return texts_; }
+
+  private:
+    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message);
+    static inline WarningCatcher* active_ = nullptr;
+    QtMessageHandler previous_;
+    std::vector<QString> texts_;
+};
 
 // Closes every modal message box that shows up while it lives, recording their texts.
 class MessageBoxCatcher {

@@ -1,4 +1,5 @@
-// Run with Qt's xcb GL integration switched off: no context can be had.
+// Run with Qt's xcb GL integration (or, on Wayland, its client buffer
+// integration) switched off: no context can be had.
 
 #include "GLTestSupport.h"
 
@@ -15,7 +16,10 @@ TEST(NoContext, MessageShownOnceAndTheWindowRunsOnWithoutGL) {
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_TRUE(boxes.Texts()[0].startsWith("Cannot create an OpenGL rendering context: "))
         << boxes.Texts()[0].toStdString();
-    EXPECT_TRUE(boxes.Texts()[0].contains("GLX")) << "the platform's reason is passed on";
+    // Qt's xcb platform says why; its Wayland platform gives no reason.
+    if (!OnWayland()) {
+        EXPECT_TRUE(boxes.Texts()[0].contains("GLX")) << "the platform's reason is passed on";
+    }
 
     form.ShowMaximized();
     form.Fall1bis->trigger();

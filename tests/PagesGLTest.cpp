@@ -2,6 +2,7 @@
 #include "PageQueries.h"
 
 #include <QGuiApplication>
+#include <EGL/egl.h>
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QRegularExpression>
@@ -139,6 +140,28 @@ TEST_F(PagesOnScreen, BufferPageAgreesWithGlxinfoOnOurWindowsVisual) {
                 {"", "auxBuffers", f.auxBuffers}};
     for (const auto& row : rows)
         EXPECT_EQ(GlxinfoValue(block, row.section, row.key), row.value) << row.section << row.key;
+}
+
+// EGL's own description of the configuration the window surface was made
+// with: a cross-check that does not go through Qt or GL.
+TEST_F(PagesOnScreen, BufferPageShowsTheEGLConfigOnWayland) {
+    auto* egl = form_->RC->nativeInterface<QNativeInterface::QEGLContext>();
+    if (!OnWayland() || !egl)
+        GTEST_SKIP() << "Wayland only: on X11 the context comes from GLX";
+    const auto attribute = [egl](EGLint name) {
+        EGLint value = -1;
+        eglGetConfigAttrib(egl->display(), egl->config(), name, &value);
+        return value;
+    };
+    const BufferFacts facts = QueryBufferFacts();
+    EXPECT_EQ(facts.red, attribute(EGL_RED_SIZE));
+    EXPECT_EQ(facts.green, attribute(EGL_GREEN_SIZE));
+    EXPECT_EQ(facts.blue, attribute(EGL_BLUE_SIZE));
+    EXPECT_EQ(facts.alpha, attribute(EGL_ALPHA_SIZE));
+    EXPECT_EQ(facts.depth, attribute(EGL_DEPTH_SIZE));
+    EXPECT_EQ(facts.stencil, attribute(EGL_STENCIL_SIZE));
+    std::printf("EGL config %d: R%d G%d B%d A%d depth %d stencil %d\n", attribute(EGL_CONFIG_ID),
+                facts.red, facts.green, facts.blue, facts.alpha, facts.depth, facts.stencil);
 }
 
 TEST_F(PagesOnScreen, MiscPageAuxiliaryRowEqualsTheBufferPageRow) {
