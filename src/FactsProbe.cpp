@@ -16,7 +16,7 @@ std::optional<std::string> Copy(const char* text) {
 // A context made current on a hidden window; deleted, with the window, at the end of its scope.
 class HiddenContext {
   public:
-    HiddenContext() : context_(TForm1::CreateContext(&window_)) {
+    HiddenContext() : context_(TForm1::CreateContext(SizedWindow(window_))) {
         OpenGL12::MakeCurrent(&window_, context_);
     }
     ~HiddenContext() { OpenGL12::DestroyRenderingContext(context_); }
@@ -24,6 +24,12 @@ class HiddenContext {
     HiddenContext& operator=(const HiddenContext&) = delete;
 
   private:
+    // A window without size gets no framebuffer on Wayland: the context
+    // would then report zero bits for every buffer.
+    static QWindow* SizedWindow(QWindow& window) {
+        window.resize(64, 64);
+        return &window;
+    }
     QWindow window_;
     OpenGL12::HGLRC context_;
 };

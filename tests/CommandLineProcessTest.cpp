@@ -154,6 +154,7 @@ struct WrongUse {
     int status;
     std::string message;
     QString outputFile = {};
+    bool x11Only = false; // names X11's display or GL integration
 };
 
 TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
@@ -164,11 +165,18 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
         {{"--dump", "--json"}, {}, 2, "talmiro: --dump and --json cannot be used together."},
         {{"--page"}, noDisplay, 2, "talmiro: Missing value after '--page'."},
         {{}, noDisplay, 1, "talmiro: no display found"},
-        {{"--dump"}, {{"DISPLAY", ":4711"}}, 1, "talmiro: cannot open the X display :4711"},
+        {{"--dump"},
+         {{"DISPLAY", ":4711"}},
+         1,
+         "talmiro: cannot open the X display :4711",
+         {},
+         true},
         {{"--json"},
          {{"QT_XCB_GL_INTEGRATION", "none"}},
          1,
-         "talmiro: Cannot create an OpenGL rendering context: "},
+         "talmiro: Cannot create an OpenGL rendering context: ",
+         {},
+         true},
         {{"--dump"},
          {},
          1,
@@ -176,6 +184,8 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
          "/dev/full"},
     };
     for (const WrongUse& c : cases) {
+        if (c.x11Only && OnWayland())
+            continue;
         const ProcessResult run = RunProgram(c.arguments, c.environment, c.outputFile);
         const std::string what = c.arguments.join(' ').toStdString();
         ASSERT_TRUE(run.finished) << what;
@@ -208,6 +218,8 @@ int DarkPixelsInRows(const QImage& screen, int top, int height) {
 }
 
 TEST(ProgramProcess, PageOptionOpensTheWindowOnThatPage) {
+    if (OnWayland())
+        GTEST_SKIP() << "a Wayland client cannot capture the screen";
     // The window fills the screen; world y = 0 is about its middle, and only the
     // misc page has a row there, the version page's lowest row is y = 5.
     QScreen* screen = QGuiApplication::primaryScreen();
