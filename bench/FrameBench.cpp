@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -97,6 +98,11 @@ void SetClientSize(QSize client) {
     });
 }
 
+// Other work on the machine only ever adds time: the least is the best estimate.
+double MinOf(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
 void Frame(benchmark::State& state, std::uint8_t page) {
     PageCode = page;
     for (auto _ : state)
@@ -104,14 +110,15 @@ void Frame(benchmark::State& state, std::uint8_t page) {
     PageCode = kNoPage;
 }
 
-// The console output plus a summary: CPU per frame and its ratio to the empty frame.
+// The console output plus a summary: the least CPU time per frame of all
+// repetitions and its ratio to the empty frame's.
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 cpuMs_[run.run_name.function_name] =
                     run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
                     1e3;
@@ -162,7 +169,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(page.name, Frame, page.code)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
-            ->MinTime(2.0);
+            ->MinTime(0.5)
+            ->Repetitions(7)
+            ->ComputeStatistics("min", MinOf)
+            ->ReportAggregatesOnly(true);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
