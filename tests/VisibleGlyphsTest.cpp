@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,6 +28,10 @@ struct EdgeCase {
     int rightEdge;
     size_t expected;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class GlyphsBeforeEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 
