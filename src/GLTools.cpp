@@ -4,6 +4,7 @@
 #include "VisibleGlyphs.h"
 
 #include <QOpenGLContext>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -55,23 +56,25 @@ const GlyphSetMetrics* FindGlyphSet(GLuint listBase) {
 }
 
 // How many leading bytes of text can put a pixel into the viewport, with the
-// raster position just set: none while it is invalid, and none of those
-// that the glyph set's metrics place wholly right of the viewport (the frame's
-// viewport covers the whole window). Glyph sets not built here keep all.
+// raster position just set: none while it is invalid, and none of those that
+// the glyph set's metrics place wholly right of the viewport (the frame's
+// viewport covers the whole window; an empty one tells nothing about its
+// width). Glyph sets not built here keep all.
 size_t GlyphsThatCanShow(GLuint listBase, const char* text, size_t length) {
     GLint valid = GL_FALSE;
     glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
     if (!valid)
         return 0;
     const GlyphSetMetrics* metrics = FindGlyphSet(listBase);
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!metrics || viewport[2] <= 0)
+    if (!metrics)
         return length;
     GLfloat raster[4] = {};
     glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int rightEdge = viewport[2] > 0 ? viewport[0] + viewport[2] : INT_MAX;
     return GlyphsBeforeEdge(*metrics, reinterpret_cast<const unsigned char*>(text), length,
-                            raster[0], viewport[0] + viewport[2]);
+                            raster[0], rightEdge);
 }
 
 } // namespace

@@ -18,8 +18,10 @@ std::optional<GlyphSetMetrics> MeasureGlyphSet(const GlyphTable& glyphs) {
 
 std::size_t GlyphsBeforeEdge(const GlyphSetMetrics& metrics, const unsigned char* text,
                              std::size_t length, double penX, int rightEdge) {
+    // A pen that is not a finite number (the raster position of a view with
+    // no area) places no glyph at any pixel.
     if (!std::isfinite(penX))
-        return length;
+        return 0;
     // A glyph's first column is floor(pen + left), give or take the rounding
     // of the pen, which the driver keeps in single precision: one pixel of
     // room covers it.

@@ -21,6 +21,6 @@ std::optional<GlyphSetMetrics> MeasureGlyphSet(const GlyphTable& glyphs);
 
 // How many leading glyphs of text can put a pixel left of the window column
 // rightEdge when the first one is drawn at window x penX; the rest lie wholly
-// at or past the edge. Every glyph when penX is not a finite number.
+// at or past the edge. None when penX is not a finite number.
 std::size_t GlyphsBeforeEdge(const GlyphSetMetrics& metrics, const unsigned char* text,
                              std::size_t length, double penX, int rightEdge);

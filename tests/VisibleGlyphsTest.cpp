@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"positive bearing gives no shortcut", 2, 0, 27, 3},
                       EdgeCase{"whole text before the edge", 0, 0, 1000, 10},
                       EdgeCase{"pen already past the edge", 0, 40, 30, 0},
-                      EdgeCase{"pen not a number", 0, NAN, 30, 10},
-                      EdgeCase{"pen infinite", 0, -INFINITY, 30, 10}));
+                      EdgeCase{"pen not a number", 0, NAN, 30, 0},
+                      EdgeCase{"pen infinite", 0, -INFINITY, 30, 0}));
 
 TEST(MeasureGlyphSet, IgnoresBearingsOfGlyphsWithoutPixels) {
     EXPECT_EQ(MeasureGlyphSet(EvenGlyphs(10, -1))->minLeft, -1);
