@@ -1,0 +1,122 @@
+// PrintAt hands the driver only the glyphs that can reach the viewport; the
+// picture must be exactly what drawing every glyph gives.
+
+#include "GLTestSupport.h"
+#include "GLTools.h"
+#include "GLView.h"
+#include "PageQueries.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every byte of the text through one glCallLists.
+void PrintEveryGlyph(GLuint listBase, const std::string& text, double x, double y) {
+    glListBase(listBase);
+    glRasterPos2f(static_cast<GLfloat>(x), static_cast<GLfloat>(y));
+    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+}
+
+Page PageContent(std::uint8_t code) {
+    switch (code) {
+    case kVersionPage:
+        return VersionPage(QueryVersionFacts());
+    case kBufferPage:
+        return BufferPage(QueryBufferFacts());
+    default:
+        return MiscPage(QueryMiscFacts());
+    }
+}
+
+// The frame FormPaint renders, read back from a drawable of the given size.
+Image FrameAsDrawn(TForm1& form, std::uint8_t code, QSize drawable) {
+    PageCode = code;
+    form.FormPaint();
+    PageCode = kNoPage;
+    return ReadClient(drawable);
+}
+
+Image FrameWithEveryGlyph(const TForm1& form, std::uint8_t code, QSize drawable) {
+    const QSize client = form.ClientPixelSize();
+    glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetUpView(client.width(), client.height());
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    for (const TextItem& item : PageContent(code))
+        PrintEveryGlyph(item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase, item.text,
+                        item.x, item.y);
+    return ReadClient(drawable);
+}
+
+const std::uint8_t kPageCodes[] = {kVersionPage, kBufferPage, kMiscPage};
+
+class PagesInClient : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(PagesInClient, LookExactlyAsWithEveryGlyphDrawn) {
+    const QSize client = GetParam();
+    auto form = ShowFormWithClient(client);
+    ASSERT_EQ(form->ClientPixelSize(), client);
+    int darkPixels = 0;
+    for (const std::uint8_t code : kPageCodes) {
+        const Image drawn = FrameAsDrawn(*form, code, client);
+        EXPECT_EQ(drawn, FrameWithEveryGlyph(*form, code, client)) << "page " << int(code);
+        darkPixels += drawn.CountDark();
+    }
+    EXPECT_GT(darkPixels, 0); // in a wide client some pages lie wholly above the top
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PagesInClient,
+                         ::testing::Values(QSize(1280, 1000), QSize(1280, 300), QSize(1000, 800),
+                                           QSize(240, 900), QSize(61, 47)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
+
+TEST(HiddenClient, FramesLeaveTheSameBackBufferAsWithEveryGlyphDrawn) {
+    auto form = ShowFormWithClient({400, 300});
+    form->hide();
+    ASSERT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(0, 0); }));
+    const QSize drawable = form->DC->size() * form->DC->devicePixelRatio();
+    for (const std::uint8_t code : kPageCodes)
+        EXPECT_EQ(FrameAsDrawn(*form, code, drawable), FrameWithEveryGlyph(*form, code, drawable))
+            << "page " << int(code);
+}
+
+class TextAtTheRightEdge : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { form_ = ShowFormWithClient(kClient).release(); }
+    static void TearDownTestSuite() {
+        delete form_;
+        form_ = nullptr;
+    }
+    static Image Draw(GLuint base, const std::string& text, double x, bool everyGlyph) {
+        glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SetUpView(kClient.width(), kClient.height());
+        glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+        if (everyGlyph)
+            PrintEveryGlyph(base, text, x, 0);
+        else
+            PrintAt(base, text.c_str(), x, 0);
+        return ReadClient(kClient);
+    }
+    static constexpr QSize kClient{300, 200};
+    static TForm1* form_;
+};
+TForm1* TextAtTheRightEdge::form_ = nullptr;
+
+TEST_F(TextAtTheRightEdge, IsCutExactlyAsTheDriverCutsIt) {
+    // Glyphs reaching left of their pen (j, the florin sign 0x83), wide ones
+    // and blanks, started at every quarter pixel over a few glyph widths.
+    const std::string text = "Wj\x83 jW\x83.ij\x83W  j\x83WjW\x83jij\x83";
+    const double worldPerPixel = 40.0 / kClient.width();
+    for (const GLuint base : {SmallFontBase, LargeFontBase})
+        for (int quarter = 0; quarter < 4 * 60; ++quarter) {
+            const double x = 20.0 - worldPerPixel * (quarter / 4.0 + 30);
+            ASSERT_EQ(Draw(base, text, x, false), Draw(base, text, x, true)) << x;
+        }
+}
+
+} // namespace
