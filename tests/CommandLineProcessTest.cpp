@@ -72,16 +72,7 @@ void ExpectRowsInDump(const Page& page, const std::vector<std::string>& dump) {
     }
 }
 
-class FactsOfTheProgram : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { form_ = ShowFormWithClient({640, 480}).release(); }
-    static void TearDownTestSuite() {
-        delete form_;
-        form_ = nullptr;
-    }
-    static TForm1* form_;
-};
-TForm1* FactsOfTheProgram::form_ = nullptr;
+class FactsOfTheProgram : public SharedFormTest<640, 480> {};
 
 TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
     const ProcessResult run = RunProgram({"--dump"});

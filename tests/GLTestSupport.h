@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,19 @@ struct Image {
 // A main window shown (without its timer, PageCode back at 0) with a client area of exactly
 // clientSize device pixels.
 std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize);
+
+// A test suite whose tests share one main window shown with a client area of
+// Width x Height pixels.
+template <int Width, int Height> class SharedFormTest : public ::testing::Test {
+  protected:
+    static constexpr QSize kClient{Width, Height};
+    static void SetUpTestSuite() { form_ = ShowFormWithClient(kClient).release(); }
+    static void TearDownTestSuite() {
+        delete form_;
+        form_ = nullptr;
+    }
+    static inline TForm1* form_ = nullptr;
+};
 
 // The frame just rendered into the back buffer of the current context.
 Image ReadClient(QSize clientSize);

@@ -6,20 +6,12 @@
 
 namespace {
 
-class GlyphSets : public ::testing::Test {
+class GlyphSets : public SharedFormTest<1000, 800> {
   protected:
-    static void SetUpTestSuite() { form_ = ShowFormWithClient(kClient).release(); }
-    static void TearDownTestSuite() {
-        delete form_;
-        form_ = nullptr;
-    }
     static Image Draw(GLuint base, const char* text, double x = 0, double y = 0) {
         return RenderText(*form_, base, text, x, y);
     }
-    static constexpr QSize kClient{1000, 800};
-    static TForm1* form_;
 };
-TForm1* GlyphSets::form_ = nullptr;
 
 TEST_F(GlyphSets, DrawBlackGlyphsForAsciiAndWindows1252Codes) {
     EXPECT_GT(Draw(SmallFontBase, "W").CountDark(), 10);

@@ -1,8 +1,8 @@
 #include "GLTestSupport.h"
 #include "PageQueries.h"
 
-#include <QGuiApplication>
 #include <EGL/egl.h>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QRegularExpression>
@@ -45,16 +45,7 @@ void ExpectTextOnlyInRows(const Image& image, const std::vector<double>& rows, Q
     }
 }
 
-class PagesOnScreen : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { form_ = ShowFormWithClient(kClient).release(); }
-    static void TearDownTestSuite() {
-        delete form_;
-        form_ = nullptr;
-    }
-    static TForm1* form_;
-};
-TForm1* PagesOnScreen::form_ = nullptr;
+class PagesOnScreen : public SharedFormTest<1000, 800> {};
 
 TEST_F(PagesOnScreen, EachPageDrawsItsRowsInTheirBandsAndNothingElse) {
     ExpectTextOnlyInRows(RenderPage(*form_, kVersionPage), {10, 8, 7, 6, 5}, kClient);

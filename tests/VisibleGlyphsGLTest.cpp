@@ -84,13 +84,8 @@ TEST(HiddenClient, FramesLeaveTheSameBackBufferAsWithEveryGlyphDrawn) {
             << "page " << int(code);
 }
 
-class TextAtTheRightEdge : public ::testing::Test {
+class TextAtTheRightEdge : public SharedFormTest<300, 200> {
   protected:
-    static void SetUpTestSuite() { form_ = ShowFormWithClient(kClient).release(); }
-    static void TearDownTestSuite() {
-        delete form_;
-        form_ = nullptr;
-    }
     static Image Draw(GLuint base, const std::string& text, double x, bool everyGlyph) {
         glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -102,10 +97,7 @@ class TextAtTheRightEdge : public ::testing::Test {
             PrintAt(base, text.c_str(), x, 0);
         return ReadClient(kClient);
     }
-    static constexpr QSize kClient{300, 200};
-    static TForm1* form_;
 };
-TForm1* TextAtTheRightEdge::form_ = nullptr;
 
 TEST_F(TextAtTheRightEdge, IsCutExactlyAsTheDriverCutsIt) {
     // Glyphs reaching left of their pen (j, the florin sign 0x83), wide ones
