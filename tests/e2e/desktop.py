@@ -114,10 +114,13 @@ class Desktop:
         return subprocess.run(list(argv), env=env or self.env, check=check,
                               capture_output=True, text=True, timeout=30 * SLOWDOWN)
 
-    def start_program(self, prefix=(), extra_env=None):
+    def start_program(self, extra_env=None):
+        """Starts the program, under the command in TALMIRO_WRAPPER if set
+        (valgrind, say)."""
         env = dict(self.env)
         env.update(extra_env or {})
-        program = Program(self, list(prefix) + [program_path()], env)
+        wrapper = os.environ.get("TALMIRO_WRAPPER", "").split()
+        program = Program(self, wrapper + [program_path()], env)
         self.processes.append(program.process)
         self.programs.append(program)
         return program
@@ -359,6 +362,9 @@ def page_problems(image, client, layout):
     bands of the page's rows, each row starting at its label's x and, for
     rows with a value, a value starting at the value's x. layout None means
     an empty frame."""
+    if (client.x < 0 or client.y < 0 or client.x + client.width > image.width
+            or client.y + client.height > image.height):
+        return ["the client area %s is not all on the screen" % client]
     problems = []
     w, h = client.width, client.height
     scale = w / 40.0  # pixels per world unit

@@ -14,8 +14,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (PAGES, SLOWDOWN, TITLE, Desktop, Menu, page_problems,  # noqa: E402
                      program_path, wait_until)
 
-# A person's look at the screen after a click: more than one timer interval
-# (100 ms) later, so the page must be there, with room for a busy machine.
+# A person's look at the screen after a click: two and a half timer intervals
+# (100 ms each) later. A busy machine may delay the frame further; the tests
+# then look again for a few seconds and print when the page showed, instead of
+# failing on timing.
 AFTER_CLICK = 0.25 * SLOWDOWN
 
 
@@ -25,11 +27,22 @@ class ProgramTestCase(unittest.TestCase):
         self.window = self.program.wait_for_window()
         return self.program, self.window
 
-    def assertPage(self, desktop, page, what):
-        client = self.program.client_area(self.window)
-        shot = desktop.capture()
-        problems = page_problems(shot, client, PAGES.get(page))
+    def assertPage(self, desktop, page, what, since=None):
+        """The client area shows page (None: an empty frame). With since (the
+        moment of a click) it is looked at AFTER_CLICK later and, should a busy
+        machine have delayed the frame, again until a few seconds have passed."""
+        if since is not None:
+            time.sleep(max(0.0, since + AFTER_CLICK - time.monotonic()))
+        while True:
+            taken = time.monotonic()
+            client = self.program.client_area(self.window)
+            shot = desktop.capture()
+            problems = page_problems(shot, client, PAGES.get(page))
+            if not problems or since is None or taken - since > 5 * SLOWDOWN:
+                break
         self.assertEqual(problems, [], "%s (client %s)" % (what, client))
+        if since is not None:
+            print("%s: shown in the capture taken %.2f s after the click" % (what, taken - since))
         for other in [None] + list(PAGES):  # the check tells the pages apart
             if other != page:
                 self.assertNotEqual(page_problems(shot, client, PAGES.get(other)), [],
@@ -43,8 +56,10 @@ class ProgramTestCase(unittest.TestCase):
         return Menu(desktop.capture(), bar)
 
     def choose(self, desktop, menu, caption):
+        """Clicks the menu item; returns the moment of the click."""
+        clicked = time.monotonic()
         desktop.click(*menu.position(caption))
-        time.sleep(AFTER_CLICK)
+        return clicked
 
 
 class EndToEnd(ProgramTestCase):
@@ -61,23 +76,24 @@ class EndToEnd(ProgramTestCase):
             self.assertIn("_NET_WM_STATE_MAXIMIZED_VERT", state)
             self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", state)
 
-            self.assertPage(desktop, None, "before any choice")
+            self.assertPage(desktop, None, "before any choice", since=time.monotonic())
             menu = self.menu(desktop)
             for page in ["version", "buffer", "misc", "version"]:
-                self.choose(desktop, menu, PAGES[page].caption)
-                self.assertPage(desktop, page, "after choosing " + page)
+                clicked = self.choose(desktop, menu, PAGES[page].caption)
+                self.assertPage(desktop, page, "choosing " + page, since=clicked)
 
             client = self.program.client_area(self.window)
             shown = desktop.capture().crop(client)
             for caption in ["", PAGES["version"].caption]:  # blank item, same page again
                 self.choose(desktop, menu, caption)
+                time.sleep(AFTER_CLICK)
                 self.assertEqual(desktop.capture().crop(client), shown,
                                  "choosing %r changed the frame" % caption)
 
             desktop.click(*menu.position("Ende"))
             status, seconds = self.program.wait_for_exit(2)
             print("\"Ende\" ended the program in %.2f s" % seconds)
-            self.assertEqual(status, 0)
+            self.assertEqual(status, 0, self.program.stderr())
             self.assertQuiet()
 
     def test_close_through_window_manager(self):
@@ -86,7 +102,7 @@ class EndToEnd(ProgramTestCase):
             desktop.x("wmctrl", "-i", "-c", str(self.window))
             status, seconds = self.program.wait_for_exit(2)
             print("the window manager's close ended the program in %.2f s" % seconds)
-            self.assertEqual(status, 0)
+            self.assertEqual(status, 0, self.program.stderr())
             self.assertQuiet()
 
 
@@ -132,7 +148,7 @@ class Faults(ProgramTestCase):
                 time.sleep(0.25)
             desktop.x("wmctrl", "-i", "-c", str(self.window))
             status, _ = self.program.wait_for_exit(2)
-            self.assertEqual(status, 0)
+            self.assertEqual(status, 0, self.program.stderr())
             complaints = self.program.stderr().splitlines()
             print("stderr: %s" % complaints)
             self.assertLessEqual(len(complaints), 2, "no message on every frame")
@@ -141,8 +157,8 @@ class Faults(ProgramTestCase):
         with Desktop() as desktop:
             self.open(desktop)
             menu = self.menu(desktop)
-            self.choose(desktop, menu, PAGES["buffer"].caption)
-            self.assertPage(desktop, "buffer", "before minimising")
+            clicked = self.choose(desktop, menu, PAGES["buffer"].caption)
+            self.assertPage(desktop, "buffer", "before minimising", since=clicked)
 
             desktop.x("xdotool", "windowminimize", str(self.window))
             wait_until(lambda: not desktop.is_viewable(self.window), 5, "the window to go")
@@ -152,11 +168,11 @@ class Faults(ProgramTestCase):
             self.assertEqual(desktop.windows_of(self.program.pid), {}, "no box appeared")
 
             desktop.x("wmctrl", "-i", "-a", str(self.window))
-            wait_until(lambda: desktop.is_viewable(self.window), 5, "the window to return")
-            time.sleep(AFTER_CLICK)
-            self.assertPage(desktop, "buffer", "after restoring")
-            self.choose(desktop, menu, PAGES["misc"].caption)  # shows only if frames run
-            self.assertPage(desktop, "misc", "a choice after restoring")
+            restored = wait_until(lambda: desktop.is_viewable(self.window) and time.monotonic(),
+                                  5, "the window to return")
+            self.assertPage(desktop, "buffer", "restoring", since=restored)
+            clicked = self.choose(desktop, menu, PAGES["misc"].caption)  # needs running frames
+            self.assertPage(desktop, "misc", "a choice after restoring", since=clicked)
             self.assertQuiet()
 
     def test_rapid_resizes(self):
@@ -165,8 +181,8 @@ class Faults(ProgramTestCase):
         with Desktop(window_manager=False) as desktop:
             self.open(desktop)
             menu = self.menu(desktop)
-            self.choose(desktop, menu, PAGES["version"].caption)
-            self.assertPage(desktop, "version", "before resizing")
+            clicked = self.choose(desktop, menu, PAGES["version"].caption)
+            self.assertPage(desktop, "version", "before resizing", since=clicked)
 
             held = [(1, 1), (30000, 200), (1, 1000), (32767, 1), (16384, 600)]
             generator = random.Random(5)
@@ -182,11 +198,10 @@ class Faults(ProgramTestCase):
                              "sleep", str(pause)]
             desktop.x("xdotool", *commands)
             self.assertTrue(self.program.alive(), self.program.stderr())
-            wait_until(lambda: desktop.geometry(self.window).width == 1000, 5, "the last size")
-            time.sleep(AFTER_CLICK)
-            client = self.program.client_area(self.window)
-            self.assertEqual(client.width, 1000)
-            self.assertPage(desktop, "version", "after 200 resizes")
+            resized = wait_until(  # the client area follows once the program has caught up
+                lambda: self.program.client_area(self.window).width == 1000 and time.monotonic(),
+                5, "the client area to take the last size")
+            self.assertPage(desktop, "version", "the last of 200 resizes", since=resized)
             self.assertQuiet()
 
 

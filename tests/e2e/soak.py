@@ -1,0 +1,78 @@
+"""Soak: the program switches pages every 200 ms, by real clicks, for ten
+minutes (or the minutes given); its resident set size (RSS) must grow by less
+than 1 MiB after the first minute.
+  TALMIRO=build/talmiro python3 soak.py [minutes]
+RSS swings by a few MiB from frame to frame (the driver's transient frame
+buffers), so each minute is summed up by its lowest, median and highest
+sample, and growth is judged on the lowest: the floor a leak would raise."""
+
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import PAGES, Desktop, Menu  # noqa: E402
+
+CLICK_INTERVAL = 0.2
+SAMPLE_INTERVAL = 1.0
+MINUTE = 60.0
+ALLOWED_GROWTH_KIB = 1024
+
+
+def rss_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmRSS for %d" % pid)
+
+
+def switch_pages(desktop, program, menu, duration):
+    """Clicks through the pages for duration seconds; RSS samples by minute."""
+    captions = [PAGES[p].caption for p in ("version", "buffer", "misc")]
+    minutes = [[] for _ in range(int(duration // MINUTE))]
+    start = time.monotonic()
+    next_click = next_sample = start
+    clicks = 0
+    while time.monotonic() - start < duration:
+        now = time.monotonic()
+        if now >= next_sample:
+            minute = int((now - start) // MINUTE)
+            if minute < len(minutes):
+                minutes[minute].append(rss_kib(program.pid))
+            next_sample += SAMPLE_INTERVAL
+        if now >= next_click:
+            desktop.click(*menu.position(captions[clicks % len(captions)]))
+            clicks += 1
+            next_click += CLICK_INTERVAL
+        time.sleep(max(0.0, min(next_click, next_sample) - time.monotonic()))
+    return minutes, clicks
+
+
+def main():
+    duration = float(sys.argv[1] if len(sys.argv) > 1 else 10) * MINUTE
+    if duration < 2 * MINUTE:
+        sys.exit("soak: give at least 2 minutes")
+    with Desktop() as desktop:
+        program = desktop.start_program()
+        window = program.wait_for_window()
+        menu = Menu(desktop.capture(), program.menu_bar(window))
+        minutes, clicks = switch_pages(desktop, program, menu, duration)
+        if not program.alive():
+            sys.exit("soak: the program ended early:\n" + program.stderr())
+        desktop.click(*menu.position("Ende"))
+        status, _ = program.wait_for_exit(5)
+
+    print("minute   lowest   median  highest  RSS in KiB")
+    for i, samples in enumerate(minutes):
+        print("%6d %8d %8d %8d" % (i + 1, min(samples), statistics.median(samples), max(samples)))
+    growth = min(minutes[-1]) - min(minutes[1])
+    print("%d clicks; exit status %d; growth of the lowest RSS from minute 2 to minute %d: "
+          "%+d KiB (allowed: under %d)" % (clicks, status, len(minutes), growth,
+                                           ALLOWED_GROWTH_KIB))
+    return 0 if growth < ALLOWED_GROWTH_KIB and status == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
