@@ -26,7 +26,7 @@ def program_path():
     path = os.environ.get("TALMIRO")
     if not path or not os.access(path, os.X_OK):
         raise RuntimeError("set TALMIRO to the built talmiro executable")
-    return path
+    return os.path.abspath(path)
 
 
 def wait_until(condition, timeout, what, interval=0.05):
@@ -230,6 +230,15 @@ class Program:
         client = self.client_area(window)
         return Rect(top.x, top.y, top.width, client.y - top.y)
 
+    def menu(self, window):
+        """The menu's click positions, once the menu bar has been painted."""
+        def attempt():
+            try:
+                return Menu(self.desktop.capture(), self.menu_bar(window))
+            except AssertionError:
+                return None
+        return wait_until(attempt, 10, "the menu bar to show its captions", interval=0.2)
+
     def wait_for_exit(self, timeout):
         """Exit status and the seconds it took."""
         start = time.monotonic()
@@ -361,30 +370,35 @@ def page_problems(image, client, layout):
     when it is right: pale yellow apart from black text, text only in the
     bands of the page's rows, each row starting at its label's x and, for
     rows with a value, a value starting at the value's x. layout None means
-    an empty frame."""
-    if (client.x < 0 or client.y < 0 or client.x + client.width > image.width
-            or client.y + client.height > image.height):
-        return ["the client area %s is not all on the screen" % client]
-    problems = []
+    an empty frame. A client area larger than the screen is judged by the
+    part on the screen."""
     w, h = client.width, client.height
+    first_row, last_row = max(0, -client.y), min(h, image.height - client.y)
+    first_col, last_col = max(0, -client.x), min(w, image.width - client.x)
+    if first_row >= last_row or first_col >= last_col:
+        return ["the client area %s is off the screen" % client]
+    problems = []
     scale = w / 40.0  # pixels per world unit
     to_column = lambda x: w / 2.0 + x * scale
     dark_by_row = {}
     strange = 0
-    background_row = bytes(BACKGROUND) * w
-    for r in range(h):
-        row = image.row(client, r)
+    visible = Rect(client.x + first_col, client.y, last_col - first_col, h)
+    background_row = bytes(BACKGROUND) * visible.width
+    for r in range(first_row, last_row):
+        row = image.row(visible, r)
         if row == background_row:
             continue
-        for c in range(w):
+        for c in range(visible.width):
             pixel = row[3 * c:3 * c + 3]
             if max(pixel) <= 1:
-                dark_by_row.setdefault(r, []).append(c)
+                dark_by_row.setdefault(r, []).append(first_col + c)
             elif max(abs(a - b) for a, b in zip(pixel, BACKGROUND)) > 1:
                 strange += 1
     if strange:
         problems.append("%d pixels neither pale yellow nor black" % strange)
 
+    on_screen = lambda rows, a, b: (first_row <= rows.start and rows.stop <= last_row
+                                    and first_col <= a and b < last_col)
     items = []  # (band rows, label column, value column or None)
     if layout:
         for y, large in [(10, True)] + [(y, False) for y in layout.rows]:
@@ -399,6 +413,8 @@ def page_problems(image, client, layout):
     if stray:
         problems.append("text outside the page's rows, at pixel rows %s" % stray[:10])
     for y, band, label, value in items:
+        if not on_screen(band, label - 2, label + 6):
+            continue  # runs on beyond the screen: nothing to see here
         columns = sorted({c for r in band for c in dark_by_row.get(r, [])})
         if not columns:
             problems.append("row y = %d is empty" % y)
@@ -406,7 +422,7 @@ def page_problems(image, client, layout):
         if not label - 2 <= columns[0] <= label + 6:
             problems.append("row y = %d starts at column %d, its label at %.0f"
                             % (y, columns[0], label))
-        if value is not None:
+        if value is not None and on_screen(band, value - 6, value + 10):
             before = [c for c in columns if value - 6 <= c <= value - 2]
             starts = [c for c in columns if value - 1 <= c <= value + 10]
             if before or not starts:

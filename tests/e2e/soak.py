@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import PAGES, Desktop, Menu  # noqa: E402
+from desktop import PAGES, Desktop  # noqa: E402
 
 CLICK_INTERVAL = 0.2
 SAMPLE_INTERVAL = 1.0
@@ -57,7 +57,7 @@ def main():
     with Desktop() as desktop:
         program = desktop.start_program()
         window = program.wait_for_window()
-        menu = Menu(desktop.capture(), program.menu_bar(window))
+        menu = program.menu(window)
         minutes, clicks = switch_pages(desktop, program, menu, duration)
         if not program.alive():
             sys.exit("soak: the program ended early:\n" + program.stderr())

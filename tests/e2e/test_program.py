@@ -11,8 +11,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (PAGES, SLOWDOWN, TITLE, Desktop, Menu, page_problems,  # noqa: E402
-                     program_path, wait_until)
+from desktop import (PAGES, SLOWDOWN, TITLE, Desktop, page_problems, program_path,  # noqa: E402
+                     wait_until)
 
 # A person's look at the screen after a click: two and a half timer intervals
 # (100 ms each) later. A busy machine may delay the frame further; the tests
@@ -27,10 +27,13 @@ class ProgramTestCase(unittest.TestCase):
         self.window = self.program.wait_for_window()
         return self.program, self.window
 
-    def assertPage(self, desktop, page, what, since=None):
+    def assertPage(self, desktop, page, what, since=None, distinct=True):
         """The client area shows page (None: an empty frame). With since (the
-        moment of a click) it is looked at AFTER_CLICK later and, should a busy
-        machine have delayed the frame, again until a few seconds have passed."""
+        moment of a click, or of the window appearing) it is looked at
+        AFTER_CLICK later and, should a busy machine have delayed the frame,
+        again until a few seconds have passed. distinct: the capture must
+        also fail as any other page (false where none of the text is on the
+        screen)."""
         if since is not None:
             time.sleep(max(0.0, since + AFTER_CLICK - time.monotonic()))
         while True:
@@ -42,9 +45,9 @@ class ProgramTestCase(unittest.TestCase):
                 break
         self.assertEqual(problems, [], "%s (client %s)" % (what, client))
         if since is not None:
-            print("%s: shown in the capture taken %.2f s after the click" % (what, taken - since))
+            print("%s: seen in the capture taken %.2f s later" % (what, taken - since))
         for other in [None] + list(PAGES):  # the check tells the pages apart
-            if other != page:
+            if distinct and other != page:
                 self.assertNotEqual(page_problems(shot, client, PAGES.get(other)), [],
                                     "%s also passes as %s" % (what, other))
 
@@ -52,8 +55,14 @@ class ProgramTestCase(unittest.TestCase):
         self.assertEqual(self.program.stderr(), "", "the program complained")
 
     def menu(self, desktop):
-        bar = self.program.menu_bar(self.window)
-        return Menu(desktop.capture(), bar)
+        return self.program.menu(self.window)
+
+    def resize(self, desktop, sizes):
+        """Resizes the window to each size in turn, 10 ms apart."""
+        commands = []
+        for width, height in sizes:
+            commands += ["windowsize", str(self.window), str(width), str(height), "sleep", "0.01"]
+        desktop.x("xdotool", *commands)
 
     def choose(self, desktop, menu, caption):
         """Clicks the menu item; returns the moment of the click."""
@@ -76,7 +85,7 @@ class EndToEnd(ProgramTestCase):
             self.assertIn("_NET_WM_STATE_MAXIMIZED_VERT", state)
             self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", state)
 
-            self.assertPage(desktop, None, "before any choice", since=time.monotonic())
+            self.assertPage(desktop, None, "the first frame", since=time.monotonic())
             menu = self.menu(desktop)
             for page in ["version", "buffer", "misc", "version"]:
                 clicked = self.choose(desktop, menu, PAGES[page].caption)
@@ -184,19 +193,25 @@ class Faults(ProgramTestCase):
             clicked = self.choose(desktop, menu, PAGES["version"].caption)
             self.assertPage(desktop, "version", "before resizing", since=clicked)
 
-            held = [(1, 1), (30000, 200), (1, 1000), (32767, 1), (16384, 600)]
+            # Held over a few frames; where the client area shows on the
+            # screen, its frame is checked at that size too.
+            held = [((1, 1), False), ((30000, 200), True), ((1, 1000), False),
+                    ((32767, 1), False), ((16384, 600), True)]
             generator = random.Random(5)
-            sizes = [(generator.randint(1, 2000), generator.randint(1, 1500))
+            rapid = [(generator.randint(1, 2000), generator.randint(1, 1500))
                      for _ in range(200 - len(held) - 1)]
-            for i, size in enumerate(held):
-                sizes.insert(i * len(sizes) // len(held), size)
-            sizes.append((1000, 700))
-            commands = []
-            for width, height in sizes:
-                pause = 0.15 if (width, height) in held else 0.01  # held over a frame
-                commands += ["windowsize", str(self.window), str(width), str(height),
-                             "sleep", str(pause)]
-            desktop.x("xdotool", *commands)
+            per_hold = len(rapid) // len(held)
+            for i, ((width, height), check) in enumerate(held):
+                self.resize(desktop, rapid[i * per_hold:(i + 1) * per_hold] + [(width, height)])
+                if check:
+                    shown = wait_until(
+                        lambda: self.program.client_area(self.window).width == width
+                        and time.monotonic(), 5, "the client area %dx%d" % (width, height))
+                    self.assertPage(desktop, "version", "held at %dx%d" % (width, height),
+                                    since=shown, distinct=False)
+                else:
+                    time.sleep(AFTER_CLICK)
+            self.resize(desktop, rapid[len(held) * per_hold:] + [(1000, 700)])
             self.assertTrue(self.program.alive(), self.program.stderr())
             resized = wait_until(  # the client area follows once the program has caught up
                 lambda: self.program.client_area(self.window).width == 1000 and time.monotonic(),
