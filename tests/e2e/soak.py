@@ -4,7 +4,14 @@ than 1 MiB after the first minute.
   TALMIRO=build/talmiro python3 soak.py [minutes]
 RSS swings by a few MiB from frame to frame (the driver's transient frame
 buffers), so each minute is summed up by its lowest, median and highest
-sample, and growth is judged on the lowest: the floor a leak would raise."""
+sample, and growth is judged on the lowest: the floor a leak would raise.
+
+glibc's malloc raises its mmap threshold each time a large mapped block is
+freed, so over the first minutes more and more of those transient buffers come
+from the heap, which returns memory less eagerly: the floor climbs a few MiB
+and then levels off, with no leak behind it. The program therefore runs with
+a fixed threshold (a glibc tunable) unless GLIBC_TUNABLES is set already; a
+leak raises the floor either way."""
 
 import os
 import statistics
@@ -55,7 +62,9 @@ def main():
     if duration < 2 * MINUTE:
         sys.exit("soak: give at least 2 minutes")
     with Desktop() as desktop:
-        program = desktop.start_program()
+        program = desktop.start_program(extra_env={
+            "GLIBC_TUNABLES": os.environ.get("GLIBC_TUNABLES",
+                                             "glibc.malloc.mmap_threshold=131072")})
         window = program.wait_for_window()
         menu = program.menu(window)
         minutes, clicks = switch_pages(desktop, program, menu, duration)
