@@ -4,7 +4,10 @@ than 1 MiB after the first minute.
   TALMIRO=build/talmiro python3 soak.py [minutes]
 RSS swings by a few MiB from frame to frame (the driver's transient frame
 buffers), so each minute is summed up by its lowest, median and highest
-sample, and growth is judged on the lowest: the floor a leak would raise.
+sample, and growth is judged on the lowest anonymous RSS (the heap and the
+like): the floor a leak would raise. File-backed pages (the libraries) are
+counted in RSS too, but the kernel drops and re-reads them as the page cache
+needs, which moves RSS by megabytes on a busy machine.
 
 glibc's malloc raises its mmap threshold each time a large mapped block is
 freed, so over the first minutes more and more of those transient buffers come
@@ -28,11 +31,14 @@ ALLOWED_GROWTH_KIB = 1024
 
 
 def rss_kib(pid):
+    """Resident set size and its anonymous part (heap and the like: where a
+    leak shows; file-backed pages come and go with the page cache)."""
+    fields = {}
     with open("/proc/%d/status" % pid) as status:
         for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError("no VmRSS for %d" % pid)
+            name, _, value = line.partition(":")
+            fields[name] = value
+    return int(fields["VmRSS"].split()[0]), int(fields["RssAnon"].split()[0])
 
 
 def switch_pages(desktop, program, menu, duration):
@@ -73,14 +79,19 @@ def main():
         desktop.click(*menu.position("Ende"))
         status, _ = program.wait_for_exit(5)
 
-    print("minute   lowest   median  highest  RSS in KiB")
+    print("        RSS in KiB                   anonymous RSS in KiB")
+    print("minute   lowest   median  highest     lowest   median  highest")
     for i, samples in enumerate(minutes):
-        print("%6d %8d %8d %8d" % (i + 1, min(samples), statistics.median(samples), max(samples)))
-    growth = min(minutes[-1]) - min(minutes[1])
+        total, anonymous = [s[0] for s in samples], [s[1] for s in samples]
+        print("%6d %8d %8d %8d   %8d %8d %8d"
+              % (i + 1, min(total), statistics.median(total), max(total), min(anonymous),
+                 statistics.median(anonymous), max(anonymous)))
+    floor = lambda minute, part: min(s[part] for s in minute)
+    growth = [floor(minutes[-1], part) - floor(minutes[1], part) for part in (0, 1)]
     print("%d clicks; exit status %d; growth of the lowest RSS from minute 2 to minute %d: "
-          "%+d KiB (allowed: under %d)" % (clicks, status, len(minutes), growth,
-                                           ALLOWED_GROWTH_KIB))
-    return 0 if growth < ALLOWED_GROWTH_KIB and status == 0 else 1
+          "%+d KiB, anonymous %+d KiB (allowed: under %d)"
+          % (clicks, status, len(minutes), growth[0], growth[1], ALLOWED_GROWTH_KIB))
+    return 0 if growth[1] < ALLOWED_GROWTH_KIB and status == 0 else 1
 
 
 if __name__ == "__main__":
