@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libfontconfig-dev libfreetype-dev fonts-liberation
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils
+  xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils python3 valgrind
   locales
   desktop-file-utils appstream librsvg2-bin
   weston qt6-wayland libwayland-dev

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors into build-tests/
-# and runs the whole test suite under a virtual X server; the Wayland tests
-# start their own headless weston (scripts/with-weston.sh).
+# and runs the whole test suite under a virtual X server (the Wayland tests
+# start their own headless weston through scripts/with-weston.sh); then builds
+# it again with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ and runs it once more there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +18,9 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-tests --output-on-failure
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMIRO_WERROR=ON \
+  -DTALMIRO_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build-asan --output-on-failure

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <gtest/gtest.h>
 
 bool Image::IsDark(int x, int y) const {
     const unsigned char* p = At(x, y);
@@ -53,12 +54,17 @@ std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize) {
     auto form = std::make_unique<TForm1>();
     form->Timer1->stop();
     form->show();
-    WaitFor([&] {
-        const QSize client = form->DC->size();
-        if (client != clientSize)
-            form->resize(form->size() + clientSize - client);
-        return form->ClientPixelSize() == clientSize;
-    });
+    const bool shown = WaitFor(
+        [&] {
+            const QSize client = form->DC->size();
+            if (client != clientSize)
+                form->resize(form->size() + clientSize - client);
+            return form->ClientPixelSize() == clientSize;
+        },
+        10000);
+    EXPECT_TRUE(shown) << "client " << form->ClientPixelSize().width() << "x"
+                       << form->ClientPixelSize().height() << " instead of " << clientSize.width()
+                       << "x" << clientSize.height();
     return form;
 }
 

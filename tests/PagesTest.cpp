@@ -75,15 +75,6 @@ TEST(BufferPage, NoAccumulationBufferShowsFourZeros) {
     EXPECT_EQ(page[2].text, "0     0     0     0");
 }
 
-TEST(BufferPage, ExtremeIntegers) {
-    BufferFacts f;
-    f.stencil = std::numeric_limits<int>::min();
-    f.depth = std::numeric_limits<int>::max();
-    const Page page = BufferPage(f);
-    EXPECT_EQ(page[4].text, "-2147483648");
-    EXPECT_EQ(page[10].text, "2147483647");
-}
-
 MiscFacts LlvmpipeLikeFacts() {
     MiscFacts f;
     f.lineWidthRange[0] = 1.0f;
@@ -129,6 +120,68 @@ TEST(MiscPage, ZerosNegativesAndNonFiniteValues) {
     EXPECT_EQ(page[2].text, "-0.5     INF");
     EXPECT_EQ(page[4].text, "NAN");
     EXPECT_EQ(page[6].text, "-1");
+}
+
+// What a broken or hostile implementation might answer.
+
+TEST(VersionPage, HostileStringsPassThroughWholeAndUnchanged) {
+    std::string highBytes;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        highBytes += static_cast<char>(c);
+    std::string huge(1 << 20, '\0');
+    for (size_t i = 0; i < huge.size(); ++i)
+        huge[i] = static_cast<char>(1 + i % 255); // every byte but the terminator
+    VersionFacts facts;
+    facts.vendor = highBytes.c_str();
+    facts.extensions = huge.c_str();
+    const Page page = VersionPage(facts);
+    EXPECT_EQ(page[2].text, highBytes);
+    EXPECT_EQ(page[4].text, "");
+    EXPECT_EQ(page[6].text, "");
+    EXPECT_EQ(page[8].text.size(), huge.size());
+    EXPECT_EQ(page[8].text, huge);
+}
+
+TEST(Pages, HostileIntegersInEveryField) {
+    for (int v : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1}) {
+        const std::string one = std::to_string(v);
+        const std::string four = one + "     " + one + "     " + one + "     " + one;
+        const BufferFacts b{v, v, v, v, v, v, v, v, v, v, v};
+        const Page buffer = BufferPage(b);
+        EXPECT_EQ(buffer[2].text, four);
+        EXPECT_EQ(buffer[4].text, one);
+        EXPECT_EQ(buffer[6].text, four);
+        EXPECT_EQ(buffer[8].text, one);
+        EXPECT_EQ(buffer[10].text, one);
+        MiscFacts m;
+        m.maxLights = m.maxModelviewStackDepth = m.maxProjectionStackDepth = m.auxBuffers = v;
+        const Page misc = MiscPage(m);
+        for (size_t row : {6u, 8u, 10u, 12u})
+            EXPECT_EQ(misc[row].text, one) << "item " << row;
+    }
+}
+
+TEST(MiscPage, HostileFloatsInEveryField) {
+    LocaleScope german(kGermanLocale);
+    using F = std::numeric_limits<float>;
+    const std::pair<float, const char*> cases[] = {
+        {F::quiet_NaN(), "NAN"},
+        {-F::quiet_NaN(), "NAN"},
+        {F::signaling_NaN(), "NAN"},
+        {F::infinity(), "INF"},
+        {-F::infinity(), "-INF"},
+        {F::max(), "3,40282346638529E38"},
+        {-F::max(), "-3,40282346638529E38"},
+        {F::denorm_min(), "1,40129846432482E-45"},
+        {-0.0f, "0"},
+    };
+    for (const auto& [value, shown] : cases) {
+        MiscFacts f;
+        f.lineWidthRange[0] = f.lineWidthRange[1] = f.lineWidthGranularity = value;
+        const Page page = MiscPage(f);
+        EXPECT_EQ(page[2].text, std::string(shown) + "     " + shown);
+        EXPECT_EQ(page[4].text, shown);
+    }
 }
 
 } // namespace

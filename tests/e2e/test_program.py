@@ -1,0 +1,224 @@
+"""The built program driven from outside, each test on its own X server:
+  python3 test_program.py EndToEnd.test_menu_pages
+with TALMIRO set to the executable."""
+
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import (PAGES, SLOWDOWN, TITLE, Desktop, page_problems, program_path,  # noqa: E402
+                     wait_until)
+
+# A person's look at the screen after a click: two and a half timer intervals
+# (100 ms each) later. A busy machine may delay the frame further; the tests
+# then look again for a few seconds and print when the page showed, instead of
+# failing on timing.
+AFTER_CLICK = 0.25 * SLOWDOWN
+
+
+class ProgramTestCase(unittest.TestCase):
+    def open(self, desktop, extra_env=None):
+        self.program = desktop.start_program(extra_env=extra_env)
+        self.window = self.program.wait_for_window()
+        return self.program, self.window
+
+    def assertPage(self, desktop, page, what, since=None, distinct=True):
+        """The client area shows page (None: an empty frame). With since (the
+        moment of a click, or of the window appearing) it is looked at
+        AFTER_CLICK later and, should a busy machine have delayed the frame,
+        again until a few seconds have passed. distinct: the capture must
+        also fail as any other page (false where none of the text is on the
+        screen)."""
+        if since is not None:
+            time.sleep(max(0.0, since + AFTER_CLICK - time.monotonic()))
+        while True:
+            taken = time.monotonic()
+            client = self.program.client_area(self.window)
+            shot = desktop.capture()
+            problems = page_problems(shot, client, PAGES.get(page))
+            if not problems or since is None or taken - since > 5 * SLOWDOWN:
+                break
+        self.assertEqual(problems, [], "%s (client %s)" % (what, client))
+        if since is not None:
+            print("%s: seen in the capture taken %.2f s later" % (what, taken - since))
+        for other in [None] + list(PAGES):  # the check tells the pages apart
+            if distinct and other != page:
+                self.assertNotEqual(page_problems(shot, client, PAGES.get(other)), [],
+                                    "%s also passes as %s" % (what, other))
+
+    def assertQuiet(self):
+        self.assertEqual(self.program.stderr(), "", "the program complained")
+
+    def menu(self, desktop):
+        return self.program.menu(self.window)
+
+    def resize(self, desktop, sizes):
+        """Resizes the window to each size in turn, 10 ms apart."""
+        commands = []
+        for width, height in sizes:
+            commands += ["windowsize", str(self.window), str(width), str(height), "sleep", "0.01"]
+        desktop.x("xdotool", *commands)
+
+    def choose(self, desktop, menu, caption):
+        """Clicks the menu item; returns the moment of the click."""
+        clicked = time.monotonic()
+        desktop.click(*menu.position(caption))
+        return clicked
+
+
+class EndToEnd(ProgramTestCase):
+    def test_menu_pages(self):
+        with Desktop() as desktop:
+            self.open(desktop)
+            area = desktop.work_area()
+            left, right, top, bottom = desktop.frame_extents(self.window)
+            own = desktop.geometry(self.window)
+            own.x, own.y = own.x - left, own.y - top
+            own.width, own.height = own.width + left + right, own.height + top + bottom
+            self.assertEqual(own, area, "the framed window fills the work area")
+            state = desktop.window_state(self.window)
+            self.assertIn("_NET_WM_STATE_MAXIMIZED_VERT", state)
+            self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", state)
+
+            self.assertPage(desktop, None, "the first frame", since=time.monotonic())
+            menu = self.menu(desktop)
+            for page in ["version", "buffer", "misc", "version"]:
+                clicked = self.choose(desktop, menu, PAGES[page].caption)
+                self.assertPage(desktop, page, "choosing " + page, since=clicked)
+
+            client = self.program.client_area(self.window)
+            shown = desktop.capture().crop(client)
+            for caption in ["", PAGES["version"].caption]:  # blank item, same page again
+                self.choose(desktop, menu, caption)
+                time.sleep(AFTER_CLICK)
+                self.assertEqual(desktop.capture().crop(client), shown,
+                                 "choosing %r changed the frame" % caption)
+
+            desktop.click(*menu.position("Ende"))
+            status, seconds = self.program.wait_for_exit(2)
+            print("\"Ende\" ended the program in %.2f s" % seconds)
+            self.assertEqual(status, 0, self.program.stderr())
+            self.assertQuiet()
+
+    def test_close_through_window_manager(self):
+        with Desktop() as desktop:
+            self.open(desktop)
+            desktop.x("wmctrl", "-i", "-c", str(self.window))
+            status, seconds = self.program.wait_for_exit(2)
+            print("the window manager's close ended the program in %.2f s" % seconds)
+            self.assertEqual(status, 0, self.program.stderr())
+            self.assertQuiet()
+
+
+class Faults(ProgramTestCase):
+    def test_no_display(self):
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        for display in [None, ":4711"]:  # unset; set but nothing listening
+            env = dict(base)
+            if display:
+                env["DISPLAY"] = display
+            with tempfile.TemporaryDirectory() as folder:
+                result = subprocess.run([program_path()], env=env, cwd=folder,
+                                        capture_output=True, text=True, timeout=30)
+                print("DISPLAY=%s: status %d, %s" % (display, result.returncode,
+                                                     result.stderr.strip()))
+                self.assertGreater(result.returncode, 0, "a plain non-zero exit, no signal")
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertIn("display", lines[0])
+                self.assertEqual(os.listdir(folder), [], "no core dump")
+
+    def test_no_gl_context(self):
+        with Desktop() as desktop:
+            self.program = desktop.start_program(extra_env={"QT_XCB_GL_INTEGRATION": "none"})
+            box = self.program.wait_for_window("TALMIRO \u2014 " + TITLE)
+            self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG",
+                          desktop.property_text(box, "_NET_WM_WINDOW_TYPE"))
+            shot = desktop.capture()
+            pixels = shot.crop(desktop.geometry(box))
+            reds = sum(1 for i in range(0, len(pixels), 3)
+                       if pixels[i] > 150 and pixels[i + 1] < 90 and pixels[i + 2] < 90)
+            self.assertGreater(reds, 50, "the box shows the critical (red) icon")
+            self.assertTrue(any(max(pixels[i:i + 3]) < 96 for i in range(0, len(pixels), 3)),
+                            "the box shows a message")
+            desktop.x("xdotool", "key", "Return")  # the box has the focus
+
+            self.window = self.program.wait_for_window()
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline:
+                self.assertEqual(list(desktop.windows_of(self.program.pid).values()), [TITLE],
+                                 "a second box or the window gone")
+                time.sleep(0.25)
+            desktop.x("wmctrl", "-i", "-c", str(self.window))
+            status, _ = self.program.wait_for_exit(2)
+            self.assertEqual(status, 0, self.program.stderr())
+            complaints = self.program.stderr().splitlines()
+            print("stderr: %s" % complaints)
+            self.assertLessEqual(len(complaints), 2, "no message on every frame")
+
+    def test_minimised(self):
+        with Desktop() as desktop:
+            self.open(desktop)
+            menu = self.menu(desktop)
+            clicked = self.choose(desktop, menu, PAGES["buffer"].caption)
+            self.assertPage(desktop, "buffer", "before minimising", since=clicked)
+
+            desktop.x("xdotool", "windowminimize", str(self.window))
+            wait_until(lambda: not desktop.is_viewable(self.window), 5, "the window to go")
+            self.assertIn("_NET_WM_STATE_HIDDEN", desktop.window_state(self.window))
+            time.sleep(2)  # twenty frames with no client area to draw into
+            self.assertTrue(self.program.alive())
+            self.assertEqual(desktop.windows_of(self.program.pid), {}, "no box appeared")
+
+            desktop.x("wmctrl", "-i", "-a", str(self.window))
+            restored = wait_until(lambda: desktop.is_viewable(self.window) and time.monotonic(),
+                                  5, "the window to return")
+            self.assertPage(desktop, "buffer", "restoring", since=restored)
+            clicked = self.choose(desktop, menu, PAGES["misc"].caption)  # needs running frames
+            self.assertPage(desktop, "misc", "a choice after restoring", since=clicked)
+            self.assertQuiet()
+
+    def test_rapid_resizes(self):
+        # No window manager: it would hold the window to its minimum size,
+        # while the program must cope with whatever size the server gives it.
+        with Desktop(window_manager=False) as desktop:
+            self.open(desktop)
+            menu = self.menu(desktop)
+            clicked = self.choose(desktop, menu, PAGES["version"].caption)
+            self.assertPage(desktop, "version", "before resizing", since=clicked)
+
+            # Held over a few frames; where the client area shows on the
+            # screen, its frame is checked at that size too.
+            held = [((1, 1), False), ((30000, 200), True), ((1, 1000), False),
+                    ((32767, 1), False), ((16384, 600), True)]
+            generator = random.Random(5)
+            rapid = [(generator.randint(1, 2000), generator.randint(1, 1500))
+                     for _ in range(200 - len(held) - 1)]
+            per_hold = len(rapid) // len(held)
+            for i, ((width, height), check) in enumerate(held):
+                self.resize(desktop, rapid[i * per_hold:(i + 1) * per_hold] + [(width, height)])
+                if check:
+                    shown = wait_until(
+                        lambda: self.program.client_area(self.window).width == width
+                        and time.monotonic(), 5, "the client area %dx%d" % (width, height))
+                    self.assertPage(desktop, "version", "held at %dx%d" % (width, height),
+                                    since=shown, distinct=False)
+                else:
+                    time.sleep(AFTER_CLICK)
+            self.resize(desktop, rapid[len(held) * per_hold:] + [(1000, 700)])
+            self.assertTrue(self.program.alive(), self.program.stderr())
+            resized = wait_until(  # the client area follows once the program has caught up
+                lambda: self.program.client_area(self.window).width == 1000 and time.monotonic(),
+                5, "the client area to take the last size")
+            self.assertPage(desktop, "version", "the last of 200 resizes", since=resized)
+            self.assertQuiet()
+
+
+if __name__ == "__main__":
+    unittest.main()
