@@ -108,8 +108,13 @@ class EndToEnd(ProgramTestCase):
     def test_close_through_window_manager(self):
         with Desktop() as desktop:
             self.open(desktop)
+            # A close request reaches the program only once the window manager
+            # manages the window and the program has drawn it.
+            wait_until(lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in desktop.window_state(self.window),
+                       10, "the window manager taking the window")
+            self.menu(desktop)
             desktop.x("wmctrl", "-i", "-c", str(self.window))
-            status, seconds = self.program.wait_for_exit(2)
+            status, seconds = self.program.wait_for_exit(5)
             print("the window manager's close ended the program in %.2f s" % seconds)
             self.assertEqual(status, 0, self.program.stderr())
             self.assertQuiet()
