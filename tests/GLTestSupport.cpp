@@ -80,14 +80,19 @@ Image ReadClient(QSize clientSize) {
     return image;
 }
 
-Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y) {
+Image RenderInFrameView(const TForm1& form, const std::function<void()>& draw,
+                        std::optional<QSize> readSize) {
     const QSize client = form.ClientPixelSize();
     glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetUpView(client.width(), client.height());
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    PrintAt(listBase, text, x, y);
-    return ReadClient(client);
+    draw();
+    return ReadClient(readSize.value_or(client));
+}
+
+Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y) {
+    return RenderInFrameView(form, [&] { PrintAt(listBase, text, x, y); });
 }
 
 double WorldToPixelX(double x, QSize clientSize) {

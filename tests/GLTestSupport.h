@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Pixels read back from the client area; (0, 0) is the bottom-left pixel.
@@ -51,6 +52,11 @@ template <int Width, int Height> class SharedFormTest : public ::testing::Test {
 
 // The frame just rendered into the back buffer of the current context.
 Image ReadClient(QSize clientSize);
+
+// Clears to the frame's colour, sets the frame's view for the form's client
+// and black, runs draw and reads back readSize pixels (default: the client).
+Image RenderInFrameView(const TForm1& form, const std::function<void()>& draw,
+                        std::optional<QSize> readSize = std::nullopt);
 
 // Clears to the frame's colour, sets the frame's view and draws one string.
 Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y);

@@ -3,7 +3,6 @@
 
 #include "GLTestSupport.h"
 #include "GLTools.h"
-#include "GLView.h"
 #include "PageQueries.h"
 
 #include <cstring>
@@ -38,15 +37,14 @@ Image FrameAsDrawn(TForm1& form, std::uint8_t code, QSize drawable) {
 }
 
 Image FrameWithEveryGlyph(const TForm1& form, std::uint8_t code, QSize drawable) {
-    const QSize client = form.ClientPixelSize();
-    glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SetUpView(client.width(), client.height());
-    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    for (const TextItem& item : PageContent(code))
-        PrintEveryGlyph(item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase, item.text,
-                        item.x, item.y);
-    return ReadClient(drawable);
+    return RenderInFrameView(
+        form,
+        [code] {
+            for (const TextItem& item : PageContent(code))
+                PrintEveryGlyph(item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase,
+                                item.text, item.x, item.y);
+        },
+        drawable);
 }
 
 const std::uint8_t kPageCodes[] = {kVersionPage, kBufferPage, kMiscPage};
@@ -87,15 +85,12 @@ TEST(HiddenClient, FramesLeaveTheSameBackBufferAsWithEveryGlyphDrawn) {
 class TextAtTheRightEdge : public SharedFormTest<300, 200> {
   protected:
     static Image Draw(GLuint base, const std::string& text, double x, bool everyGlyph) {
-        glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SetUpView(kClient.width(), kClient.height());
-        glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-        if (everyGlyph)
-            PrintEveryGlyph(base, text, x, 0);
-        else
-            PrintAt(base, text.c_str(), x, 0);
-        return ReadClient(kClient);
+        return RenderInFrameView(*form_, [&] {
+            if (everyGlyph)
+                PrintEveryGlyph(base, text, x, 0);
+            else
+                PrintAt(base, text.c_str(), x, 0);
+        });
     }
 };
 
