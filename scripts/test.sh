@@ -3,7 +3,8 @@
 # and runs the whole test suite under a virtual X server (the Wayland tests
 # start their own headless weston through scripts/with-weston.sh); then builds
 # it again with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ and runs it once more there.
+# build-asan/ and runs it once more there (TALMIRO_SKIP_SANITIZE=1 skips that
+# second pass for local work; CI always runs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,10 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-tests --output-on-failure
 
+if [ -n "${TALMIRO_SKIP_SANITIZE:-}" ] && [ -z "${CI:-}" ]; then
+  echo "test.sh: sanitizer pass skipped (TALMIRO_SKIP_SANITIZE)"
+  exit 0
+fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMIRO_WERROR=ON \
   -DTALMIRO_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "TALMIRO_U.h"
+#include "PageCodes.h"
 
 #include <QCommandLineParser>
 #include <map>

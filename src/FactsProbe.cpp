@@ -2,7 +2,6 @@
 
 #include "OpenGL12.h"
 #include "PageQueries.h"
-#include "TALMIRO_U.h"
 
 #include <QWindow>
 #include <memory>
@@ -16,7 +15,8 @@ std::optional<std::string> Copy(const char* text) {
 // A context made current on a hidden window; deleted, with the window, at the end of its scope.
 class HiddenContext {
   public:
-    HiddenContext() : context_(TForm1::CreateContext(SizedWindow(window_))) {
+    HiddenContext() : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_),
+                                                         OpenGL12::kWindowFramebuffer)) {
         OpenGL12::MakeCurrent(&window_, context_);
     }
     ~HiddenContext() { OpenGL12::DestroyRenderingContext(context_); }

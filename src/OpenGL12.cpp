@@ -93,6 +93,11 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
     return context.release();
 }
 
+HGLRC CreateRenderingContext(HDC dc, const TRCRequest& request) {
+    return CreateRenderingContext(dc, request.options, request.colorBits, request.stencilBits,
+                                  request.accumBits, request.auxBuffers, request.layer);
+}
+
 void DestroyRenderingContext(HGLRC rc) {
     if (!rc)
         throw EOpenGLException("wglDeleteContext failed");

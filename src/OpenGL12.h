@@ -44,6 +44,19 @@ QSurfaceFormat PixelFormatRequest(TRCOptions options, int colorBits, int stencil
 HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int stencilBits,
                              int accumBits, int auxBuffers, int layer);
 
+// A framebuffer request in the terms of CreateRenderingContext.
+struct TRCRequest {
+    TRCOptions options;
+    int colorBits, stencilBits, accumBits, auxBuffers, layer;
+};
+
+// What the main window asks for, and the facts probe with it: double-buffered
+// RGBA with 32 colour bits, 32 depth bits, no stencil, accumulation or
+// auxiliary buffers, main plane.
+constexpr TRCRequest kWindowFramebuffer{opDoubleBuffered, 32, 0, 0, 0, 0};
+
+HGLRC CreateRenderingContext(HDC dc, const TRCRequest& request);
+
 // Deletes rc, releasing it first if it is current; throws
 // "wglDeleteContext failed" for a context that does not exist.
 void DestroyRenderingContext(HGLRC rc);

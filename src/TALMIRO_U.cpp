@@ -84,14 +84,10 @@ QSize TForm1::ClientPixelSize() const {
     return {qRound(DC->width() * ratio), qRound(DC->height() * ratio)};
 }
 
-OpenGL12::HGLRC TForm1::CreateContext(OpenGL12::HDC dc) {
-    return OpenGL12::CreateRenderingContext(dc, OpenGL12::opDoubleBuffered, 32, 0, 0, 0, 0);
-}
-
 void TForm1::FormCreate() {
     OpenGL12::InitOpenGL();
     DC = clientArea_;
-    RC = CreateContext(DC);
+    RC = OpenGL12::CreateRenderingContext(DC, OpenGL12::kWindowFramebuffer);
     OpenGL12::MakeCurrent(DC, RC);
     SmallFontBase = glGenLists(256);
     BuildFontLists(SmallFontBase, "Arial", 15);

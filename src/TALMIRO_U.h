@@ -3,6 +3,7 @@
 // handlers that set up, draw and tear down the GL frame.
 
 #include "OpenGL12.h"
+#include "PageCodes.h"
 
 #include <GL/gl.h>
 #include <QMainWindow>
@@ -37,9 +38,6 @@ class TForm1 : public QMainWindow {
     OpenGL12::HGLRC RC = nullptr;
     OpenGL12::HDC DC = nullptr;
 
-    // The rendering context the frames are drawn with, for the window dc.
-    static OpenGL12::HGLRC CreateContext(OpenGL12::HDC dc);
-
     void FormCreate();
     void FormDestroy();
     void FormPaint();
@@ -61,14 +59,6 @@ class TForm1 : public QMainWindow {
     void DrawPage();
     QAction* AddMenuItem(const char* caption, void (TForm1::*handler)());
     TClientArea* clientArea_;
-};
-
-// Values of PageCode: the page the frames show.
-enum PageCodes : std::uint8_t {
-    kNoPage = 0,
-    kVersionPage = 1,
-    kBufferPage = 11,
-    kMiscPage = 21,
 };
 
 extern TForm1* Form1;
