@@ -6,13 +6,14 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libfontconfig-dev libfreetype-dev fonts-liberation
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils python3 valgrind
   locales
   desktop-file-utils appstream librsvg2-bin
   weston qt6-wayland libwayland-dev
+  python3-jsonschema
 )
 
 missing=()

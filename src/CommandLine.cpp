@@ -22,7 +22,17 @@ struct Options {
                                     "complete, one name a line) and exit."};
     QCommandLineOption json{"json", "Print the same facts as one JSON object and exit."};
     QCommandLineOption page{"page", "Open the window on <page>: version, buffer or misc.", "page"};
+    QCommandLineOption platform{
+        "platform",
+        "Open the window, or take the facts, on <platform>: xcb or wayland; for --dump and "
+        "--json also surfaceless or device (EGL without any display, the default when no "
+        "display can be reached).",
+        "platform"};
 };
+
+bool IsHeadless(const QString& platform) {
+    return platform == "surfaceless" || platform == "device";
+}
 
 void SetUp(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
@@ -30,11 +40,12 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
         "depths of the framebuffer it grants and some of its limits. Without options it opens "
         "the window.\n\nExit status: 0 on success, 1 when no display or no OpenGL context can be "
         "had, 2 for wrong use.");
-    parser.addOptions({options.help, options.version, options.dump, options.json, options.page});
+    parser.addOptions({options.help, options.version, options.dump, options.json, options.page,
+                       options.platform});
 }
 
 Invocation Error(const QString& text) {
-    return {Invocation::Action::UsageError, 0, text};
+    return {Invocation::Action::UsageError, 0, text, {}};
 }
 
 QString HelpText(const QCommandLineParser& parser) {
@@ -44,12 +55,12 @@ QString HelpText(const QCommandLineParser& parser) {
     return text;
 }
 
-Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
+Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     using Action = Invocation::Action;
     if (parser.isSet(options.help))
-        return {Action::ShowHelp, 0, HelpText(parser)};
+        return {Action::ShowHelp, 0, HelpText(parser), {}};
     if (parser.isSet(options.version))
-        return {Action::ShowVersion, 0, kProgram + " " + TALMIRO_VERSION + "\n"};
+        return {Action::ShowVersion, 0, kProgram + " " + TALMIRO_VERSION + "\n", {}};
     if (!parser.positionalArguments().isEmpty())
         return Error("Unexpected argument '" + parser.positionalArguments().first() + "'.");
     const bool dump = parser.isSet(options.dump);
@@ -64,13 +75,31 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
         const auto page = PageNames().find(name);
         if (page == PageNames().end())
             return Error("Unknown page '" + name + "'; choose version, buffer or misc.");
-        return {Action::ShowWindow, page->second, {}};
+        return {Action::ShowWindow, page->second, {}, {}};
     }
     if (dump)
-        return {Action::Dump, 0, {}};
+        return {Action::Dump, 0, {}, {}};
     if (json)
-        return {Action::Json, 0, {}};
+        return {Action::Json, 0, {}, {}};
     return {};
+}
+
+// The action, and the platform it runs on.
+Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
+    Invocation invocation = Choose(parser, options);
+    if (!parser.isSet(options.platform) || invocation.action == Invocation::Action::UsageError ||
+        invocation.action == Invocation::Action::ShowHelp ||
+        invocation.action == Invocation::Action::ShowVersion)
+        return invocation;
+    const QString platform = parser.value(options.platform);
+    if (!IsHeadless(platform) && platform != "xcb" && platform != "wayland")
+        return Error("Unknown platform '" + platform +
+                     "'; choose xcb, wayland, surfaceless or device.");
+    if (IsHeadless(platform) && invocation.action == Invocation::Action::ShowWindow)
+        return Error("The window needs a display; --platform " + platform +
+                     " is for --dump and --json.");
+    invocation.platform = platform;
+    return invocation;
 }
 
 } // namespace

@@ -12,6 +12,10 @@ struct Invocation {
     Action action = Action::ShowWindow;
     std::uint8_t page = 0; // the PageCode the window opens with
     QString text; // help text, version line or what was wrong, for Help, Version, UsageError
+    // Where the window opens or the facts are taken: xcb, wayland (Qt's
+    // platforms), surfaceless or device (EGL without a display, facts only);
+    // empty to find out.
+    QString platform;
 };
 
 // arguments as main gets them, the program's name first.

@@ -4,8 +4,11 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "FactsProbe.h"
+#include "HeadlessProbe.h"
 #include "TALMIRO_U.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,14 +44,42 @@ std::string UnderXvfb(const QStringList& arguments) {
     return command.join(' ').toStdString();
 }
 
-int PrintFacts(Invocation::Action action) {
+bool IsFactsAction(Invocation::Action action) {
+    return action == Invocation::Action::Dump || action == Invocation::Action::Json;
+}
+
+std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen) {
+    if (chosen == "surfaceless")
+        return {HeadlessPlatform::Surfaceless};
+    if (chosen == "device")
+        return {HeadlessPlatform::Device};
+    return {HeadlessPlatform::Surfaceless, HeadlessPlatform::Device};
+}
+
+// Facts from a window's context on Qt's platform, or, where Qt's platform has
+// no windows of its own (offscreen, say), from a headless context.
+int PrintFacts(Invocation::Action action, const std::string& noDisplay = {},
+               const QString& headless = {}) {
     try {
-        const GLFacts facts = ProbeFacts();
+        FactsOrigin origin;
+        const bool windowed = noDisplay.empty() && headless.isEmpty() &&
+                              (QGuiApplication::platformName() == "xcb" ||
+                               QGuiApplication::platformName() == "wayland");
+        const GLFacts facts =
+            windowed ? ProbeFacts() : ProbeHeadlessFacts(origin, HeadlessPlatforms(headless));
         Write(stdout, action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts));
         return 0;
     } catch (const std::exception& e) {
-        return Fail(kFailure, e.what());
+        return Fail(kFailure, (noDisplay.empty() ? "" : noDisplay + "; ") + e.what());
     }
+}
+
+// Without a display, the facts come from EGL alone.
+int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
+                       const std::string& noDisplay, const QString& platform) {
+    QCoreApplication application(argc, argv);
+    return PrintFacts(action, noDisplay.empty() ? std::string() : noDisplay,
+                      platform.isEmpty() ? QStringLiteral("auto") : platform);
 }
 
 int RunWindow(TApplication& application, std::uint8_t page) {
@@ -77,11 +108,18 @@ int RunTalmiro(int argc, char** argv) {
     default:
         break;
     }
+    const bool facts = IsFactsAction(invocation.action);
+    if (invocation.platform == "xcb" || invocation.platform == "wayland")
+        qputenv("QT_QPA_PLATFORM", invocation.platform.toLocal8Bit());
+    else if (facts && !invocation.platform.isEmpty())
+        return PrintHeadlessFacts(argc, argv, invocation.action, {}, invocation.platform);
     const std::string problem = DisplayProblem();
+    if (!problem.empty() && facts && invocation.platform.isEmpty())
+        return PrintHeadlessFacts(argc, argv, invocation.action, problem, {});
     if (!problem.empty())
         return Fail(kFailure, problem + "; without a desktop, run it as: " + UnderXvfb(arguments));
     TApplication application(argc, argv);
-    if (invocation.action == Action::Dump || invocation.action == Action::Json)
+    if (facts)
         return PrintFacts(invocation.action);
     return RunWindow(application, invocation.page);
 }

@@ -139,6 +139,45 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
     EXPECT_EQ(limits["aux_buffers"].toInt(-1), misc.auxBuffers);
 }
 
+QJsonObject JsonOf(const ProcessResult& run) {
+    QJsonParseError error;
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out;
+    return root;
+}
+
+// No display server reachable: the environment of a CI runner or a container.
+const std::map<QString, QString> kNoDisplayServer{
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_SESSION_TYPE", ""}, {"QT_QPA_PLATFORM", ""}};
+
+struct HeadlessRun {
+    QStringList arguments;
+    std::map<QString, QString> environment;
+};
+
+TEST(ProgramProcess, HeadlessFactsAreTheDisplaysFacts) {
+    const ProcessResult windowed = RunProgram({"--json"});
+    ASSERT_EQ(windowed.status, 0) << windowed.err;
+    const QJsonObject expected = JsonOf(windowed);
+    ASSERT_GT(expected["extensions"].toArray().size(), 10);
+    const HeadlessRun runs[] = {
+        {{"--json"}, kNoDisplayServer},
+        {{"--json", "--platform", "surfaceless"}, {}},
+        {{"--json", "--platform=device"}, {}},
+    };
+    for (const HeadlessRun& r : runs) {
+        const std::string what = r.arguments.join(' ').toStdString();
+        const ProcessResult run = RunProgram(r.arguments, r.environment);
+        ASSERT_TRUE(run.finished) << what;
+        EXPECT_EQ(run.status, 0) << what;
+        EXPECT_EQ(run.err, "") << what;
+        const QJsonObject root = JsonOf(run);
+        for (const char* key : {"vendor", "renderer", "version", "extensions", "limits"})
+            EXPECT_EQ(root[key], expected[key]) << what << ": " << key;
+    }
+}
+
 struct WrongUse {
     QStringList arguments;
     std::map<QString, QString> environment;
@@ -156,12 +195,7 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
         {{"--dump", "--json"}, {}, 2, "talmiro: --dump and --json cannot be used together."},
         {{"--page"}, noDisplay, 2, "talmiro: Missing value after '--page'."},
         {{}, noDisplay, 1, "talmiro: no display found"},
-        {{"--dump"},
-         {{"DISPLAY", ":4711"}},
-         1,
-         "talmiro: cannot open the X display :4711",
-         {},
-         true},
+        {{}, {{"DISPLAY", ":4711"}}, 1, "talmiro: cannot open the X display :4711", {}, true},
         {{"--json"},
          {{"QT_XCB_GL_INTEGRATION", "none"}},
          1,
@@ -173,6 +207,13 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
          1,
          "talmiro: cannot write the output: No space left on device",
          "/dev/full"},
+        {{"--json"},
+         {{"DISPLAY", ""},
+          {"WAYLAND_DISPLAY", ""},
+          {"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent"}},
+         1,
+         "talmiro: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); no OpenGL "
+         "context through EGL either"},
     };
     for (const WrongUse& c : cases) {
         if (c.x11Only && OnWayland())

@@ -11,6 +11,7 @@ struct ArgumentsCase {
     QStringList arguments;
     Action action;
     std::uint8_t page;
+    QString platform = {};
 };
 
 TEST(ParseCommandLine, ChoosesWhatToDo) {
@@ -26,11 +27,16 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         {{"--dump", "--help"}, Action::ShowHelp, kNoPage},
         {{"--version"}, Action::ShowVersion, kNoPage},
         {{"--", "--dump"}, Action::UsageError, kNoPage},
+        {{"--json", "--platform", "surfaceless"}, Action::Json, kNoPage, "surfaceless"},
+        {{"--platform=device", "--dump"}, Action::Dump, kNoPage, "device"},
+        {{"--platform", "wayland", "--page", "misc"}, Action::ShowWindow, kMiscPage, "wayland"},
+        {{"--platform", "xcb"}, Action::ShowWindow, kNoPage, "xcb"},
     };
     for (const ArgumentsCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
         EXPECT_EQ(invocation.action, c.action) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(invocation.page, c.page) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(invocation.platform, c.platform) << c.arguments.join(' ').toStdString();
     }
 }
 
@@ -49,6 +55,10 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
         {{"--dump", "--json"}, "--dump and --json cannot be used together."},
         {{"--json", "--page", "misc"},
          "--page chooses the window's page; it cannot be used with --dump or --json."},
+        {{"--json", "--platform", "x11"},
+         "Unknown platform 'x11'; choose xcb, wayland, surfaceless or device."},
+        {{"--platform", "surfaceless"},
+         "The window needs a display; --platform surfaceless is for --dump and --json."},
     };
     for (const ErrorCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -60,7 +70,8 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
 TEST(ParseCommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
     const QString help = ParseCommandLine({"talmiro", "--help"}).text;
     EXPECT_TRUE(help.startsWith("Usage: talmiro [options]\n")) << help.toStdString();
-    for (const char* option : {"--help", "--version", "--dump", "--json", "--page <page>"})
+    for (const char* option :
+         {"--help", "--version", "--dump", "--json", "--page <page>", "--platform <platform>"})
         EXPECT_TRUE(help.contains(option)) << option;
     EXPECT_FALSE(help.contains("--help-all")) << "Qt's own options are not accepted";
     EXPECT_EQ(ParseCommandLine({"talmiro", "--version"}).text, "talmiro " TALMIRO_VERSION "\n");

@@ -1,0 +1,216 @@
+#include "HeadlessProbe.h"
+
+#include "FactsProbe.h"
+#include "FramebufferRequest.h"
+#include "OpenGL12.h"
+
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string ErrorName(EGLint error) {
+    switch (error) {
+    case EGL_NOT_INITIALIZED:
+        return "EGL_NOT_INITIALIZED";
+    case EGL_BAD_ACCESS:
+        return "EGL_BAD_ACCESS";
+    case EGL_BAD_ALLOC:
+        return "EGL_BAD_ALLOC";
+    case EGL_BAD_ATTRIBUTE:
+        return "EGL_BAD_ATTRIBUTE";
+    case EGL_BAD_CONFIG:
+        return "EGL_BAD_CONFIG";
+    case EGL_BAD_CONTEXT:
+        return "EGL_BAD_CONTEXT";
+    case EGL_BAD_DISPLAY:
+        return "EGL_BAD_DISPLAY";
+    case EGL_BAD_MATCH:
+        return "EGL_BAD_MATCH";
+    case EGL_BAD_PARAMETER:
+        return "EGL_BAD_PARAMETER";
+    case EGL_BAD_SURFACE:
+        return "EGL_BAD_SURFACE";
+    default:
+        return "EGL error " + std::to_string(error);
+    }
+}
+
+[[noreturn]] void Throw(const char* call) {
+    throw EOpenGLException(std::string(call) + " failed (" + ErrorName(eglGetError()) + ")");
+}
+
+bool HasExtension(const char* extensions, const char* name) {
+    if (!extensions)
+        return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name))
+        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
+
+bool HasClientExtension(const char* name) {
+    return HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), name);
+}
+
+EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {
+    EGLint value = 0;
+    if (!eglGetConfigAttrib(display, config, name, &value))
+        Throw("eglGetConfigAttrib");
+    return value;
+}
+
+// Pbuffers have one colour buffer; EGL offers no accumulation or auxiliary buffers.
+FramebufferBits BitsOf(EGLDisplay display, EGLConfig config) {
+    FramebufferBits bits;
+    bits.red = Attribute(display, config, EGL_RED_SIZE);
+    bits.green = Attribute(display, config, EGL_GREEN_SIZE);
+    bits.blue = Attribute(display, config, EGL_BLUE_SIZE);
+    bits.alpha = Attribute(display, config, EGL_ALPHA_SIZE);
+    bits.depth = Attribute(display, config, EGL_DEPTH_SIZE);
+    bits.stencil = Attribute(display, config, EGL_STENCIL_SIZE);
+    return bits;
+}
+
+std::vector<EGLDeviceEXT> Devices() {
+    const auto queryDevices =
+        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    if (!queryDevices || !HasClientExtension("EGL_EXT_device_enumeration"))
+        throw EOpenGLException("EGL cannot enumerate devices");
+    EGLint count = 0;
+    if (!queryDevices(0, nullptr, &count))
+        Throw("eglQueryDevicesEXT");
+    std::vector<EGLDeviceEXT> devices(static_cast<size_t>(count));
+    if (!queryDevices(count, devices.data(), &count))
+        Throw("eglQueryDevicesEXT");
+    devices.resize(static_cast<size_t>(count));
+    if (devices.empty())
+        throw EOpenGLException("EGL knows no device");
+    return devices;
+}
+
+} // namespace
+
+const char* PlatformName(HeadlessPlatform platform) {
+    return platform == HeadlessPlatform::Surfaceless ? "surfaceless" : "device";
+}
+
+OfferedConfigs PbufferConfigs(EGLDisplay display) {
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,       EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_BIT,   EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER,
+                             EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(display, wanted, nullptr, 0, &count))
+        Throw("eglChooseConfig");
+    OfferedConfigs offered;
+    offered.configs.resize(static_cast<size_t>(count));
+    if (!eglChooseConfig(display, wanted, offered.configs.data(), count, &count))
+        Throw("eglChooseConfig");
+    offered.configs.resize(static_cast<size_t>(count));
+    for (EGLConfig config : offered.configs)
+        offered.bits.push_back(BitsOf(display, config));
+    return offered;
+}
+
+HeadlessContext::HeadlessContext(const FramebufferBits& request,
+                                 const std::vector<HeadlessPlatform>& platforms) {
+    OpenGL12::InitOpenGL();
+    std::string failures;
+    for (HeadlessPlatform platform : platforms) {
+        try {
+            Open(platform, request);
+            platform_ = platform;
+            return;
+        } catch (const EOpenGLException& e) {
+            Close();
+            failures += (failures.empty() ? "" : "; ") + std::string(PlatformName(platform)) +
+                        ": " + e.what();
+        }
+    }
+    throw EOpenGLException("no OpenGL context through EGL either (" + failures + ")");
+}
+
+HeadlessContext::~HeadlessContext() {
+    Close();
+}
+
+void HeadlessContext::Open(HeadlessPlatform platform, const FramebufferBits& request) {
+    if (platform == HeadlessPlatform::Surfaceless) {
+        if (!HasClientExtension("EGL_MESA_platform_surfaceless"))
+            throw EOpenGLException("EGL has no surfaceless platform");
+        OpenOn(eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
+               request);
+        return;
+    }
+    if (!HasClientExtension("EGL_EXT_platform_device"))
+        throw EOpenGLException("EGL has no device platform");
+    std::string failures;
+    for (EGLDeviceEXT device : Devices()) {
+        try {
+            OpenOn(eglGetPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, device, nullptr), request);
+            return;
+        } catch (const EOpenGLException& e) {
+            Close();
+            failures += (failures.empty() ? "" : ", ") + std::string(e.what());
+        }
+    }
+    throw EOpenGLException(failures);
+}
+
+void HeadlessContext::OpenOn(EGLDisplay display, const FramebufferBits& request) {
+    if (display == EGL_NO_DISPLAY)
+        Throw("eglGetPlatformDisplay");
+    display_ = display;
+    if (!eglInitialize(display_, nullptr, nullptr))
+        Throw("eglInitialize");
+    if (!eglBindAPI(EGL_OPENGL_API))
+        Throw("eglBindAPI(EGL_OPENGL_API)");
+    const OfferedConfigs offered = PbufferConfigs(display_);
+    if (offered.configs.empty())
+        throw EOpenGLException("no configuration for desktop OpenGL on a pbuffer");
+    const EGLConfig config = offered.configs[ClosestConfig(request, offered.bits)];
+    configId_ = Attribute(display_, config, EGL_CONFIG_ID);
+    const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                    EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, compatibility);
+    if (context_ == EGL_NO_CONTEXT)
+        Throw("eglCreateContext");
+    // As small as the probe's hidden window: the facts do not depend on its size.
+    const EGLint size[] = {EGL_WIDTH, 64, EGL_HEIGHT, 64, EGL_NONE};
+    surface_ = eglCreatePbufferSurface(display_, config, size);
+    if (surface_ == EGL_NO_SURFACE)
+        Throw("eglCreatePbufferSurface");
+    if (!eglMakeCurrent(display_, surface_, surface_, context_))
+        Throw("eglMakeCurrent");
+}
+
+void HeadlessContext::Close() noexcept {
+    if (display_ == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (surface_ != EGL_NO_SURFACE)
+        eglDestroySurface(display_, surface_);
+    if (context_ != EGL_NO_CONTEXT)
+        eglDestroyContext(display_, context_);
+    eglTerminate(display_);
+    eglReleaseThread();
+    display_ = EGL_NO_DISPLAY;
+    surface_ = EGL_NO_SURFACE;
+    context_ = EGL_NO_CONTEXT;
+}
+
+GLFacts ProbeHeadlessFacts(FactsOrigin& origin, const std::vector<HeadlessPlatform>& platforms) {
+    const FramebufferBits request = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
+    HeadlessContext context(request, platforms);
+    origin.platform = PlatformName(context.Platform());
+    origin.surface = "pbuffer";
+    origin.requested = request;
+    origin.configId = context.ConfigId();
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    origin.doubleBuffered = doubleBuffered == GL_TRUE;
+    return QueryFacts();
+}
