@@ -20,8 +20,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends="$(field Depends)"
 names="$(tr ",|" "\n\n" <<<"$depends" | sed "s/ *(.*//; s/^ *//; s/ *$//")"
 # The libraries the program links, found by dpkg-shlibdeps, and the font it asks for.
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libopengl0 libglu1-mesa \
-  libfontconfig1 libfreetype6 libxcb1 fonts-liberation; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libopengl0 libegl1 \
+  libglu1-mesa libfontconfig1 libfreetype6 libxcb1 fonts-liberation; do
   grep -Fqx "$package" <<<"$names" || { echo "Depends lacks $package: $depends"; exit 1; }
 done
 
@@ -29,7 +29,8 @@ contents="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 expected="./usr/bin/talmiro
 ./usr/share/applications/de.talmiro.Talmiro.desktop
 ./usr/share/icons/hicolor/scalable/apps/de.talmiro.Talmiro.svg
-./usr/share/metainfo/de.talmiro.Talmiro.metainfo.xml"
+./usr/share/metainfo/de.talmiro.Talmiro.metainfo.xml
+./usr/share/talmiro/facts.schema.json"
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ from the expected ones:"
   diff <(echo "$expected") <(echo "$contents") || true

@@ -13,7 +13,8 @@ id=de.talmiro.Talmiro
 expected="bin/talmiro
 share/applications/$id.desktop
 share/icons/hicolor/scalable/apps/$id.svg
-share/metainfo/$id.metainfo.xml"
+share/metainfo/$id.metainfo.xml
+share/talmiro/facts.schema.json"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
 if [ "$actual" != "$expected" ]; then
   echo "install tree differs from the expected one:"

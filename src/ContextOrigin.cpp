@@ -1,0 +1,46 @@
+#include "ContextOrigin.h"
+
+#include "FramebufferRequest.h"
+
+#include <EGL/egl.h>
+#include <GL/gl.h>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+// After Qt's headers: Xlib's macros clash with Qt's names.
+#include <GL/glx.h>
+
+namespace {
+
+std::optional<int> EglConfigId(QOpenGLContext* context) {
+    const auto* egl = context->nativeInterface<QNativeInterface::QEGLContext>();
+    EGLint id = 0;
+    if (!egl || !eglGetConfigAttrib(egl->display(), egl->config(), EGL_CONFIG_ID, &id))
+        return std::nullopt;
+    return id;
+}
+
+std::optional<int> GlxConfigId(QOpenGLContext* context) {
+    const auto* glx = context->nativeInterface<QNativeInterface::QGLXContext>();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    int id = 0;
+    if (!glx || !x11 ||
+        glXQueryContext(x11->display(), glx->nativeContext(), GLX_FBCONFIG_ID, &id) != Success)
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+FactsOrigin WindowOrigin(QOpenGLContext* context) {
+    FactsOrigin origin;
+    origin.platform = QGuiApplication::platformName().toStdString();
+    origin.surface = "window";
+    origin.requested = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    origin.doubleBuffered = doubleBuffered == GL_TRUE;
+    origin.configId = EglConfigId(context);
+    if (!origin.configId)
+        origin.configId = GlxConfigId(context);
+    return origin;
+}
