@@ -34,13 +34,6 @@ Distance DistanceOf(const FramebufferBits& asked, const FramebufferBits& offered
 
 } // namespace
 
-bool FramebufferBits::operator==(const FramebufferBits& o) const {
-    return std::tie(red, green, blue, alpha, depth, stencil, accumRed, accumGreen, accumBlue,
-                    accumAlpha, auxBuffers, doubleBuffered) ==
-           std::tie(o.red, o.green, o.blue, o.alpha, o.depth, o.stencil, o.accumRed, o.accumGreen,
-                    o.accumBlue, o.accumAlpha, o.auxBuffers, o.doubleBuffered);
-}
-
 std::size_t ClosestConfig(const FramebufferBits& request,
                           const std::vector<FramebufferBits>& offered) {
     if (offered.empty())

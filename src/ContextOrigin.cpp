@@ -1,9 +1,9 @@
 #include "ContextOrigin.h"
 
 #include "FramebufferRequest.h"
+#include "PageQueries.h"
 
 #include <EGL/egl.h>
-#include <GL/gl.h>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 // After Qt's headers: Xlib's macros clash with Qt's names.
@@ -36,9 +36,7 @@ FactsOrigin WindowOrigin(QOpenGLContext* context) {
     origin.platform = QGuiApplication::platformName().toStdString();
     origin.surface = "window";
     origin.requested = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
-    GLboolean doubleBuffered = GL_FALSE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    origin.doubleBuffered = doubleBuffered == GL_TRUE;
+    origin.doubleBuffered = QueryDoubleBuffered();
     origin.configId = EglConfigId(context);
     if (!origin.configId)
         origin.configId = GlxConfigId(context);

@@ -1,7 +1,7 @@
 #pragma once
 // What the current context of a display's window was made from.
 
-#include "FactsOrigin.h"
+#include "Facts.h"
 
 class QOpenGLContext;
 

@@ -1,22 +1,21 @@
 #include "FactsProbe.h"
 
+#include "ContextOrigin.h"
 #include "OpenGL12.h"
 #include "PageQueries.h"
 
+#include <QOpenGLContext>
 #include <QWindow>
 #include <memory>
 
 namespace {
 
-std::optional<std::string> Copy(const char* text) {
-    return text ? std::optional<std::string>(text) : std::nullopt;
-}
-
 // A context made current on a hidden window; deleted, with the window, at the end of its scope.
 class HiddenContext {
   public:
-    HiddenContext() : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_),
-                                                         OpenGL12::kWindowFramebuffer)) {
+    HiddenContext()
+        : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_),
+                                                    OpenGL12::kWindowFramebuffer)) {
         OpenGL12::MakeCurrent(&window_, context_);
     }
     ~HiddenContext() { OpenGL12::DestroyRenderingContext(context_); }
@@ -36,14 +35,9 @@ class HiddenContext {
 
 } // namespace
 
-GLFacts QueryFacts() {
-    const VersionFacts version = QueryVersionFacts();
-    GLFacts facts{Copy(version.vendor),     Copy(version.renderer), Copy(version.version),
-                  Copy(version.extensions), QueryBufferFacts(),     QueryMiscFacts()};
-    return facts;
-}
-
 GLFacts ProbeFacts() {
     HiddenContext context;
-    return QueryFacts();
+    GLFacts facts = QueryFacts();
+    facts.origin = WindowOrigin(QOpenGLContext::currentContext());
+    return facts;
 }

@@ -1,11 +1,10 @@
 #include "HeadlessProbe.h"
 
-#include "FactsProbe.h"
 #include "FramebufferRequest.h"
 #include "OpenGL12.h"
+#include "PageQueries.h"
 
 #include <EGL/eglext.h>
-#include <GL/gl.h>
 #include <cstring>
 #include <string>
 
@@ -202,15 +201,15 @@ void HeadlessContext::Close() noexcept {
     context_ = EGL_NO_CONTEXT;
 }
 
-GLFacts ProbeHeadlessFacts(FactsOrigin& origin, const std::vector<HeadlessPlatform>& platforms) {
+GLFacts ProbeHeadlessFacts(const std::vector<HeadlessPlatform>& platforms) {
     const FramebufferBits request = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
     HeadlessContext context(request, platforms);
+    GLFacts facts = QueryFacts();
+    FactsOrigin& origin = facts.origin;
     origin.platform = PlatformName(context.Platform());
     origin.surface = "pbuffer";
     origin.requested = request;
     origin.configId = context.ConfigId();
-    GLboolean doubleBuffered = GL_FALSE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    origin.doubleBuffered = doubleBuffered == GL_TRUE;
-    return QueryFacts();
+    origin.doubleBuffered = QueryDoubleBuffered();
+    return facts;
 }

@@ -4,6 +4,7 @@
 // pbuffer as its surface.
 
 #include "ConfigChoice.h"
+#include "Facts.h"
 
 #include <EGL/egl.h>
 #include <vector>
@@ -49,9 +50,6 @@ struct OfferedConfigs {
 };
 OfferedConfigs PbufferConfigs(EGLDisplay display);
 
-#include "FactsOrigin.h"
-#include "FactsReport.h"
-
-// The pages' facts from a headless context with the main window's
-// framebuffer request, on the given platforms in order.
-GLFacts ProbeHeadlessFacts(FactsOrigin& origin, const std::vector<HeadlessPlatform>& platforms);
+// The pages' facts, and their origin, from a headless context with the main
+// window's framebuffer request, on the given platforms in order.
+GLFacts ProbeHeadlessFacts(const std::vector<HeadlessPlatform>& platforms);

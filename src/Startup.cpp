@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "FactsProbe.h"
+#include "FactsReport.h"
 #include "HeadlessProbe.h"
 #include "TALMIRO_U.h"
 
@@ -61,12 +62,11 @@ std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen) {
 int PrintFacts(Invocation::Action action, const std::string& noDisplay = {},
                const QString& headless = {}) {
     try {
-        FactsOrigin origin;
         const bool windowed = noDisplay.empty() && headless.isEmpty() &&
                               (QGuiApplication::platformName() == "xcb" ||
                                QGuiApplication::platformName() == "wayland");
         const GLFacts facts =
-            windowed ? ProbeFacts() : ProbeHeadlessFacts(origin, HeadlessPlatforms(headless));
+            windowed ? ProbeFacts() : ProbeHeadlessFacts(HeadlessPlatforms(headless));
         Write(stdout, action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts));
         return 0;
     } catch (const std::exception& e) {

@@ -2,9 +2,14 @@
 // window's context, and its answers to wrong use.
 
 #include "CodePage.h"
+#include "ContextOrigin.h"
 #include "FactsProbe.h"
+#include "FactsReport.h"
+#include "FramebufferRequest.h"
 #include "GLTestSupport.h"
 #include "PageQueries.h"
+#include "Pages.h"
+#include "Version.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -59,18 +64,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Every row of the page as drawn (label and value) is a line of the dump.
+// Every row of the page as drawn (label and value) is a line of the dump: the
+// label, blanks, then the value (and, on the buffer page, the request beside it).
 void ExpectRowsInDump(const Page& page, const std::vector<std::string>& dump) {
-    for (size_t i = 1; i + 1 < page.size(); i += 2) {
-        const std::string label = CodePage::Windows1252ToUtf8(page[i].text);
-        const std::string value = CodePage::Windows1252ToUtf8(page[i + 1].text);
+    for (const PageRow& row : page.rows) {
+        const std::string label = CodePage::Windows1252ToUtf8(row.label);
+        const std::string value = CodePage::Windows1252ToUtf8(row.value);
         const bool found = std::any_of(dump.begin(), dump.end(), [&](const std::string& line) {
-            return line.rfind(label, 0) == 0 && line.size() >= label.size() + value.size() &&
-                   line.compare(line.size() - value.size(), value.size(), value) == 0;
+            if (line.rfind(label, 0) != 0)
+                return false;
+            const size_t start = line.find_first_not_of(' ', label.size());
+            const std::string rest = start == std::string::npos ? "" : line.substr(start);
+            return value.empty() ||
+                   (rest.rfind(value, 0) == 0 &&
+                    (rest.size() == value.size() || rest.compare(value.size(), 3, "   ") == 0));
         });
         EXPECT_TRUE(found) << "row '" << label << "' with value '" << value << "'";
     }
 }
+
+QJsonObject RequestedJson();
 
 class FactsOfTheProgram : public SharedFormTest<640, 480> {};
 
@@ -79,14 +92,17 @@ TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, DumpText(QueryFacts()));
+    GLFacts facts = QueryFacts();
+    facts.origin = WindowOrigin(form_->RC);
+    EXPECT_EQ(run.out, DumpText(facts));
 
     const std::vector<std::string> dump = Lines(run.out);
     ExpectRowsInDump(BufferPage(QueryBufferFacts()), dump);
     ExpectRowsInDump(MiscPage(QueryMiscFacts()), dump);
     VersionFacts version = QueryVersionFacts();
-    const QStringList extensions = QString(version.extensions).split(' ', Qt::SkipEmptyParts);
-    version.extensions = nullptr; // drawn on one line, dumped one name a line
+    const QStringList extensions =
+        QString::fromStdString(*version.extensions).split(' ', Qt::SkipEmptyParts);
+    version.extensions.reset(); // drawn on one line, dumped one name a line
     ExpectRowsInDump(VersionPage(version), dump);
 
     const auto first = std::find_if(dump.begin(), dump.end(), [](const std::string& line) {
@@ -111,10 +127,11 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
 
     const VersionFacts version = QueryVersionFacts();
-    EXPECT_EQ(root["vendor"].toString(), version.vendor);
-    EXPECT_EQ(root["renderer"].toString(), version.renderer);
-    EXPECT_EQ(root["version"].toString(), version.version);
-    const QStringList names = QString(version.extensions).split(' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(root["vendor"].toString().toStdString(), version.vendor);
+    EXPECT_EQ(root["renderer"].toString().toStdString(), version.renderer);
+    EXPECT_EQ(root["version"].toString().toStdString(), version.version);
+    const QStringList names =
+        QString::fromStdString(*version.extensions).split(' ', Qt::SkipEmptyParts);
     EXPECT_EQ(root["extensions"].toArray(), QJsonArray::fromStringList(names));
 
     const QSurfaceFormat granted = form_->RC->format();
@@ -128,6 +145,17 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
     for (const char* key : {"accum_red", "accum_green", "accum_blue", "accum_alpha", "aux_buffers"})
         EXPECT_EQ(framebuffer[key].toInt(-1), 0) << key;
 
+    // Taken from a window of this display, whose configuration and double
+    // buffering the program's hidden window shares with the shown one.
+    const FactsOrigin window = WindowOrigin(form_->RC);
+    EXPECT_EQ(root["platform"].toString().toStdString(), OnWayland() ? "wayland" : "xcb");
+    EXPECT_EQ(root["surface"].toString(), "window");
+    EXPECT_EQ(framebuffer["double_buffered"].toBool(false), window.doubleBuffered);
+    EXPECT_TRUE(window.doubleBuffered);
+    ASSERT_TRUE(window.configId);
+    EXPECT_EQ(framebuffer["config_id"].toInt(-1), *window.configId);
+    EXPECT_EQ(root["requested"].toObject(), RequestedJson());
+
     const MiscFacts misc = QueryMiscFacts();
     const QJsonObject limits = root["limits"].toObject();
     EXPECT_EQ(limits["line_width_range"].toArray(),
@@ -137,6 +165,23 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
     EXPECT_EQ(limits["max_modelview_stack_depth"].toInt(-1), misc.maxModelviewStackDepth);
     EXPECT_EQ(limits["max_projection_stack_depth"].toInt(-1), misc.maxProjectionStackDepth);
     EXPECT_EQ(limits["aux_buffers"].toInt(-1), misc.auxBuffers);
+}
+
+// The window's request as --json reports it: derived from the binding's request.
+QJsonObject RequestedJson() {
+    const FramebufferBits r = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
+    return {{"red", r.red},
+            {"green", r.green},
+            {"blue", r.blue},
+            {"alpha", r.alpha},
+            {"depth", r.depth},
+            {"stencil", r.stencil},
+            {"accum_red", r.accumRed},
+            {"accum_green", r.accumGreen},
+            {"accum_blue", r.accumBlue},
+            {"accum_alpha", r.accumAlpha},
+            {"aux_buffers", r.auxBuffers},
+            {"double_buffered", r.doubleBuffered}};
 }
 
 QJsonObject JsonOf(const ProcessResult& run) {
@@ -154,6 +199,7 @@ const std::map<QString, QString> kNoDisplayServer{
 struct HeadlessRun {
     QStringList arguments;
     std::map<QString, QString> environment;
+    QString platform;
 };
 
 TEST(ProgramProcess, HeadlessFactsAreTheDisplaysFacts) {
@@ -162,9 +208,11 @@ TEST(ProgramProcess, HeadlessFactsAreTheDisplaysFacts) {
     const QJsonObject expected = JsonOf(windowed);
     ASSERT_GT(expected["extensions"].toArray().size(), 10);
     const HeadlessRun runs[] = {
-        {{"--json"}, kNoDisplayServer},
-        {{"--json", "--platform", "surfaceless"}, {}},
-        {{"--json", "--platform=device"}, {}},
+        {{"--json"}, kNoDisplayServer, "surfaceless"},
+        {{"--json", "--platform", "surfaceless"}, {}, "surfaceless"},
+        {{"--json", "--platform=device"}, {}, "device"},
+        // Qt's offscreen platform has no window of a display to take them from.
+        {{"--json"}, {{"QT_QPA_PLATFORM", "offscreen"}}, "surfaceless"},
     };
     for (const HeadlessRun& r : runs) {
         const std::string what = r.arguments.join(' ').toStdString();
@@ -175,6 +223,17 @@ TEST(ProgramProcess, HeadlessFactsAreTheDisplaysFacts) {
         const QJsonObject root = JsonOf(run);
         for (const char* key : {"vendor", "renderer", "version", "extensions", "limits"})
             EXPECT_EQ(root[key], expected[key]) << what << ": " << key;
+        EXPECT_EQ(root["platform"].toString(), r.platform) << what;
+        EXPECT_EQ(root["surface"].toString(), "pbuffer") << what;
+        EXPECT_EQ(root["requested"].toObject(), RequestedJson()) << what;
+        // This machine offers a pbuffer configuration with exactly the bits asked for;
+        // a pbuffer has no back buffer.
+        QJsonObject granted = root["framebuffer"].toObject();
+        EXPECT_GT(granted.take("config_id").toInt(-1), 0) << what;
+        EXPECT_FALSE(granted.take("double_buffered").toBool(true)) << what;
+        QJsonObject asked = RequestedJson();
+        asked.remove("double_buffered");
+        EXPECT_EQ(granted, asked) << what;
     }
 }
 

@@ -10,18 +10,27 @@ namespace {
 
 GLFacts SampleFacts() {
     GLFacts facts;
-    facts.vendor = "Mesa/X.org";
-    facts.renderer = "llvmpipe \xFC\x80"; // Windows-1252 bytes: u umlaut and the euro sign
-    facts.version = std::nullopt;
-    facts.extensions = " GL_ARB_multisample  GL_EXT_abgr GL_EXT_bgra ";
+    facts.version.vendor = "Mesa/X.org";
+    facts.version.renderer = "llvmpipe \xFC\x80"; // Windows-1252 bytes: u umlaut and the euro sign
+    facts.version.version = std::nullopt;
+    facts.version.extensions = " GL_ARB_multisample  GL_EXT_abgr GL_EXT_bgra ";
     facts.buffer = {8, 8, 8, 8, 24, 0, 0, 0, 0, 0, -1};
     facts.misc = {{1.0f, 255.0f}, 0.125f, 8, 32, 16, 0};
+    facts.origin.platform = "surfaceless";
+    facts.origin.surface = "pbuffer";
+    facts.origin.requested = {8, 8, 8, 8, 32, 0, 0, 0, 0, 0, 0, true};
+    facts.origin.doubleBuffered = false;
+    facts.origin.configId = 25;
     return facts;
 }
 
-// The pages as on screen, one line for each unit of height; the values of a
-// page in one column one blank after its longest label.
-const char* const kSampleDump = R"(Hersteller, Renderer, Version, Extensions
+// What the facts were taken from, then the pages as on screen, one line for
+// each unit of height; the values of a page in one column one blank after its
+// longest label, the request beside the granted buffers.
+const char* const kSampleDump = R"(Plattform:  surfaceless
+Oberfläche: pbuffer
+
+Hersteller, Renderer, Version, Extensions
 
 Vendor:     Mesa/X.org
 Renderer:   llvmpipe ü€
@@ -32,12 +41,13 @@ Extensions: GL_ARB_multisample
 
 Verfügbare Bits für die verschiedenen Buffer
 
-Anzahl der Bits für R,G,B,A für den ColorBuffer:             8     8     8     8
-Anzahl der Bits für den StencilBuffer:                       0
-Anzahl der Bits für R,G,B,A für den AccumulationsBuffer:     0     0     0     0
-Anzahl der HilfsBuffer (Auxiliary Buffer):                   -1
+Anzahl der Bits für R,G,B,A für den ColorBuffer:             8     8     8     8   angefordert: 8     8     8     8
+Anzahl der Bits für den StencilBuffer:                       0                     angefordert: 0
+Anzahl der Bits für R,G,B,A für den AccumulationsBuffer:     0     0     0     0   angefordert: 0     0     0     0
+Anzahl der HilfsBuffer (Auxiliary Buffer):                   -1                    angefordert: 0
 
-Anzahl der Bits für den DepthBuffer:                         24
+Anzahl der Bits für den DepthBuffer:                         24                    angefordert: 32
+Doppelpuffer:                                                nein                  angefordert: ja
 
 Verschiedene Daten
 
@@ -61,7 +71,7 @@ TEST(DumpText, NoExtensionsLeaveTheRowEmpty) {
     GLFacts facts;
     for (const std::optional<std::string>& extensions :
          {std::optional<std::string>(), std::optional<std::string>("  ")}) {
-        facts.extensions = extensions;
+        facts.version.extensions = extensions;
         const std::string text = DumpText(facts);
         EXPECT_NE(text.find("\nVersion:\nExtensions:\n\nVerf"), std::string::npos) << text;
     }
@@ -71,6 +81,24 @@ TEST(DumpText, DecimalSeparatorFollowsLcNumeric) {
     LocaleScope plain("C");
     EXPECT_NE(DumpText(SampleFacts()).find("Granularität von Linienbreiten           0.125\n"),
               std::string::npos);
+}
+
+TEST(PageText, RowsSharingALineOrBetweenLinesAreNeverLost) {
+    const Page page{
+        "Kopf",
+        0,
+        {{"a", 8, "1"}, {"b", 8, "2"}, {"c", 7.5, "3"}, {"d", 2, "x y", true}, {"e", 12, "4"}}};
+    EXPECT_EQ(PageText(page), "Kopf\n"
+                              "\n"
+                              "a 1\n"
+                              "b 2\n"
+                              "c 3\n"
+                              "\n"
+                              "\n"
+                              "\n"
+                              "d x\n"
+                              "  y\n"
+                              "e 4\n");
 }
 
 TEST(ExtensionNames, SplitAtRunsOfBlanks) {
@@ -89,8 +117,12 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(SampleFacts())), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
-    EXPECT_EQ(root.keys(), (QStringList{"extensions", "framebuffer", "limits", "renderer", "vendor",
-                                        "version"}));
+    EXPECT_EQ(root.keys(),
+              (QStringList{"extensions", "framebuffer", "limits", "platform", "renderer",
+                           "requested", "schema_version", "surface", "vendor", "version"}));
+    EXPECT_EQ(root["schema_version"].toInt(), 1);
+    EXPECT_EQ(root["platform"].toString(), "surfaceless");
+    EXPECT_EQ(root["surface"].toString(), "pbuffer");
     EXPECT_EQ(root["vendor"].toString(), "Mesa/X.org");
     EXPECT_EQ(root["renderer"].toString(), QString::fromUtf8("llvmpipe ü€"));
     EXPECT_TRUE(root["version"].isNull());
@@ -108,7 +140,21 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
                                         {"accum_green", 0},
                                         {"accum_blue", 0},
                                         {"accum_alpha", 0},
-                                        {"aux_buffers", -1}}));
+                                        {"aux_buffers", -1},
+                                        {"double_buffered", false},
+                                        {"config_id", 25}}));
+    EXPECT_EQ(root["requested"].toObject(), (QJsonObject{{"red", 8},
+                                                         {"green", 8},
+                                                         {"blue", 8},
+                                                         {"alpha", 8},
+                                                         {"depth", 32},
+                                                         {"stencil", 0},
+                                                         {"accum_red", 0},
+                                                         {"accum_green", 0},
+                                                         {"accum_blue", 0},
+                                                         {"accum_alpha", 0},
+                                                         {"aux_buffers", 0},
+                                                         {"double_buffered", true}}));
     const QJsonObject limits = root["limits"].toObject();
     EXPECT_EQ(limits, (QJsonObject{{"line_width_range", QJsonArray{1, 255}},
                                    {"line_width_granularity", 0.125},
@@ -116,6 +162,16 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
                                    {"max_modelview_stack_depth", 32},
                                    {"max_projection_stack_depth", 16},
                                    {"aux_buffers", 0}}));
+}
+
+TEST(JsonText, ConfigIdOnlyWhereThePlatformTellsIt) {
+    GLFacts facts = SampleFacts();
+    facts.origin.configId.reset();
+    const QJsonObject framebuffer =
+        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts)))["framebuffer"]
+            .toObject();
+    EXPECT_FALSE(framebuffer.contains("config_id"));
+    EXPECT_TRUE(framebuffer.contains("double_buffered"));
 }
 
 TEST(JsonText, FloatsKeepTheirWidenedValue) {
