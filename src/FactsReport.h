@@ -17,13 +17,16 @@ std::vector<std::string> ExtensionNames(const std::string& extensions);
 // go one a line.
 std::string PageText(const Page& page);
 
-// The three pages as UTF-8 lines: a line for each unit of height from the
-// headline down (blank where a page skips one), the values of a page in one
-// column after its longest label, and the extension list complete, one name a
-// line. Numbers are formatted as on screen (LC_NUMERIC's separator).
+// What the facts were taken from (platform and surface), then the three pages
+// as UTF-8 lines: a line for each unit of height from the headline down (blank
+// where a page skips one), the values of a page in one column after its
+// longest label, the request beside each granted buffer and double buffering
+// below them, and the extension list complete, one name a line. Numbers are
+// formatted as on screen (LC_NUMERIC's separator).
 std::string DumpText(const GLFacts& facts);
 
-// The same facts as one indented JSON object with the keys vendor, renderer,
-// version, extensions (array), framebuffer and limits; strings in UTF-8, null
-// where glGetString gave none.
+// The same facts as one indented JSON object that follows the JSON Schema in
+// data/facts.schema.json: schema_version, platform, surface, vendor, renderer,
+// version, extensions (array), requested and framebuffer side by side, and
+// limits; strings in UTF-8, null where glGetString gave none.
 std::string JsonText(const GLFacts& facts);
