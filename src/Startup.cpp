@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -49,7 +50,12 @@ bool IsFactsAction(Invocation::Action action) {
     return action == Invocation::Action::Dump || action == Invocation::Action::Json;
 }
 
-std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen) {
+bool IsHeadless(const QString& platform) {
+    return platform == "surfaceless" || platform == "device";
+}
+
+// The EGL platform asked for, or surfaceless first and device where that fails.
+std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen = {}) {
     if (chosen == "surfaceless")
         return {HeadlessPlatform::Surfaceless};
     if (chosen == "device")
@@ -57,16 +63,18 @@ std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen) {
     return {HeadlessPlatform::Surfaceless, HeadlessPlatform::Device};
 }
 
-// Facts from a window's context on Qt's platform, or, where Qt's platform has
-// no windows of its own (offscreen, say), from a headless context.
-int PrintFacts(Invocation::Action action, const std::string& noDisplay = {},
-               const QString& headless = {}) {
+// Whether Qt's platform makes windows of a display; offscreen, say, does not.
+bool HasDisplayWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "xcb" || platform == "wayland";
+}
+
+// Prints the facts probe gathers; a failure is one line, after why the
+// display was not used where there is a reason.
+int PrintFacts(Invocation::Action action, const std::function<GLFacts()>& probe,
+               const std::string& noDisplay = {}) {
     try {
-        const bool windowed = noDisplay.empty() && headless.isEmpty() &&
-                              (QGuiApplication::platformName() == "xcb" ||
-                               QGuiApplication::platformName() == "wayland");
-        const GLFacts facts =
-            windowed ? ProbeFacts() : ProbeHeadlessFacts(HeadlessPlatforms(headless));
+        const GLFacts facts = probe();
         Write(stdout, action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts));
         return 0;
     } catch (const std::exception& e) {
@@ -74,12 +82,13 @@ int PrintFacts(Invocation::Action action, const std::string& noDisplay = {},
     }
 }
 
-// Without a display, the facts come from EGL alone.
+// The facts through EGL alone, without a display.
 int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
-                       const std::string& noDisplay, const QString& platform) {
-    QCoreApplication application(argc, argv);
-    return PrintFacts(action, noDisplay.empty() ? std::string() : noDisplay,
-                      platform.isEmpty() ? QStringLiteral("auto") : platform);
+                       const std::vector<HeadlessPlatform>& platforms,
+                       const std::string& noDisplay = {}) {
+    QCoreApplication application(argc, argv); // the user's locale, as with a window
+    return PrintFacts(
+        action, [&platforms] { return ProbeHeadlessFacts(platforms); }, noDisplay);
 }
 
 int RunWindow(TApplication& application, std::uint8_t page) {
@@ -109,17 +118,21 @@ int RunTalmiro(int argc, char** argv) {
         break;
     }
     const bool facts = IsFactsAction(invocation.action);
-    if (invocation.platform == "xcb" || invocation.platform == "wayland")
+    if (facts && IsHeadless(invocation.platform))
+        return PrintHeadlessFacts(argc, argv, invocation.action,
+                                  HeadlessPlatforms(invocation.platform));
+    if (!invocation.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", invocation.platform.toLocal8Bit());
-    else if (facts && !invocation.platform.isEmpty())
-        return PrintHeadlessFacts(argc, argv, invocation.action, {}, invocation.platform);
     const std::string problem = DisplayProblem();
     if (!problem.empty() && facts && invocation.platform.isEmpty())
-        return PrintHeadlessFacts(argc, argv, invocation.action, problem, {});
+        return PrintHeadlessFacts(argc, argv, invocation.action, HeadlessPlatforms(), problem);
     if (!problem.empty())
         return Fail(kFailure, problem + "; without a desktop, run it as: " + UnderXvfb(arguments));
     TApplication application(argc, argv);
+    if (facts && HasDisplayWindows())
+        return PrintFacts(invocation.action, ProbeFacts);
     if (facts)
-        return PrintFacts(invocation.action);
+        return PrintFacts(invocation.action,
+                          [] { return ProbeHeadlessFacts(HeadlessPlatforms()); });
     return RunWindow(application, invocation.page);
 }
