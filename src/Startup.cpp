@@ -4,12 +4,10 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "FactsProbe.h"
+#include "StandardOutput.h"
 #include "TALMIRO_U.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -23,15 +21,14 @@ QStringList Arguments(int argc, char** argv) {
     return arguments;
 }
 
-void Write(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    if (std::fflush(stream) != 0 || std::ferror(stream))
-        throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno));
+int Fail(int status, const std::string& message) {
+    WriteErrorLine(message);
+    return status;
 }
 
-int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "talmiro: %s\n", message.c_str());
-    return status;
+int Print(const QString& text) {
+    WriteOutput(STDOUT_FILENO, text.toLocal8Bit().toStdString());
+    return 0;
 }
 
 // The command that runs the program with the same options on a virtual display.
@@ -41,14 +38,13 @@ std::string UnderXvfb(const QStringList& arguments) {
     return command.join(' ').toStdString();
 }
 
-int PrintFacts(Invocation::Action action) {
-    try {
-        const GLFacts facts = ProbeFacts();
-        Write(stdout, action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts));
-        return 0;
-    } catch (const std::exception& e) {
-        return Fail(kFailure, e.what());
-    }
+int PrintFacts(int argc, char** argv, Invocation::Action action) {
+    // From the platform's start on, drivers may print on standard output.
+    const OwnStandardOutput output;
+    TApplication application(argc, argv);
+    const GLFacts facts = ProbeFacts();
+    output.Write(action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts));
+    return 0;
 }
 
 int RunWindow(TApplication& application, std::uint8_t page) {
@@ -61,17 +57,14 @@ int RunWindow(TApplication& application, std::uint8_t page) {
     return status;
 }
 
-} // namespace
-
-int RunTalmiro(int argc, char** argv) {
+int Run(int argc, char** argv) {
     using Action = Invocation::Action;
     const QStringList arguments = Arguments(argc, argv);
     const Invocation invocation = ParseCommandLine(arguments);
     switch (invocation.action) {
     case Action::ShowHelp:
     case Action::ShowVersion:
-        std::fputs(invocation.text.toLocal8Bit().constData(), stdout);
-        return 0;
+        return Print(invocation.text);
     case Action::UsageError:
         return Fail(kWrongUse, (invocation.text + " See 'talmiro --help'.").toStdString());
     default:
@@ -80,8 +73,18 @@ int RunTalmiro(int argc, char** argv) {
     const std::string problem = DisplayProblem();
     if (!problem.empty())
         return Fail(kFailure, problem + "; without a desktop, run it as: " + UnderXvfb(arguments));
-    TApplication application(argc, argv);
     if (invocation.action == Action::Dump || invocation.action == Action::Json)
-        return PrintFacts(invocation.action);
+        return PrintFacts(argc, argv, invocation.action);
+    TApplication application(argc, argv);
     return RunWindow(application, invocation.page);
+}
+
+} // namespace
+
+int RunTalmiro(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(kFailure, e.what());
+    }
 }

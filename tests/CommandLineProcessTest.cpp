@@ -173,6 +173,16 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
          1,
          "talmiro: cannot write the output: No space left on device",
          "/dev/full"},
+        {{"--help"},
+         noDisplay,
+         1,
+         "talmiro: cannot write the output: No space left on device",
+         "/dev/full"},
+        {{"--version"},
+         noDisplay,
+         1,
+         "talmiro: cannot write the output: No space left on device",
+         "/dev/full"},
     };
     for (const WrongUse& c : cases) {
         if (c.x11Only && OnWayland())
@@ -184,6 +194,33 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
         EXPECT_EQ(run.out, "") << what;
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << what << ": " << run.err;
         EXPECT_EQ(Lines(run.err).size(), 1u) << what << ": " << run.err;
+    }
+}
+
+struct DriverNoise {
+    QString variable, value;
+    std::string onStderr; // part of what the driver prints, moved to stderr
+};
+
+TEST(ProgramProcess, DriverOutputGoesToStderrAndTheFactsStayParseable) {
+    const DriverNoise cases[] = {
+        {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_multitexture", "cannot be disabled"},
+        {"GALLIUM_HUD", "help", "GALLIUM_HUD="},
+    };
+    for (const DriverNoise& c : cases) {
+        const std::string what = (c.variable + '=' + c.value).toStdString();
+        const ProcessResult json = RunProgram({"--json"}, {{c.variable, c.value}});
+        ASSERT_TRUE(json.finished) << what;
+        EXPECT_EQ(json.status, 0) << what << ": " << json.err;
+        QJsonParseError error;
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << what << ": " << json.out.substr(0, 200);
+        EXPECT_NE(json.err.find(c.onStderr), std::string::npos) << what << ": " << json.err;
+
+        const ProcessResult dump = RunProgram({"--dump"}, {{c.variable, c.value}});
+        EXPECT_EQ(dump.status, 0) << what;
+        EXPECT_EQ(dump.out.rfind("Hersteller, Renderer, Version, Extensions\n", 0), 0u)
+            << what << ": " << dump.out.substr(0, 200);
     }
 }
 
