@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "StandardOutput.h"
+
 #include <QMessageBox>
 #include <stdexcept>
 
@@ -17,6 +19,9 @@ void TApplication::HandleException(const std::exception& e) {
     if (showingError_)
         return;
     showingError_ = true;
+    // A launcher's log or a terminal gets the message too, and it is the one
+    // place to read it where the box cannot be shown or read.
+    WriteErrorLine(e.what());
     QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
     showingError_ = false;
 }

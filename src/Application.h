@@ -9,7 +9,8 @@ class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);
 
-    // Shows the message of e in an error box; the program carries on.
+    // Shows the message of e in an error box, and as one line on stderr; the
+    // program carries on.
     void HandleException(const std::exception& e);
 
     // Runs handler, sending whatever it throws to HandleException.

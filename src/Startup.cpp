@@ -47,14 +47,17 @@ int PrintFacts(int argc, char** argv, Invocation::Action action) {
     return 0;
 }
 
+// The window runs on when its context could not be created (the user has
+// seen why), but the exit status then tells a failure.
 int RunWindow(TApplication& application, std::uint8_t page) {
     Form1 = new TForm1;
     PageCode = page;
     Form1->ShowMaximized();
     const int status = application.exec();
+    const bool hadContext = Form1->RC != nullptr;
     delete Form1;
     Form1 = nullptr;
-    return status;
+    return status != 0 || hadContext ? status : kFailure;
 }
 
 int Run(int argc, char** argv) {

@@ -162,10 +162,13 @@ class Faults(ProgramTestCase):
                 time.sleep(0.25)
             desktop.x("wmctrl", "-i", "-c", str(self.window))
             status, _ = self.program.wait_for_exit(2)
-            self.assertEqual(status, 0, self.program.stderr())
+            self.assertEqual(status, 1, "no context is a failure: " + self.program.stderr())
             complaints = self.program.stderr().splitlines()
             print("stderr: %s" % complaints)
-            self.assertLessEqual(len(complaints), 2, "no message on every frame")
+            ours = [line for line in complaints if line.startswith("talmiro: ")]
+            self.assertEqual(len(ours), 1, "the box's message on stderr, once")
+            self.assertIn("Cannot create an OpenGL rendering context: ", ours[0])
+            self.assertLessEqual(len(complaints), 3, "no message on every frame")
 
     def test_minimised(self):
         with Desktop() as desktop:
