@@ -29,29 +29,30 @@ std::string RightTrimmed(std::string line) {
     return line;
 }
 
-// The page's lines in Windows-1252; continuation values go below the last row,
-// in the value column.
+// The page's lines in UTF-8 (labels are Windows-1252, values the driver's or
+// ASCII); continuation values go below the last row, in the value column.
 std::vector<std::string> PageLines(const Page& page,
                                    const std::vector<std::string>& continuation = {}) {
     const TextItem& headline = page.front();
     const size_t column = ValueColumn(page);
-    std::vector<std::string> lines{headline.text};
+    std::vector<std::string> lines{CodePage::Windows1252ToUtf8(headline.text)};
     for (size_t i = 1; i + 1 < page.size(); i += 2) {
         const size_t line = static_cast<size_t>(std::lround(headline.y - page[i].y));
         lines.resize(std::max(lines.size(), line + 1));
         std::string label = page[i].text;
         label.resize(std::max(label.size(), column), ' ');
-        lines[line] = label + page[i + 1].text;
+        lines[line] =
+            CodePage::Windows1252ToUtf8(label) + CodePage::DriverStringToUtf8(page[i + 1].text);
     }
     for (const std::string& value : continuation)
-        lines.push_back(std::string(column, ' ') + value);
+        lines.push_back(std::string(column, ' ') + CodePage::DriverStringToUtf8(value));
     return lines;
 }
 
 std::string Utf8Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines)
-        text += CodePage::Windows1252ToUtf8(RightTrimmed(line)) + '\n';
+        text += RightTrimmed(line) + '\n';
     return text;
 }
 
@@ -67,7 +68,7 @@ std::string VersionPageText(const GLFacts& facts) {
 QJsonValue JsonString(const std::optional<std::string>& text) {
     if (!text)
         return QJsonValue::Null;
-    return QString::fromStdString(CodePage::Windows1252ToUtf8(*text));
+    return QString::fromStdString(CodePage::DriverStringToUtf8(*text));
 }
 
 QJsonObject FramebufferJson(const BufferFacts& f) {
@@ -115,7 +116,7 @@ std::string DumpText(const GLFacts& facts) {
 std::string JsonText(const GLFacts& facts) {
     QJsonArray extensions;
     for (const std::string& name : ExtensionNames(facts.extensions.value_or("")))
-        extensions.append(QString::fromStdString(CodePage::Windows1252ToUtf8(name)));
+        extensions.append(QString::fromStdString(CodePage::DriverStringToUtf8(name)));
     const QJsonObject root{
         {"vendor", JsonString(facts.vendor)},           {"renderer", JsonString(facts.renderer)},
         {"version", JsonString(facts.version)},         {"extensions", extensions},

@@ -7,6 +7,8 @@
 #include "StandardOutput.h"
 #include "TALMIRO_U.h"
 
+#include <QDir>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +31,17 @@ int Fail(int status, const std::string& message) {
 int Print(const QString& text) {
     WriteOutput(STDOUT_FILENO, text.toLocal8Bit().toStdString());
     return 0;
+}
+
+// Without XDG_RUNTIME_DIR (as under sudo) Qt falls back to a folder of its
+// own, but warns about it on every run. Naming that same folder beforehand
+// keeps stderr quiet; Qt still creates it and checks that it is private.
+void ChooseRuntimeFolder() {
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const passwd* user = getpwuid(geteuid());
+    const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + "/runtime-" + name));
 }
 
 // The command that runs the program with the same options on a virtual display.
@@ -73,6 +86,7 @@ int Run(int argc, char** argv) {
     default:
         break;
     }
+    ChooseRuntimeFolder();
     const std::string problem = DisplayProblem();
     if (!problem.empty())
         return Fail(kFailure, problem + "; without a desktop, run it as: " + UnderXvfb(arguments));

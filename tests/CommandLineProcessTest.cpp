@@ -224,6 +224,15 @@ TEST(ProgramProcess, DriverOutputGoesToStderrAndTheFactsStayParseable) {
     }
 }
 
+TEST(ProgramProcess, QuietWithoutARuntimeFolderVariable) {
+    if (OnWayland())
+        GTEST_SKIP() << "the Wayland display's socket lies in XDG_RUNTIME_DIR";
+    const ProcessResult run = RunProgram({"--json"}, {{"XDG_RUNTIME_DIR", ""}});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
 TEST(ProgramProcess, HelpAndVersionNeedNoDisplay) {
     const std::map<QString, QString> noDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
     const ProcessResult help = RunProgram({"--help"}, noDisplay);
