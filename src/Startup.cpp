@@ -8,6 +8,8 @@
 #include "TALMIRO_U.h"
 
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -44,11 +46,20 @@ void ChooseRuntimeFolder() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + "/runtime-" + name));
 }
 
-// The command that runs the program with the same options on a virtual display.
-std::string UnderXvfb(const QStringList& arguments) {
-    QStringList command{"xvfb-run", "-a", "talmiro"};
-    command += arguments.mid(1);
-    return command.join(' ').toStdString();
+// A platform plugin that cannot start (eglfs without DRM, say) ends the
+// process through qFatal, which aborts: one line and status 1 instead.
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    std::string line = message.simplified().toStdString();
+    if (!chosen.isEmpty())
+        line = "the Qt platform '" + chosen.toStdString() + "' cannot start here (" + line +
+               "); the platforms installed: " + InstalledPlatforms().join(", ").toStdString();
+    WriteErrorLine(line);
+    std::_Exit(kFailure);
 }
 
 int PrintFacts(int argc, char** argv, Invocation::Action action) {
@@ -87,9 +98,10 @@ int Run(int argc, char** argv) {
         break;
     }
     ChooseRuntimeFolder();
-    const std::string problem = DisplayProblem();
+    const std::string problem = DisplayProblem(arguments);
     if (!problem.empty())
-        return Fail(kFailure, problem + "; without a desktop, run it as: " + UnderXvfb(arguments));
+        return Fail(kFailure, problem);
+    qInstallMessageHandler(&ExitOnFatalMessage);
     if (invocation.action == Action::Dump || invocation.action == Action::Json)
         return PrintFacts(argc, argv, invocation.action);
     TApplication application(argc, argv);

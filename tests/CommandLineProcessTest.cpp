@@ -6,6 +6,7 @@
 #include "GLTestSupport.h"
 #include "PageQueries.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -145,7 +146,8 @@ struct WrongUse {
     int status;
     std::string message;
     QString outputFile = {};
-    bool x11Only = false; // names X11's display or GL integration
+    bool x11Only = false;    // names X11's display or GL integration
+    bool withoutDrm = false; // the platform fails only where no DRM device exists
 };
 
 TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
@@ -173,6 +175,17 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
          1,
          "talmiro: cannot write the output: No space left on device",
          "/dev/full"},
+        {{"--json"},
+         {{"QT_QPA_PLATFORM", "bogus"}},
+         1,
+         "talmiro: no Qt platform 'bogus' is installed; the platforms installed: "},
+        {{"--json"},
+         {{"QT_QPA_PLATFORM", "eglfs"}},
+         1,
+         "talmiro: the Qt platform 'eglfs' cannot start here (",
+         {},
+         false,
+         true},
         {{"--help"},
          noDisplay,
          1,
@@ -185,7 +198,7 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
          "/dev/full"},
     };
     for (const WrongUse& c : cases) {
-        if (c.x11Only && OnWayland())
+        if ((c.x11Only && OnWayland()) || (c.withoutDrm && QFile::exists("/dev/dri")))
             continue;
         const ProcessResult run = RunProgram(c.arguments, c.environment, c.outputFile);
         const std::string what = c.arguments.join(' ').toStdString();
