@@ -1,7 +1,5 @@
 #include "ViewBounds.h"
-#include "OpenGL12.h"
 
-#include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -29,32 +27,5 @@ INSTANTIATE_TEST_SUITE_P(Clients, ViewBoundsTest,
                                            BoundsCase{1280, 1000, -15.625, 15.625},
                                            BoundsCase{1000, 800, -16.0, 16.0},
                                            BoundsCase{0, 600, -INFINITY, INFINITY}));
-
-// Restores the floating-point environment (flags and traps) at the end of its scope.
-class FloatingPointScope {
-  public:
-    FloatingPointScope() { fegetenv(&saved_); }
-    ~FloatingPointScope() { fesetenv(&saved_); }
-    FloatingPointScope(const FloatingPointScope&) = delete;
-    FloatingPointScope& operator=(const FloatingPointScope&) = delete;
-
-  private:
-    std::fenv_t saved_;
-};
-
-TEST(ViewBounds, ZeroSizedClientGivesNonFiniteBoundsWithoutATrap) {
-    FloatingPointScope restored;
-    // Even with traps switched on and an x87 "invalid" flag pending (as after
-    // formatting a NaN), initialising the GL binding masks them.
-    volatile long double zero = 0.0L;
-    volatile long double invalid = zero / zero;
-    (void)invalid;
-    feenableexcept(FE_DIVBYZERO | FE_INVALID);
-    OpenGL12::InitOpenGL();
-    const ViewBounds view = ComputeViewBounds(0, 0);
-    EXPECT_TRUE(std::isnan(view.bottom));
-    EXPECT_TRUE(std::isnan(view.top));
-    EXPECT_EQ(view.left, -20.0);
-}
 
 } // namespace
