@@ -76,6 +76,12 @@ int PrintFacts(int argc, char** argv, Invocation::Action action) {
 // seen why), but the exit status then tells a failure.
 int RunWindow(TApplication& application, std::uint8_t page) {
     Form1 = new TForm1;
+    if (!Form1->RC && !application.CanShowBoxes()) {
+        // Nobody could see the window or why it stays empty; the reason is on stderr.
+        delete Form1;
+        Form1 = nullptr;
+        return kFailure;
+    }
     PageCode = page;
     Form1->ShowMaximized();
     const int status = application.exec();

@@ -182,6 +182,22 @@ class Faults(ProgramTestCase):
                 self.assertEqual(followed.returncode, 0, followed.stderr)
                 self.assertIn('"renderer"', followed.stdout)
 
+    def test_eight_bit_server(self):
+        # No RGB visual for GL at all, and Qt's widgets cannot paint a box there.
+        with Desktop(window_manager=False, screen="1280x1024x8") as desktop:
+            for arguments in [[], ["--json"]]:
+                result = subprocess.run([program_path()] + arguments, env=desktop.env,
+                                        capture_output=True, text=True, timeout=25 * SLOWDOWN)
+                print("%s: status %d, %s" % (arguments, result.returncode,
+                                             result.stderr.strip().splitlines()[-1:]))
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stdout, "")
+                ours = [line for line in result.stderr.splitlines()
+                        if line.startswith("talmiro: ")]
+                self.assertEqual(len(ours), 1, result.stderr)
+                self.assertIn("Cannot create an OpenGL rendering context", ours[0])
+                self.assertNotIn("Painter not active", result.stderr)
+
     def test_no_gl_context(self):
         with Desktop() as desktop:
             self.program = desktop.start_program(extra_env={"QT_XCB_GL_INTEGRATION": "none"})
