@@ -6,15 +6,17 @@
 #include "FactsProbe.h"
 #include "FactsReport.h"
 #include "HeadlessProbe.h"
+#include "OpenGL12.h"
+#include "StandardOutput.h"
 #include "TALMIRO_U.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <functional>
-#include <stdexcept>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,22 +30,41 @@ QStringList Arguments(int argc, char** argv) {
     return arguments;
 }
 
-void Write(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    if (std::fflush(stream) != 0 || std::ferror(stream))
-        throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno));
-}
-
 int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "talmiro: %s\n", message.c_str());
+    WriteErrorLine(message);
     return status;
 }
 
-// The command that runs the program with the same options on a virtual display.
-std::string UnderXvfb(const QStringList& arguments) {
-    QStringList command{"xvfb-run", "-a", "talmiro"};
-    command += arguments.mid(1);
-    return command.join(' ').toStdString();
+int Print(const QString& text) {
+    WriteOutput(STDOUT_FILENO, text.toLocal8Bit().toStdString());
+    return 0;
+}
+
+// Without XDG_RUNTIME_DIR (as under sudo) Qt falls back to a folder of its
+// own, but warns about it on every run. Naming that same folder beforehand
+// keeps stderr quiet; Qt still creates it and checks that it is private.
+void ChooseRuntimeFolder() {
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const passwd* user = getpwuid(geteuid());
+    const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + "/runtime-" + name));
+}
+
+// A platform plugin that cannot start (eglfs without DRM, say) ends the
+// process through qFatal, which aborts: one line and status 1 instead.
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    std::string line = message.simplified().toStdString();
+    if (!chosen.isEmpty())
+        line = "the Qt platform '" + chosen.toStdString() + "' cannot start here (" + line +
+               "); the platforms installed: " + InstalledPlatforms().join(", ").toStdString();
+    WriteErrorLine(line);
+    std::_Exit(kFailure);
 }
 
 bool IsFactsAction(Invocation::Action action) {
@@ -69,70 +90,98 @@ bool HasDisplayWindows() {
     return platform == "xcb" || platform == "wayland";
 }
 
-// Prints the facts probe gathers; a failure is one line, after why the
-// display was not used where there is a reason.
-int PrintFacts(Invocation::Action action, const std::function<GLFacts()>& probe,
-               const std::string& noDisplay = {}) {
-    try {
-        const GLFacts facts = probe();
-        Write(stdout, action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts));
-        return 0;
-    } catch (const std::exception& e) {
-        return Fail(kFailure, (noDisplay.empty() ? "" : noDisplay + "; ") + e.what());
-    }
+std::string Report(Invocation::Action action, const GLFacts& facts) {
+    return action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts);
 }
 
-// The facts through EGL alone, without a display.
+// From a hidden window of the display, or through EGL where Qt's platform has none.
+int PrintFacts(int argc, char** argv, Invocation::Action action) {
+    // From the platform's start on, drivers may print on standard output.
+    const OwnStandardOutput output;
+    TApplication application(argc, argv);
+    const GLFacts facts =
+        HasDisplayWindows() ? ProbeFacts() : ProbeHeadlessFacts(HeadlessPlatforms());
+    output.Write(Report(action, facts));
+    return 0;
+}
+
+// Through EGL alone, without a display; noDisplay says why there is none,
+// should EGL fail too.
 int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
                        const std::vector<HeadlessPlatform>& platforms,
                        const std::string& noDisplay = {}) {
+    const OwnStandardOutput output;
     QCoreApplication application(argc, argv); // the user's locale, as with a window
-    return PrintFacts(
-        action, [&platforms] { return ProbeHeadlessFacts(platforms); }, noDisplay);
+    GLFacts facts;
+    try {
+        facts = ProbeHeadlessFacts(platforms);
+    } catch (const EOpenGLException& e) {
+        if (noDisplay.empty())
+            throw;
+        throw EOpenGLException(noDisplay + "; " + e.what());
+    }
+    output.Write(Report(action, facts));
+    return 0;
 }
 
+// The window runs on when its context could not be created (the user has
+// seen why), but the exit status then tells a failure.
 int RunWindow(TApplication& application, std::uint8_t page) {
     Form1 = new TForm1;
+    if (!Form1->RC && !application.CanShowBoxes()) {
+        // Nobody could see the window or why it stays empty; the reason is on stderr.
+        delete Form1;
+        Form1 = nullptr;
+        return kFailure;
+    }
     PageCode = page;
     Form1->ShowMaximized();
     const int status = application.exec();
+    const bool hadContext = Form1->RC != nullptr;
     delete Form1;
     Form1 = nullptr;
-    return status;
+    return status != 0 || hadContext ? status : kFailure;
 }
 
-} // namespace
-
-int RunTalmiro(int argc, char** argv) {
+int Run(int argc, char** argv) {
     using Action = Invocation::Action;
     const QStringList arguments = Arguments(argc, argv);
     const Invocation invocation = ParseCommandLine(arguments);
     switch (invocation.action) {
     case Action::ShowHelp:
     case Action::ShowVersion:
-        std::fputs(invocation.text.toLocal8Bit().constData(), stdout);
-        return 0;
+        return Print(invocation.text);
     case Action::UsageError:
         return Fail(kWrongUse, (invocation.text + " See 'talmiro --help'.").toStdString());
     default:
         break;
     }
+    ChooseRuntimeFolder();
     const bool facts = IsFactsAction(invocation.action);
     if (facts && IsHeadless(invocation.platform))
         return PrintHeadlessFacts(argc, argv, invocation.action,
                                   HeadlessPlatforms(invocation.platform));
     if (!invocation.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", invocation.platform.toLocal8Bit());
-    const std::string problem = DisplayProblem();
-    if (!problem.empty() && facts && invocation.platform.isEmpty())
-        return PrintHeadlessFacts(argc, argv, invocation.action, HeadlessPlatforms(), problem);
+    if (facts && invocation.platform.isEmpty() && NoDisplayReachable())
+        return PrintHeadlessFacts(argc, argv, invocation.action, HeadlessPlatforms(),
+                                  DisplayProblem(arguments));
+    const std::string problem = DisplayProblem(arguments);
     if (!problem.empty())
-        return Fail(kFailure, problem + "; without a desktop, run it as: " + UnderXvfb(arguments));
-    TApplication application(argc, argv);
-    if (facts && HasDisplayWindows())
-        return PrintFacts(invocation.action, ProbeFacts);
+        return Fail(kFailure, problem);
+    qInstallMessageHandler(&ExitOnFatalMessage);
     if (facts)
-        return PrintFacts(invocation.action,
-                          [] { return ProbeHeadlessFacts(HeadlessPlatforms()); });
+        return PrintFacts(argc, argv, invocation.action);
+    TApplication application(argc, argv);
     return RunWindow(application, invocation.page);
+}
+
+} // namespace
+
+int RunTalmiro(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(kFailure, e.what());
+    }
 }
