@@ -129,7 +129,7 @@ HeadlessContext::HeadlessContext(const FramebufferBits& request,
                         ": " + e.what();
         }
     }
-    throw EOpenGLException("no OpenGL context through EGL either (" + failures + ")");
+    throw EOpenGLException("no OpenGL context through EGL (" + failures + ")");
 }
 
 HeadlessContext::~HeadlessContext() {

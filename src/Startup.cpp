@@ -105,8 +105,8 @@ int PrintFacts(int argc, char** argv, Invocation::Action action) {
     return 0;
 }
 
-// Through EGL alone, without a display; noDisplay says why there is none,
-// should EGL fail too.
+// Through EGL alone, without a display; should EGL fail too, the line ends
+// with noDisplay: why there is no display and what helps.
 int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
                        const std::vector<HeadlessPlatform>& platforms,
                        const std::string& noDisplay = {}) {
@@ -118,7 +118,7 @@ int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
     } catch (const EOpenGLException& e) {
         if (noDisplay.empty())
             throw;
-        throw EOpenGLException(noDisplay + "; " + e.what());
+        throw EOpenGLException(e.what() + (", and " + noDisplay));
     }
     output.Write(Report(action, facts));
     return 0;

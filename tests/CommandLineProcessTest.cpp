@@ -274,9 +274,9 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
           {"QT_QPA_PLATFORM", ""},
           {"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent"}},
          1,
-         "talmiro: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); without a "
-         "desktop, run it as: xvfb-run -a talmiro --json; no OpenGL context through EGL either "
-         "(surfaceless: "},
+         "talmiro: no OpenGL context through EGL (surfaceless: EGL has no surfaceless platform; "
+         "device: EGL has no device platform), and no display found (neither DISPLAY nor "
+         "WAYLAND_DISPLAY is set); without a desktop, run it as: xvfb-run -a talmiro --json"},
         {{"--json"},
          {{"QT_QPA_PLATFORM", "bogus"}},
          1,

@@ -167,7 +167,9 @@ class Faults(ProgramTestCase):
                 env["QT_QPA_PLATFORM"] = platform
             with tempfile.TemporaryDirectory() as runtime:
                 env["XDG_RUNTIME_DIR"] = runtime
-                refused = subprocess.run([program_path(), "--json"], env=env,
+                # Without EGL too: otherwise the facts come from EGL with no display at all.
+                refused = subprocess.run([program_path(), "--json"],
+                                         env=dict(env, __EGL_VENDOR_LIBRARY_FILENAMES="/none"),
                                          capture_output=True, text=True, timeout=30)
                 self.assertEqual(refused.returncode, 1, refused.stderr)
                 advice = refused.stderr.strip().split("run it as: ", 1)[1].split()
