@@ -56,9 +56,11 @@ std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize) {
     form->show();
     const bool shown = WaitFor(
         [&] {
+            // Qt sizes windows in device-independent pixels.
+            const QSize wanted = clientSize / form->DC->devicePixelRatio();
             const QSize client = form->DC->size();
-            if (client != clientSize)
-                form->resize(form->size() + clientSize - client);
+            if (client != wanted)
+                form->resize(form->size() + wanted - client);
             return form->ClientPixelSize() == clientSize;
         },
         10000);
