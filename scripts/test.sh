@@ -17,6 +17,12 @@ XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
+# ctest runs each test case in a process of its own; one process for all the
+# cases of a binary also catches state that one leaves behind for the next.
+build-tests/tests/unit_tests --gtest_brief=1
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  build-tests/tests/gl_tests --gtest_brief=1 --gtest_filter=-NoContext.*
+
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-tests --output-on-failure
 

@@ -1,6 +1,9 @@
 #include "Application.h"
 
+#include "StandardOutput.h"
+
 #include <QMessageBox>
+#include <QScreen>
 #include <stdexcept>
 
 TApplication* Application = nullptr;
@@ -17,12 +20,20 @@ void TApplication::HandleException(const std::exception& e) {
     if (showingError_)
         return;
     showingError_ = true;
-    QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
+    // A launcher's log or a terminal gets the message too, and it is the one
+    // place to read it where the box cannot be shown or read.
+    WriteErrorLine(e.what());
+    if (CanShowBoxes())
+        QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
     showingError_ = false;
 }
 
 void TApplication::HandleUnknownException() {
     HandleException(std::runtime_error("Unbekannter Fehler"));
+}
+
+bool TApplication::CanShowBoxes() const {
+    return primaryScreen() && primaryScreen()->depth() >= 15;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

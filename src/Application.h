@@ -9,7 +9,8 @@ class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);
 
-    // Shows the message of e in an error box; the program carries on.
+    // Shows the message of e in an error box where one can be shown, and as
+    // one line on stderr; the program carries on.
     void HandleException(const std::exception& e);
 
     // Runs handler, sending whatever it throws to HandleException.
@@ -24,6 +25,11 @@ class TApplication : public QApplication {
     }
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Whether an error box can be shown: Qt's widgets paint nothing on a
+    // screen of fewer than 15 bits (an 8-bit X server), where a box would
+    // wait for an answer nobody can give.
+    bool CanShowBoxes() const;
 
   private:
     void HandleUnknownException();

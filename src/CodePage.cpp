@@ -83,6 +83,14 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return utf8;
 }
 
+std::string DriverStringToUtf8(std::string_view bytes) {
+    static Converter utf8Check("UTF-8", "UTF-8"); // refuses malformed sequences
+    std::string utf8;
+    if (utf8Check.Convert(bytes, utf8))
+        return utf8;
+    return Windows1252ToUtf8(bytes);
+}
+
 const std::array<char32_t, 256>& Windows1252CodePoints() {
     static const std::array<char32_t, 256> table = BuildCodePointTable();
     return table;

@@ -16,6 +16,10 @@ std::string Utf8ToWindows1252(std::string_view utf8);
 // undefined becomes U+FFFD, the replacement character.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
+// A driver's string (from glGetString) as UTF-8: kept as it is when it is
+// valid UTF-8, else read as Windows-1252.
+std::string DriverStringToUtf8(std::string_view bytes);
+
 // Unicode code point of every Windows-1252 code; 0 where the code is undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D).
 const std::array<char32_t, 256>& Windows1252CodePoints();

@@ -1,15 +1,69 @@
 #include "DisplayCheck.h"
 
-#include <QByteArray>
-#include <QList>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
 namespace {
+
+enum class Remedy { VirtualDisplay, Authorisation, InstalledPlatform };
+
+struct Problem {
+    std::string why; // empty: no problem
+    Remedy remedy = Remedy::VirtualDisplay;
+};
+
+// For its life, what the process writes to stderr is kept instead.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        dup2(pipe_[1], STDERR_FILENO);
+    }
+    ~StderrCapture() {
+        Restore();
+        for (int fd : pipe_)
+            if (fd >= 0)
+                close(fd);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // What was written, up to the pipe's capacity; ends the capture.
+    QByteArray Text() {
+        Restore();
+        QByteArray text;
+        char buffer[512];
+        for (ssize_t n; pipe_[0] >= 0 && (n = read(pipe_[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, n);
+        return text;
+    }
+
+  private:
+    void Restore() {
+        if (saved_ < 0)
+            return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    int pipe_[2] = {-1, -1};
+    int saved_ = -1;
+};
 
 // What a platform is: Qt's name for it before any ':' arguments, in lower case.
 QByteArray PluginName(const QByteArray& entry) {
@@ -24,15 +78,20 @@ bool IsX11(const QByteArray& plugin) {
     return plugin == "xcb";
 }
 
-std::string X11Problem() {
+Problem X11Problem() {
+    // libxcb writes the reason of a server that refuses us to stderr.
+    StderrCapture refusal;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool failed = xcb_connection_has_error(connection) != 0;
     xcb_disconnect(connection);
+    const QByteArray reason = refusal.Text().simplified();
     if (!failed)
-        return "";
-    const QByteArray name = qgetenv("DISPLAY");
-    return "cannot open the X display " +
-           (name.isEmpty() ? "(DISPLAY is not set)" : name.toStdString());
+        return {};
+    const std::string name = qgetenv("DISPLAY").toStdString();
+    if (!reason.isEmpty())
+        return {"the X display " + name + " refused the connection (" + reason.toStdString() + ")",
+                Remedy::Authorisation};
+    return {"cannot open the X display " + (name.empty() ? "(DISPLAY is not set)" : name)};
 }
 
 // libwayland prints why a connection failed; while probing, that reason goes
@@ -56,10 +115,10 @@ void KeepWaylandLog(const char* format, va_list args) {
     waylandLog = text.toStdString();
 }
 
-std::string WaylandProblem() {
+Problem WaylandProblem() {
     // A socket handed over by the compositor can be connected only once: leave it to Qt.
     if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-        return "";
+        return {};
     waylandLog.clear();
     wl_log_set_handler_client(&KeepWaylandLog);
     probingWayland = true;
@@ -68,23 +127,72 @@ std::string WaylandProblem() {
     probingWayland = false;
     if (display) {
         wl_display_disconnect(display);
-        return "";
+        return {};
     }
     const QByteArray name =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : "wayland-0";
     const std::string why = waylandLog.empty() ? std::strerror(error) : waylandLog;
-    return "cannot connect to the Wayland display " + name.toStdString() + " (" + why + ")";
+    return {"cannot connect to the Wayland display " + name.toStdString() + " (" + why + ")"};
 }
 
-std::string Problem(const QByteArray& plugin) {
+Problem ProblemOf(const QByteArray& plugin) {
+    if (!InstalledPlatforms().contains(QString::fromLocal8Bit(plugin)))
+        return {"no Qt platform '" + plugin.toStdString() + "' is installed",
+                Remedy::InstalledPlatform};
     if (IsWayland(plugin))
         return WaylandProblem();
     if (IsX11(plugin))
         return X11Problem();
-    return ""; // another kind of platform; Qt itself tells what it misses
+    return {}; // another kind of platform; Qt itself tells what it misses
+}
+
+// The command that runs the program with the same options on a virtual X
+// display, with the X11 platform where QT_QPA_PLATFORM would keep Qt off it.
+std::string UnderXvfb(const QStringList& arguments) {
+    QStringList command{"xvfb-run", "-a", "talmiro"};
+    command += arguments.mid(1);
+    const QList<QByteArray> candidates = PlatformCandidates();
+    if (std::none_of(candidates.begin(), candidates.end(),
+                     [](const QByteArray& entry) { return IsX11(PluginName(entry)); }))
+        command.prepend("QT_QPA_PLATFORM=xcb");
+    return command.join(' ').toStdString();
+}
+
+std::string Advice(Remedy remedy, const QStringList& arguments) {
+    switch (remedy) {
+    case Remedy::Authorisation: {
+        const QByteArray file = qgetenv("XAUTHORITY");
+        return "its authorisation is the likely cause: XAUTHORITY (" +
+               (file.isEmpty() ? std::string("not set") : "now " + file.toStdString()) +
+               ") must name the file with the display's cookie";
+    }
+    case Remedy::InstalledPlatform:
+        return "the platforms installed: " + InstalledPlatforms().join(", ").toStdString();
+    case Remedy::VirtualDisplay:
+        break;
+    }
+    return "without a desktop, run it as: " + UnderXvfb(arguments);
 }
 
 } // namespace
+
+QStringList InstalledPlatforms() {
+    QStringList folders = QCoreApplication::libraryPaths();
+    for (QString& folder : folders)
+        folder += "/platforms";
+    folders += qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(':', Qt::SkipEmptyParts);
+    QStringList names;
+    for (const QString& folder : folders)
+        for (const QFileInfo& file : QDir(folder).entryInfoList({"*.so"}, QDir::Files)) {
+            // Read from the file's metadata; the plugin is not loaded.
+            const QJsonObject meta = QPluginLoader(file.filePath()).metaData();
+            for (const QJsonValue& key : meta["MetaData"].toObject()["Keys"].toArray())
+                names << key.toString().toLower();
+        }
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
 
 QList<QByteArray> PlatformCandidates() {
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
@@ -100,15 +208,27 @@ QList<QByteArray> PlatformCandidates() {
     return candidates;
 }
 
-std::string DisplayProblem() {
-    std::string problems;
+std::string DisplayProblem(const QStringList& arguments) {
+    std::vector<Problem> problems;
     for (const QByteArray& entry : PlatformCandidates()) {
-        const std::string problem = Problem(PluginName(entry));
-        if (problem.empty())
+        problems.push_back(ProblemOf(PluginName(entry)));
+        if (problems.back().why.empty())
             return "";
-        problems += (problems.empty() ? "" : "; ") + problem;
     }
-    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        return "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    return problems;
+    const bool onlyDisplaysMissing =
+        std::all_of(problems.begin(), problems.end(),
+                    [](const Problem& p) { return p.remedy == Remedy::VirtualDisplay; });
+    if (onlyDisplaysMissing && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        problems = {{"no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"}};
+    std::string line;
+    std::vector<Remedy> remedies;
+    for (const Problem& problem : problems) {
+        line += (line.empty() ? "" : "; ") + problem.why;
+        if (std::find(remedies.begin(), remedies.end(), problem.remedy) == remedies.end())
+            remedies.push_back(problem.remedy);
+    }
+    for (Remedy remedy : remedies)
+        line += "; " + Advice(remedy, arguments);
+    return line;
 }

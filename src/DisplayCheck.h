@@ -1,8 +1,10 @@
 #pragma once
-// Qt aborts when it cannot reach a display; this finds out beforehand.
+// Qt aborts when it cannot load its platform or reach a display; this finds
+// out beforehand.
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <string>
 
 // The platforms Qt tries, in its order, before it gives up: QT_QPA_PLATFORM's
@@ -10,5 +12,10 @@
 // set or the session type is wayland, then X11.
 QList<QByteArray> PlatformCandidates();
 
-// Why no window can be opened, in one line; empty when Qt will find a display.
-std::string DisplayProblem();
+// The names of the platform plugins in Qt's plugin folders, sorted.
+QStringList InstalledPlatforms();
+
+// Why no window can be opened and what helps, in one line; empty when Qt will
+// find a display. arguments: the program's, its name first, for the command
+// that the advice gives.
+std::string DisplayProblem(const QStringList& arguments);

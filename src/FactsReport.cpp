@@ -24,9 +24,9 @@ std::string RightTrimmed(std::string line) {
     return line;
 }
 
-// A line of the report from Windows-1252 label and value.
+// A line of the report from a Windows-1252 label and a value as the driver gave it.
 std::string Line(const std::string& label, const std::string& value) {
-    return CodePage::Windows1252ToUtf8(RightTrimmed(label + value));
+    return RightTrimmed(CodePage::Windows1252ToUtf8(label) + CodePage::DriverStringToUtf8(value));
 }
 
 } // namespace
@@ -53,8 +53,8 @@ std::string PageText(const Page& page) {
 
 namespace {
 
-QString Utf8(const std::string& windows1252) {
-    return QString::fromStdString(CodePage::Windows1252ToUtf8(windows1252));
+QString Utf8(const std::string& driverString) {
+    return QString::fromStdString(CodePage::DriverStringToUtf8(driverString));
 }
 
 QJsonValue JsonString(const std::optional<std::string>& text) {

@@ -73,7 +73,9 @@ FontFile ResolveFont(const std::string& faceName) {
     PatternPtr match(FcFontMatch(config, pattern.get(), &result));
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
-        throw std::runtime_error("No font found for " + faceName);
+        throw std::runtime_error("No font found for " + faceName +
+                                 ": install one, for example the Arial-compatible Liberation "
+                                 "Sans (Debian package fonts-liberation)");
     FontFile font{reinterpret_cast<const char*>(file), 0};
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &font.faceIndex);
     return font;

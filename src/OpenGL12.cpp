@@ -46,6 +46,9 @@ void SetChannelBits(QSurfaceFormat& format, int red, int green, int blue, int al
 } // namespace
 
 bool InitOpenGL() {
+    // A flag left pending from earlier work would trap at the first x87
+    // instruction that checks for them once its trap is unmasked: clear first.
+    feclearexcept(FE_ALL_EXCEPT);
     fedisableexcept(FE_ALL_EXCEPT);
     return true;
 }

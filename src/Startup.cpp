@@ -5,12 +5,14 @@
 #include "DisplayCheck.h"
 #include "FactsProbe.h"
 #include "FactsReport.h"
+#include "StandardOutput.h"
 #include "TALMIRO_U.h"
 
-#include <cerrno>
+#include <QDir>
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,65 +26,101 @@ QStringList Arguments(int argc, char** argv) {
     return arguments;
 }
 
-void Write(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    if (std::fflush(stream) != 0 || std::ferror(stream))
-        throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno));
-}
-
 int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "talmiro: %s\n", message.c_str());
+    WriteErrorLine(message);
     return status;
 }
 
-// The command that runs the program with the same options on a virtual display.
-std::string UnderXvfb(const QStringList& arguments) {
-    QStringList command{"xvfb-run", "-a", "talmiro"};
-    command += arguments.mid(1);
-    return command.join(' ').toStdString();
+int Print(const QString& text) {
+    WriteOutput(STDOUT_FILENO, text.toLocal8Bit().toStdString());
+    return 0;
 }
 
-int PrintFacts(Invocation::Action action) {
-    try {
-        const GLFacts facts = ProbeFacts();
-        Write(stdout, action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts));
-        return 0;
-    } catch (const std::exception& e) {
-        return Fail(kFailure, e.what());
+// Without XDG_RUNTIME_DIR (as under sudo) Qt falls back to a folder of its
+// own, but warns about it on every run. Naming that same folder beforehand
+// keeps stderr quiet; Qt still creates it and checks that it is private.
+void ChooseRuntimeFolder() {
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const passwd* user = getpwuid(geteuid());
+    const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + "/runtime-" + name));
+}
+
+// A platform plugin that cannot start (eglfs without DRM, say) ends the
+// process through qFatal, which aborts: one line and status 1 instead.
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
     }
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    std::string line = message.simplified().toStdString();
+    if (!chosen.isEmpty())
+        line = "the Qt platform '" + chosen.toStdString() + "' cannot start here (" + line +
+               "); the platforms installed: " + InstalledPlatforms().join(", ").toStdString();
+    WriteErrorLine(line);
+    std::_Exit(kFailure);
 }
 
+int PrintFacts(int argc, char** argv, Invocation::Action action) {
+    // From the platform's start on, drivers may print on standard output.
+    const OwnStandardOutput output;
+    TApplication application(argc, argv);
+    const GLFacts facts = ProbeFacts();
+    output.Write(action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts));
+    return 0;
+}
+
+// The window runs on when its context could not be created (the user has
+// seen why), but the exit status then tells a failure.
 int RunWindow(TApplication& application, std::uint8_t page) {
     Form1 = new TForm1;
+    if (!Form1->RC && !application.CanShowBoxes()) {
+        // Nobody could see the window or why it stays empty; the reason is on stderr.
+        delete Form1;
+        Form1 = nullptr;
+        return kFailure;
+    }
     PageCode = page;
     Form1->ShowMaximized();
     const int status = application.exec();
+    const bool hadContext = Form1->RC != nullptr;
     delete Form1;
     Form1 = nullptr;
-    return status;
+    return status != 0 || hadContext ? status : kFailure;
 }
 
-} // namespace
-
-int RunTalmiro(int argc, char** argv) {
+int Run(int argc, char** argv) {
     using Action = Invocation::Action;
     const QStringList arguments = Arguments(argc, argv);
     const Invocation invocation = ParseCommandLine(arguments);
     switch (invocation.action) {
     case Action::ShowHelp:
     case Action::ShowVersion:
-        std::fputs(invocation.text.toLocal8Bit().constData(), stdout);
-        return 0;
+        return Print(invocation.text);
     case Action::UsageError:
         return Fail(kWrongUse, (invocation.text + " See 'talmiro --help'.").toStdString());
     default:
         break;
     }
-    const std::string problem = DisplayProblem();
+    ChooseRuntimeFolder();
+    const std::string problem = DisplayProblem(arguments);
     if (!problem.empty())
-        return Fail(kFailure, problem + "; without a desktop, run it as: " + UnderXvfb(arguments));
-    TApplication application(argc, argv);
+        return Fail(kFailure, problem);
+    qInstallMessageHandler(&ExitOnFatalMessage);
     if (invocation.action == Action::Dump || invocation.action == Action::Json)
-        return PrintFacts(invocation.action);
+        return PrintFacts(argc, argv, invocation.action);
+    TApplication application(argc, argv);
     return RunWindow(application, invocation.page);
+}
+
+} // namespace
+
+int RunTalmiro(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(kFailure, e.what());
+    }
 }

@@ -57,4 +57,25 @@ TEST(CodePage, BytesToUtf8AndBackAreTheSameBytes) {
     EXPECT_EQ(CodePage::Windows1252ToUtf8("F\xFCr 5 \x80"), "Für 5 €");
 }
 
+struct DriverString {
+    const char* bytes;
+    const char* utf8;
+};
+
+TEST(CodePage, DriverStringsKeepValidUtf8AndReadTheRestAsWindows1252) {
+    const DriverString cases[] = {
+        {"GL_ARB_multitexture", "GL_ARB_multitexture"},
+        {"GL_X_\xC3\xA9", "GL_X_é"},         // UTF-8 as it is
+        {"Mesa \xE2\x82\xAC 3", "Mesa € 3"}, // three bytes
+        {"GL_X_\xE9", "GL_X_é"},             // Windows-1252
+        {"\x80 \xC3\xA9", "€ Ã©"},           // not UTF-8 as a whole
+        {"cut \xC3", "cut Ã"},               // a sequence cut off
+        {"\xC0\xAF", "À¯"},                  // an overlong '/'
+        {"\xED\xA0\x80", "í\u00A0€"},        // a surrogate
+        {"", ""},
+    };
+    for (const DriverString& c : cases)
+        EXPECT_EQ(CodePage::DriverStringToUtf8(c.bytes), c.utf8) << c.bytes;
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "Pages.h"
 #include "Version.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -150,7 +151,8 @@ struct WrongUse {
     int status;
     std::string message;
     QString outputFile = {};
-    bool x11Only = false; // names X11's display or GL integration
+    bool x11Only = false;    // names X11's display or GL integration
+    bool withoutDrm = false; // the platform fails only where no DRM device exists
 };
 
 TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
@@ -178,9 +180,30 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
          1,
          "talmiro: cannot write the output: No space left on device",
          "/dev/full"},
+        {{"--json"},
+         {{"QT_QPA_PLATFORM", "bogus"}},
+         1,
+         "talmiro: no Qt platform 'bogus' is installed; the platforms installed: "},
+        {{"--json"},
+         {{"QT_QPA_PLATFORM", "eglfs"}},
+         1,
+         "talmiro: the Qt platform 'eglfs' cannot start here (",
+         {},
+         false,
+         true},
+        {{"--help"},
+         noDisplay,
+         1,
+         "talmiro: cannot write the output: No space left on device",
+         "/dev/full"},
+        {{"--version"},
+         noDisplay,
+         1,
+         "talmiro: cannot write the output: No space left on device",
+         "/dev/full"},
     };
     for (const WrongUse& c : cases) {
-        if (c.x11Only && OnWayland())
+        if ((c.x11Only && OnWayland()) || (c.withoutDrm && QFile::exists("/dev/dri")))
             continue;
         const ProcessResult run = RunProgram(c.arguments, c.environment, c.outputFile);
         const std::string what = c.arguments.join(' ').toStdString();
@@ -190,6 +213,42 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << what << ": " << run.err;
         EXPECT_EQ(Lines(run.err).size(), 1u) << what << ": " << run.err;
     }
+}
+
+struct DriverNoise {
+    QString variable, value;
+    std::string onStderr; // part of what the driver prints, moved to stderr
+};
+
+TEST(ProgramProcess, DriverOutputGoesToStderrAndTheFactsStayParseable) {
+    const DriverNoise cases[] = {
+        {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_multitexture", "cannot be disabled"},
+        {"GALLIUM_HUD", "help", "GALLIUM_HUD="},
+    };
+    for (const DriverNoise& c : cases) {
+        const std::string what = (c.variable + '=' + c.value).toStdString();
+        const ProcessResult json = RunProgram({"--json"}, {{c.variable, c.value}});
+        ASSERT_TRUE(json.finished) << what;
+        EXPECT_EQ(json.status, 0) << what << ": " << json.err;
+        QJsonParseError error;
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << what << ": " << json.out.substr(0, 200);
+        EXPECT_NE(json.err.find(c.onStderr), std::string::npos) << what << ": " << json.err;
+
+        const ProcessResult dump = RunProgram({"--dump"}, {{c.variable, c.value}});
+        EXPECT_EQ(dump.status, 0) << what;
+        EXPECT_EQ(dump.out.rfind("Hersteller, Renderer, Version, Extensions\n", 0), 0u)
+            << what << ": " << dump.out.substr(0, 200);
+    }
+}
+
+TEST(ProgramProcess, QuietWithoutARuntimeFolderVariable) {
+    if (OnWayland())
+        GTEST_SKIP() << "the Wayland display's socket lies in XDG_RUNTIME_DIR";
+    const ProcessResult run = RunProgram({"--json"}, {{"XDG_RUNTIME_DIR", ""}});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(ProgramProcess, HelpAndVersionNeedNoDisplay) {

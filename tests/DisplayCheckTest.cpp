@@ -29,42 +29,67 @@ class PlatformEnv {
 
 struct DisplayCase {
     Env platform, display, wayland, session;
-    std::string problem;
+    std::string problem; // why, and the advice that works when followed
 };
 
-TEST(DisplayProblem, NamesWhyNoWindowCanBeOpened) {
+TEST(DisplayProblem, NamesWhyNoWindowCanBeOpenedAndWhatHelps) {
     const std::string noX = "cannot open the X display (DISPLAY is not set)";
     const std::string noSocket = " (" + std::string(std::strerror(ENOENT)) + ")";
+    const std::string xvfb = "; without a desktop, run it as: xvfb-run -a talmiro --dump";
+    const std::string xvfbWithX11 =
+        "; without a desktop, run it as: QT_QPA_PLATFORM=xcb xvfb-run -a talmiro --dump";
+    const std::string installed =
+        "; the platforms installed: " + InstalledPlatforms().join(", ").toStdString();
     const DisplayCase cases[] = {
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-         "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+         "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" + xvfb},
         {std::nullopt, std::nullopt, std::nullopt, "wayland",
-         "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-        {std::nullopt, ":4711", std::nullopt, std::nullopt, "cannot open the X display :4711"},
-        {"xcb", ":4711", "wayland-0", std::nullopt, "cannot open the X display :4711"},
+         "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" + xvfb},
+        {std::nullopt, ":4711", std::nullopt, std::nullopt,
+         "cannot open the X display :4711" + xvfb},
+        {"xcb", ":4711", "wayland-0", std::nullopt, "cannot open the X display :4711" + xvfb},
         {std::nullopt, std::nullopt, "talmiro-nowhere", std::nullopt,
-         "cannot connect to the Wayland display talmiro-nowhere" + noSocket + "; " + noX},
+         "cannot connect to the Wayland display talmiro-nowhere" + noSocket + "; " + noX + xvfb},
         {std::nullopt, ":4711", "talmiro-nowhere", std::nullopt,
          "cannot connect to the Wayland display talmiro-nowhere" + noSocket +
-             "; cannot open the X display :4711"},
+             "; cannot open the X display :4711" + xvfb},
+        // Forced onto Wayland: the virtual display helps only with X11 chosen too.
         {"wayland", ":4711", std::nullopt, std::nullopt,
-         "cannot connect to the Wayland display wayland-0" + noSocket},
+         "cannot connect to the Wayland display wayland-0" + noSocket + xvfbWithX11},
+        {"wayland", std::nullopt, std::nullopt, std::nullopt,
+         "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" + xvfbWithX11},
         {"Wayland-EGL;;XCB:opt", ":4711", "talmiro-nowhere", std::nullopt,
          "cannot connect to the Wayland display talmiro-nowhere" + noSocket +
-             "; cannot open the X display :4711"},
+             "; cannot open the X display :4711" + xvfb},
         {"offscreen", std::nullopt, std::nullopt, std::nullopt, ""},
+        {"bogus", ":4711", std::nullopt, std::nullopt,
+         "no Qt platform 'bogus' is installed" + installed},
+        {"bogus;wayland", std::nullopt, "talmiro-nowhere", std::nullopt,
+         "no Qt platform 'bogus' is installed; cannot connect to the Wayland display "
+         "talmiro-nowhere" +
+             noSocket + installed + xvfbWithX11},
+        {"bogus;offscreen", std::nullopt, std::nullopt, std::nullopt, ""},
     };
     for (const DisplayCase& c : cases) {
         PlatformEnv env(c.platform, c.display, c.wayland, c.session);
-        EXPECT_EQ(DisplayProblem(), c.problem) << c.platform.value_or("-");
+        EXPECT_EQ(DisplayProblem({"talmiro", "--dump"}), c.problem) << c.platform.value_or("-");
     }
 }
 
 TEST(DisplayProblem, SaysWhenWaylandLacksItsRuntimeFolder) {
     PlatformEnv env("wayland", std::nullopt, "wayland-1");
     EnvScope runtime("XDG_RUNTIME_DIR", std::nullopt);
-    EXPECT_EQ(DisplayProblem(), "cannot connect to the Wayland display wayland-1 "
-                                "(XDG_RUNTIME_DIR is invalid or not set in the environment)");
+    EXPECT_EQ(DisplayProblem({"talmiro"}),
+              "cannot connect to the Wayland display wayland-1 "
+              "(XDG_RUNTIME_DIR is invalid or not set in the environment); without a desktop, "
+              "run it as: QT_QPA_PLATFORM=xcb xvfb-run -a talmiro");
+}
+
+TEST(InstalledPlatforms, ListsThePluginsThatQtCanLoad) {
+    const QStringList names = InstalledPlatforms();
+    for (const char* name : {"xcb", "wayland", "offscreen", "minimal"})
+        EXPECT_TRUE(names.contains(name)) << name << " in " << names.join(", ").toStdString();
+    EXPECT_FALSE(names.contains("bogus"));
 }
 
 struct CandidateCase {

@@ -91,6 +91,33 @@ TEST(PageText, RowsSharingALineOrBetweenLinesAreNeverLost) {
                               "e 4\n");
 }
 
+// Drivers that hand out UTF-8 keep it; other bytes are read as Windows-1252.
+GLFacts MixedEncodingFacts() {
+    GLFacts facts;
+    facts.version.vendor = "Caf\xC3\xA9 GL"; // UTF-8
+    facts.version.renderer = "Caf\xE9 GL";   // Windows-1252
+    facts.version.extensions = "GL_X_\xC3\xA9 GL_Y_\xE9 GL_Z_\xE2\x82\xAC";
+    return facts;
+}
+
+TEST(DumpText, DriverStringsThatAreUtf8StayUtf8) {
+    const std::string text = DumpText(MixedEncodingFacts());
+    EXPECT_NE(text.find("Vendor:     Café GL\nRenderer:   Café GL\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Extensions: GL_X_é\n            GL_Y_é\n            GL_Z_€\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(JsonText, DriverStringsThatAreUtf8StayUtf8) {
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(MixedEncodingFacts()))).object();
+    EXPECT_EQ(root["vendor"].toString(), QString::fromUtf8("Café GL"));
+    EXPECT_EQ(root["renderer"].toString(), QString::fromUtf8("Café GL"));
+    EXPECT_EQ(root["extensions"].toArray(),
+              (QJsonArray{QString::fromUtf8("GL_X_é"), QString::fromUtf8("GL_Y_é"),
+                          QString::fromUtf8("GL_Z_€")}));
+}
+
 TEST(ExtensionNames, SplitAtRunsOfBlanks) {
     const std::vector<std::string> none;
     EXPECT_EQ(ExtensionNames(""), none);

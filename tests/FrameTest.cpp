@@ -74,8 +74,25 @@ TEST(Frame, HiddenClientRendersAZeroSizedFrameWithoutErrors) {
     EXPECT_EQ(ReadClient({400, 300}).CountDark(), 0);
 }
 
+// Restores the floating-point environment (flags and traps) at the end of its scope.
+class FloatingPointScope {
+  public:
+    FloatingPointScope() { fegetenv(&saved_); }
+    ~FloatingPointScope() { fesetenv(&saved_); }
+    FloatingPointScope(const FloatingPointScope&) = delete;
+    FloatingPointScope& operator=(const FloatingPointScope&) = delete;
+
+  private:
+    std::fenv_t saved_;
+};
+
 TEST(ViewBounds, ZeroSizedClientGivesNonFiniteBoundsWithoutATrap) {
-    // Even with traps switched on, initialising the GL binding masks them.
+    FloatingPointScope restored;
+    // Even with traps switched on and an x87 "invalid" flag pending (as after
+    // formatting a NaN), initialising the GL binding masks them.
+    volatile long double zero = 0.0L;
+    volatile long double invalid = zero / zero;
+    (void)invalid;
     feenableexcept(FE_DIVBYZERO | FE_INVALID);
     OpenGL12::InitOpenGL();
     const ViewBounds view = ComputeViewBounds(0, 0);

@@ -45,9 +45,10 @@ class Desktop:
     """A private Xvfb display, with openbox on it if window_manager is set.
     Everything it starts is ended, by process id, when the block ends."""
 
-    def __init__(self, window_manager=True, screen="1280x1024x24"):
+    def __init__(self, window_manager=True, screen="1280x1024x24", server_args=()):
         self.window_manager = window_manager
         self.screen = screen
+        self.server_args = list(server_args)
         self.processes = []
         self.programs = []
         self.env = None
@@ -66,7 +67,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp"] + self.server_args,
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(server)
         os.close(write_end)

@@ -139,6 +139,65 @@ class Faults(ProgramTestCase):
                 self.assertIn("display", lines[0])
                 self.assertEqual(os.listdir(folder), [], "no core dump")
 
+    def test_refused_authorisation(self):
+        with tempfile.TemporaryDirectory() as folder:
+            cookies = os.path.join(folder, "cookies")
+            open(cookies, "w").close()
+            subprocess.run(["xauth", "-f", cookies, "add", ":999", ".", os.urandom(16).hex()],
+                           check=True)
+            with Desktop(window_manager=False, server_args=["-auth", cookies]) as desktop:
+                env = dict(desktop.env, XAUTHORITY="/dev/null")
+                result = subprocess.run([program_path(), "--json"], env=env,
+                                        capture_output=True, text=True, timeout=30)
+        print("status %d, %s" % (result.returncode, result.stderr.strip()))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, "")
+        lines = result.stderr.splitlines()
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertIn("refused the connection", lines[0])
+        self.assertIn("XAUTHORITY (now /dev/null)", lines[0])
+        self.assertNotIn("xvfb-run", lines[0], "advice for a machine without a desktop")
+
+    def test_advice_that_works_when_followed(self):
+        base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        for platform in ["wayland", "xcb", None]:
+            env = dict(base, WAYLAND_DISPLAY="talmiro-nowhere")
+            env.pop("QT_QPA_PLATFORM", None)
+            if platform:
+                env["QT_QPA_PLATFORM"] = platform
+            with tempfile.TemporaryDirectory() as runtime:
+                env["XDG_RUNTIME_DIR"] = runtime
+                refused = subprocess.run([program_path(), "--json"], env=env,
+                                         capture_output=True, text=True, timeout=30)
+                self.assertEqual(refused.returncode, 1, refused.stderr)
+                advice = refused.stderr.strip().split("run it as: ", 1)[1].split()
+                print("QT_QPA_PLATFORM=%s: advice %s" % (platform, " ".join(advice)))
+                while "=" in advice[0]:  # leading variable assignments
+                    name, value = advice.pop(0).split("=", 1)
+                    env[name] = value
+                self.assertEqual(advice[:3], ["xvfb-run", "-a", "talmiro"])
+                advice[2] = program_path()
+                followed = subprocess.run(advice, env=env, capture_output=True, text=True,
+                                          timeout=60)
+                self.assertEqual(followed.returncode, 0, followed.stderr)
+                self.assertIn('"renderer"', followed.stdout)
+
+    def test_eight_bit_server(self):
+        # No RGB visual for GL at all, and Qt's widgets cannot paint a box there.
+        with Desktop(window_manager=False, screen="1280x1024x8") as desktop:
+            for arguments in [[], ["--json"]]:
+                result = subprocess.run([program_path()] + arguments, env=desktop.env,
+                                        capture_output=True, text=True, timeout=25 * SLOWDOWN)
+                print("%s: status %d, %s" % (arguments, result.returncode,
+                                             result.stderr.strip().splitlines()[-1:]))
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stdout, "")
+                ours = [line for line in result.stderr.splitlines()
+                        if line.startswith("talmiro: ")]
+                self.assertEqual(len(ours), 1, result.stderr)
+                self.assertIn("Cannot create an OpenGL rendering context", ours[0])
+                self.assertNotIn("Painter not active", result.stderr)
+
     def test_no_gl_context(self):
         with Desktop() as desktop:
             self.program = desktop.start_program(extra_env={"QT_XCB_GL_INTEGRATION": "none"})
@@ -162,10 +221,13 @@ class Faults(ProgramTestCase):
                 time.sleep(0.25)
             desktop.x("wmctrl", "-i", "-c", str(self.window))
             status, _ = self.program.wait_for_exit(2)
-            self.assertEqual(status, 0, self.program.stderr())
+            self.assertEqual(status, 1, "no context is a failure: " + self.program.stderr())
             complaints = self.program.stderr().splitlines()
             print("stderr: %s" % complaints)
-            self.assertLessEqual(len(complaints), 2, "no message on every frame")
+            ours = [line for line in complaints if line.startswith("talmiro: ")]
+            self.assertEqual(len(ours), 1, "the box's message on stderr, once")
+            self.assertIn("Cannot create an OpenGL rendering context: ", ours[0])
+            self.assertLessEqual(len(complaints), 3, "no message on every frame")
 
     def test_minimised(self):
         with Desktop() as desktop:

@@ -1,0 +1,29 @@
+#pragma once
+// The program's own text on standard output and its complaints on standard
+// error, each written through one checked path.
+
+#include <string_view>
+
+// Writes all of text to the file descriptor; throws std::runtime_error
+// ("cannot write the output: <reason>") when it cannot.
+void WriteOutput(int fd, std::string_view text);
+
+// Writes "talmiro: <message>" as one line on standard error. Where that
+// fails there is nobody left to tell, so it never throws.
+void WriteErrorLine(std::string_view message);
+
+// For its life, whatever the process writes to file descriptor 1 (drivers
+// print warnings and help texts there) goes to standard error, and Write
+// puts the program's own text on the real standard output.
+class OwnStandardOutput {
+  public:
+    OwnStandardOutput();
+    ~OwnStandardOutput();
+    OwnStandardOutput(const OwnStandardOutput&) = delete;
+    OwnStandardOutput& operator=(const OwnStandardOutput&) = delete;
+
+    void Write(std::string_view text) const;
+
+  private:
+    int stdout_;
+};
