@@ -8,15 +8,18 @@ process, the rasteriser's threads included) and /proc/PID/status (peak RSS).
   python3 bench/running_program.py [--warm-up S] [--window S] [--rounds N]
                                    [NAME=PATH ...]
 
-Every NAME=PATH is a build of the program (default: after=$TALMIRO); all of
-them are measured in one session, page by page in turn, so that their ratios
-to their own empty frame meet the same load on the machine. Frames are
+Every NAME=PATH is a build of the program (default: after=$TALMIRO). Each
+page runs beside the same build on no page, each on a screen of its own, and
+both are measured over the same seconds: whatever else loads the machine
+(other builds, say) meets both alike, and the page's ratio to the empty frame
+is taken within that pair. Pages, builds and rounds take turns. Frames are
 counted at the timer's rate: ten a second.
 
 Uses the Python standard library only, plus the X tools that
 scripts/setup.sh installs."""
 
 import argparse
+import contextlib
 import os
 import statistics
 import sys
@@ -25,7 +28,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from desktop import Desktop, Program  # noqa: E402
 
-PAGES = [("empty", None), ("version", "version"), ("buffer", "buffer"), ("misc", "misc")]
+PAGES = [("version", "version"), ("buffer", "buffer"), ("misc", "misc")]
 FRAMES_PER_SECOND = 10.0
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -47,54 +50,67 @@ def peak_rss_mib(pid):
     raise RuntimeError("no VmHWM for %d" % pid)
 
 
-def measure(desktop, path, page, warm_up, window):
-    """Starts the program on page, waits for its window, lets it warm up and
-    measures it over window seconds; ends it again."""
+def start(desktop, path, page):
     argv = [os.path.abspath(path)] + (["--page", page] if page else [])
     program = Program(desktop, argv, desktop.env)
     desktop.processes.append(program.process)
     desktop.programs.append(program)
-    try:
-        program.wait_for_window()
+    return program
+
+
+def measure_side_by_side(path, pages, warm_up, window):
+    """Runs the program on each of pages (None: no page) at once, each on a
+    screen of its own, and measures them over the same seconds."""
+    with contextlib.ExitStack() as stack:
+        desktops = [stack.enter_context(Desktop(window_manager=True, screen="1280x1024x24"))
+                    for _ in pages]
+        programs = [start(desktop, path, page) for desktop, page in zip(desktops, pages)]
+        for program in programs:
+            program.wait_for_window()
         time.sleep(warm_up)
-        cpu0, faults0 = stat_sample(program.pid)
+        before = [stat_sample(program.pid) for program in programs]
         t0 = time.monotonic()
         time.sleep(window)
-        cpu1, faults1 = stat_sample(program.pid)
-        t1 = time.monotonic()
-        peak = peak_rss_mib(program.pid)
-        if not program.alive():
-            raise RuntimeError("%s ended during the measurement:\n%s" % (path, program.stderr()))
-    finally:
-        program.process.terminate()
-        try:
-            program.process.wait(10)
-        except Exception:
-            program.process.kill()
-            program.process.wait()
-    seconds = t1 - t0
-    frames = seconds * FRAMES_PER_SECOND
-    return {"cpu_share": (cpu1 - cpu0) / seconds,
-            "cpu_ms_frame": (cpu1 - cpu0) / frames * 1e3,
-            "faults_frame": (faults1 - faults0) / frames,
-            "peak_mib": peak}
+        after = [stat_sample(program.pid) for program in programs]
+        frames = (time.monotonic() - t0) * FRAMES_PER_SECOND
+        figures = []
+        for program, (cpu0, faults0), (cpu1, faults1) in zip(programs, before, after):
+            if not program.alive():
+                raise RuntimeError("%s ended during the measurement:\n%s"
+                                   % (path, program.stderr()))
+            figures.append({"cpu_share": (cpu1 - cpu0) * FRAMES_PER_SECOND / frames,
+                            "cpu_ms_frame": (cpu1 - cpu0) / frames * 1e3,
+                            "faults_frame": (faults1 - faults0) / frames,
+                            "peak_mib": peak_rss_mib(program.pid)})
+        return figures
 
 
-def print_table(name, figures):
-    """One table per build; figures[page] is the list of that page's rounds."""
+def measure_build(path, warm_up, window):
+    """Each page beside an empty frame of its own: the page and its reference
+    meet the same load from elsewhere on the machine, and a costly page
+    competes with no other. Returns {page: (page's figures, empty frame's)}."""
+    return {page: tuple(measure_side_by_side(path, [option, None], warm_up, window))
+            for page, option in PAGES}
+
+
+def print_table(name, pairs):
+    """pairs[page] lists (page, its empty frame) figures, one pair per round."""
     print("\n%s" % name)
-    print("%-8s %10s %14s %10s %12s %14s" % ("page", "CPU %core", "CPU ms/frame", "x empty",
+    print("%-8s %10s %14s %18s %13s %13s" % ("page", "CPU %core", "CPU ms/frame", "x empty",
                                            "peak RSS MiB", "minflt/frame"))
-    empty = figures["empty"]
-    for page, _ in PAGES:
-        rounds = figures[page]
-        ratios = [r["cpu_ms_frame"] / e["cpu_ms_frame"] for r, e in zip(rounds, empty)
-                  if e["cpu_ms_frame"] > 0]
+    empties = [e for page in pairs for _, e in pairs[page]]
+    rows = [("empty", empties, None)]
+    rows += [(page, [p for p, _ in pairs[page]],
+              [p["cpu_ms_frame"] / e["cpu_ms_frame"] for p, e in pairs[page]])
+             for page in pairs]
+    for page, rounds, ratios in rows:
         median = lambda key: statistics.median(r[key] for r in rounds)
-        ratio = ("%.2f" % statistics.median(ratios)) if ratios else "-"
-        if len(ratios) > 1:
-            ratio += " (%.2f-%.2f)" % (min(ratios), max(ratios))
-        print("%-8s %10.1f %14.2f %10s %12.1f %14.0f" % (
+        ratio = "1"
+        if ratios:
+            ratio = "%.2f" % statistics.median(ratios)
+            if len(ratios) > 1:
+                ratio += " (%.2f-%.2f)" % (min(ratios), max(ratios))
+        print("%-8s %10.1f %14.2f %18s %13.1f %13.0f" % (
             page, 100 * median("cpu_share"), median("cpu_ms_frame"), ratio,
             max(r["peak_mib"] for r in rounds), median("faults_frame")))
 
@@ -112,18 +128,17 @@ def main():
         if not os.access(path, os.X_OK):
             sys.exit("running_program.py: %s: no program at '%s'" % (name, path))
 
-    figures = {name: {page: [] for page, _ in PAGES} for name, _ in builds}
-    with Desktop(window_manager=True, screen="1280x1024x24") as desktop:
-        for _ in range(args.rounds):
-            for page, option in PAGES:
-                for name, path in builds:
-                    figures[name][page].append(
-                        measure(desktop, path, option, args.warm_up, args.window))
-    print("Running program, maximised on a 1280x1024 screen, 100 ms timer; "
-          "%.0f s measured after %.0f s warm-up, %d round(s); frames = 10 per second"
-          % (args.window, args.warm_up, args.rounds))
+    pairs = {name: {page: [] for page, _ in PAGES} for name, _ in builds}
+    for _ in range(args.rounds):
+        for name, path in builds:
+            for page, pair in measure_build(path, args.warm_up, args.window).items():
+                pairs[name][page].append(pair)
+    print("Running program, maximised on a 1280x1024 screen, 100 ms timer; each page beside an "
+          "empty frame, %.0f s measured after %.0f s warm-up, %d round(s); frames = 10 per "
+          "second; x empty: median (least-most) of the rounds" % (args.window, args.warm_up,
+                                                                  args.rounds))
     for name, _ in builds:
-        print_table(name, figures[name])
+        print_table(name, pairs[name])
 
 
 if __name__ == "__main__":
