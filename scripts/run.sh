@@ -3,9 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTALMIRO_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+bash scripts/build.sh
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: built build/talmiro, but there is no display here; run it on a virtual one with: xvfb-run -a -s '-screen 0 1280x1024x24' build/talmiro" >&2

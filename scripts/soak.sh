@@ -6,7 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTALMIRO_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+bash scripts/build.sh
 TALMIRO=build/talmiro exec /usr/bin/python3 tests/e2e/soak.py "$@"

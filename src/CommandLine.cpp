@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "PageCodes.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <map>

@@ -8,10 +8,6 @@
 
 namespace {
 
-std::optional<std::string> Copy(const char* text) {
-    return text ? std::optional<std::string>(text) : std::nullopt;
-}
-
 // A context made current on a hidden window; deleted, with the window, at the end of its scope.
 class HiddenContext {
   public:
@@ -35,13 +31,6 @@ class HiddenContext {
 };
 
 } // namespace
-
-GLFacts QueryFacts() {
-    const VersionFacts version = QueryVersionFacts();
-    GLFacts facts{Copy(version.vendor),     Copy(version.renderer), Copy(version.version),
-                  Copy(version.extensions), QueryBufferFacts(),     QueryMiscFacts()};
-    return facts;
-}
 
 GLFacts ProbeFacts() {
     HiddenContext context;

@@ -3,10 +3,7 @@
 // anything: a context with the main window's framebuffer request, on a native
 // window that is created but never shown.
 
-#include "FactsReport.h"
+#include "Facts.h"
 
 // Needs a QGuiApplication; throws EOpenGLException when no context can be had.
 GLFacts ProbeFacts();
-
-// The facts that the current context answers.
-GLFacts QueryFacts();

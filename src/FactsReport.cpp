@@ -11,16 +11,11 @@
 
 namespace {
 
-const char* Pointer(const std::optional<std::string>& text) {
-    return text ? text->c_str() : nullptr;
-}
-
-// Where a page's values start: one blank after its longest label. After the
-// headline, a page holds label and value of each row, in pairs.
+// Where a page's values start: one blank after its longest label.
 size_t ValueColumn(const Page& page) {
     size_t longestLabel = 0;
-    for (size_t i = 1; i < page.size(); i += 2)
-        longestLabel = std::max(longestLabel, page[i].text.size());
+    for (const PageRow& row : page.rows)
+        longestLabel = std::max(longestLabel, row.label.size());
     return longestLabel + 1;
 }
 
@@ -29,45 +24,48 @@ std::string RightTrimmed(std::string line) {
     return line;
 }
 
-// The page's lines in Windows-1252; continuation values go below the last row,
-// in the value column.
-std::vector<std::string> PageLines(const Page& page,
-                                   const std::vector<std::string>& continuation = {}) {
-    const TextItem& headline = page.front();
-    const size_t column = ValueColumn(page);
-    std::vector<std::string> lines{headline.text};
-    for (size_t i = 1; i + 1 < page.size(); i += 2) {
-        const size_t line = static_cast<size_t>(std::lround(headline.y - page[i].y));
-        lines.resize(std::max(lines.size(), line + 1));
-        std::string label = page[i].text;
-        label.resize(std::max(label.size(), column), ' ');
-        lines[line] = label + page[i + 1].text;
-    }
-    for (const std::string& value : continuation)
-        lines.push_back(std::string(column, ' ') + value);
-    return lines;
+// A line of the report from Windows-1252 label and value.
+std::string Line(const std::string& label, const std::string& value) {
+    return CodePage::Windows1252ToUtf8(RightTrimmed(label + value));
 }
 
-std::string Utf8Lines(const std::vector<std::string>& lines) {
+} // namespace
+
+std::string PageText(const Page& page) {
+    const size_t column = ValueColumn(page);
+    std::vector<std::string> lines{Line(page.headline, "")};
+    for (const PageRow& row : page.rows) {
+        const long below = std::lround(kHeadlineY - row.y);
+        lines.resize(std::max<size_t>(lines.size(), std::max(below, 1L)));
+        std::string label = row.label;
+        label.resize(std::max(label.size(), column), ' ');
+        const std::vector<std::string> values =
+            row.wordList ? ExtensionNames(row.value) : std::vector<std::string>{row.value};
+        lines.push_back(Line(label, values.empty() ? "" : values.front()));
+        for (size_t i = 1; i < values.size(); ++i)
+            lines.push_back(Line(std::string(column, ' '), values[i]));
+    }
     std::string text;
     for (const std::string& line : lines)
-        text += CodePage::Windows1252ToUtf8(RightTrimmed(line)) + '\n';
+        text += line + '\n';
     return text;
 }
 
-std::string VersionPageText(const GLFacts& facts) {
-    std::vector<std::string> names = ExtensionNames(facts.extensions.value_or(""));
-    VersionFacts version = facts.Version();
-    version.extensions = names.empty() ? nullptr : names.front().c_str();
-    const std::vector<std::string> rest(names.begin() + std::min<size_t>(1, names.size()),
-                                        names.end());
-    return Utf8Lines(PageLines(VersionPage(version), rest));
+namespace {
+
+QString Utf8(const std::string& windows1252) {
+    return QString::fromStdString(CodePage::Windows1252ToUtf8(windows1252));
 }
 
 QJsonValue JsonString(const std::optional<std::string>& text) {
-    if (!text)
-        return QJsonValue::Null;
-    return QString::fromStdString(CodePage::Windows1252ToUtf8(*text));
+    return text ? QJsonValue(Utf8(*text)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray ExtensionsJson(const std::optional<std::string>& extensions) {
+    QJsonArray names;
+    for (const std::string& name : ExtensionNames(extensions.value_or("")))
+        names.append(Utf8(name));
+    return names;
 }
 
 QJsonObject FramebufferJson(const BufferFacts& f) {
@@ -95,10 +93,6 @@ QJsonObject LimitsJson(const MiscFacts& f) {
 
 } // namespace
 
-VersionFacts GLFacts::Version() const {
-    return {Pointer(vendor), Pointer(renderer), Pointer(version), Pointer(extensions)};
-}
-
 std::vector<std::string> ExtensionNames(const std::string& extensions) {
     std::istringstream stream(extensions);
     std::vector<std::string> names;
@@ -108,17 +102,17 @@ std::vector<std::string> ExtensionNames(const std::string& extensions) {
 }
 
 std::string DumpText(const GLFacts& facts) {
-    return VersionPageText(facts) + '\n' + Utf8Lines(PageLines(BufferPage(facts.buffer))) + '\n' +
-           Utf8Lines(PageLines(MiscPage(facts.misc)));
+    return PageText(VersionPage(facts.version)) + '\n' + PageText(BufferPage(facts.buffer)) +
+           '\n' + PageText(MiscPage(facts.misc));
 }
 
 std::string JsonText(const GLFacts& facts) {
-    QJsonArray extensions;
-    for (const std::string& name : ExtensionNames(facts.extensions.value_or("")))
-        extensions.append(QString::fromStdString(CodePage::Windows1252ToUtf8(name)));
-    const QJsonObject root{
-        {"vendor", JsonString(facts.vendor)},           {"renderer", JsonString(facts.renderer)},
-        {"version", JsonString(facts.version)},         {"extensions", extensions},
-        {"framebuffer", FramebufferJson(facts.buffer)}, {"limits", LimitsJson(facts.misc)}};
+    const VersionFacts& version = facts.version;
+    const QJsonObject root{{"vendor", JsonString(version.vendor)},
+                           {"renderer", JsonString(version.renderer)},
+                           {"version", JsonString(version.version)},
+                           {"extensions", ExtensionsJson(version.extensions)},
+                           {"framebuffer", FramebufferJson(facts.buffer)},
+                           {"limits", LimitsJson(facts.misc)}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }

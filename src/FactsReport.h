@@ -2,24 +2,20 @@
 // The facts of the three information pages as text for a terminal (laid out
 // as the pages show them) and as JSON for scripts. Needs no GL.
 
+#include "Facts.h"
 #include "Pages.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
-// What one context answered to the pages' queries, kept beyond its life.
-struct GLFacts {
-    // The answers of glGetString, as it returned them; nullopt for null.
-    std::optional<std::string> vendor, renderer, version, extensions;
-    BufferFacts buffer;
-    MiscFacts misc;
-
-    VersionFacts Version() const; // points into this object
-};
-
 // The names in an extension string (blank-separated), in their order.
 std::vector<std::string> ExtensionNames(const std::string& extensions);
+
+// One page as UTF-8 lines: the headline, then each row on the line of its
+// height below the headline (or the next free line, should two rows share
+// one), its value in the column after the longest label; a word list's words
+// go one a line.
+std::string PageText(const Page& page);
 
 // The three pages as UTF-8 lines: a line for each unit of height from the
 // headline down (blank where a page skips one), the values of a page in one

@@ -4,8 +4,11 @@
 
 namespace {
 
-const char* String(GLenum name) {
-    return reinterpret_cast<const char*>(glGetString(name));
+std::optional<std::string> String(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    if (!text)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(text));
 }
 
 } // namespace
@@ -44,4 +47,8 @@ MiscFacts QueryMiscFacts() {
     glGetIntegerv(GL_MAX_PROJECTION_STACK_DEPTH, &f.maxProjectionStackDepth);
     glGetIntegerv(GL_AUX_BUFFERS, &f.auxBuffers);
     return f;
+}
+
+GLFacts QueryFacts() {
+    return {QueryVersionFacts(), QueryBufferFacts(), QueryMiscFacts()};
 }

@@ -3,66 +3,43 @@
 #include "CodePage.h"
 #include "NumberFormat.h"
 
+#include <functional>
+
 namespace {
 
-constexpr double kHeadlineX = -15.0;
-constexpr double kHeadlineY = 10.0;
-constexpr double kLabelX = -15.0;
+// A page's fixed texts, encoded once, and how each row's value comes from the facts.
+template <typename Facts> class PageTable {
+  public:
+    struct Row {
+        const char* label; // UTF-8
+        double y;
+        std::function<std::string(const Facts&)> value;
+        bool wordList = false;
+    };
 
-struct PageText {
-    std::string headline;
-    std::vector<std::string> labels;
-};
-
-PageText Encode(const char* headline, std::initializer_list<const char*> labels) {
-    PageText text{CodePage::Utf8ToWindows1252(headline), {}};
-    for (const char* label : labels)
-        text.labels.push_back(CodePage::Utf8ToWindows1252(label));
-    return text;
-}
-
-const PageText& VersionText() {
-    static const PageText text = Encode("Hersteller, Renderer, Version, Extensions",
-                                        {"Vendor:", "Renderer:", "Version:", "Extensions:"});
-    return text;
-}
-
-const PageText& BufferText() {
-    static const PageText text =
-        Encode("Verfügbare Bits für die verschiedenen Buffer",
-               {"Anzahl der Bits für R,G,B,A für den ColorBuffer:     ",
-                "Anzahl der Bits für den StencilBuffer:         ",
-                "Anzahl der Bits für R,G,B,A für den AccumulationsBuffer:    ",
-                "Anzahl der HilfsBuffer (Auxiliary Buffer):    ",
-                "Anzahl der Bits für den DepthBuffer:        "});
-    return text;
-}
-
-const PageText& MiscText() {
-    static const PageText text = Encode(
-        "Verschiedene Daten",
-        {"Kleinste und größte Linienbreite", "Granularität von Linienbreiten",
-         "Maximale Anzahl von Lichtquellen", "Maximale Tiefe des MODELVIEW-Stacks",
-         "Maximale Tiefe des PROJECTION-Stacks", "Anzahl der Hilfspuffer (Auxilary Buffer)"});
-    return text;
-}
-
-struct Row {
-    double y;
-    std::string value;
-};
-
-Page Layout(const PageText& text, double valueX, const std::vector<Row>& rows) {
-    Page page{{GlyphSize::Large, kHeadlineX, kHeadlineY, text.headline}};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        page.push_back({GlyphSize::Small, kLabelX, rows[i].y, text.labels.at(i)});
-        page.push_back({GlyphSize::Small, valueX, rows[i].y, rows[i].value});
+    PageTable(const char* headline, double valueX, std::initializer_list<Row> rows)
+        : page_{CodePage::Utf8ToWindows1252(headline), valueX, {}} {
+        for (const Row& row : rows) {
+            page_.rows.push_back(
+                {CodePage::Utf8ToWindows1252(row.label), row.y, std::string(), row.wordList});
+            values_.push_back(row.value);
+        }
     }
-    return page;
-}
 
-std::string OrEmpty(const char* text) {
-    return text ? text : "";
+    Page For(const Facts& facts) const {
+        Page page = page_;
+        for (size_t i = 0; i < values_.size(); ++i)
+            page.rows[i].value = values_[i](facts);
+        return page;
+    }
+
+  private:
+    Page page_;
+    std::vector<std::function<std::string(const Facts&)>> values_;
+};
+
+std::string Text(const std::optional<std::string>& text) {
+    return text.value_or("");
 }
 
 std::string Integers(std::initializer_list<int> values) {
@@ -79,31 +56,72 @@ std::string Floats(std::initializer_list<float> values) {
     return JoinValues(formatted);
 }
 
+using V = VersionFacts;
+using B = BufferFacts;
+using M = MiscFacts;
+
 } // namespace
 
-Page VersionPage(const VersionFacts& f) {
-    return Layout(VersionText(), -5.0,
-                  {{8, OrEmpty(f.vendor)},
-                   {7, OrEmpty(f.renderer)},
-                   {6, OrEmpty(f.version)},
-                   {5, OrEmpty(f.extensions)}});
+Page VersionPage(const VersionFacts& facts) {
+    static const PageTable<V> table{
+        "Hersteller, Renderer, Version, Extensions",
+        -5.0,
+        {
+            {"Vendor:", 8, [](const V& f) { return Text(f.vendor); }},
+            {"Renderer:", 7, [](const V& f) { return Text(f.renderer); }},
+            {"Version:", 6, [](const V& f) { return Text(f.version); }},
+            {"Extensions:", 5, [](const V& f) { return Text(f.extensions); }, true},
+        }};
+    return table.For(facts);
 }
 
-Page BufferPage(const BufferFacts& f) {
-    return Layout(BufferText(), 1.0,
-                  {{8, Integers({f.red, f.green, f.blue, f.alpha})},
-                   {7, Integers({f.stencil})},
-                   {6, Integers({f.accumRed, f.accumGreen, f.accumBlue, f.accumAlpha})},
-                   {5, Integers({f.auxBuffers})},
-                   {3, Integers({f.depth})}});
+Page BufferPage(const BufferFacts& facts) {
+    static const PageTable<B> table{
+        "Verfügbare Bits für die verschiedenen Buffer",
+        1.0,
+        {
+            {"Anzahl der Bits für R,G,B,A für den ColorBuffer:     ", 8,
+             [](const B& f) { return Integers({f.red, f.green, f.blue, f.alpha}); }},
+            {"Anzahl der Bits für den StencilBuffer:         ", 7,
+             [](const B& f) { return Integers({f.stencil}); }},
+            {"Anzahl der Bits für R,G,B,A für den AccumulationsBuffer:    ", 6,
+             [](const B& f) {
+                 return Integers({f.accumRed, f.accumGreen, f.accumBlue, f.accumAlpha});
+             }},
+            {"Anzahl der HilfsBuffer (Auxiliary Buffer):    ", 5,
+             [](const B& f) { return Integers({f.auxBuffers}); }},
+            {"Anzahl der Bits für den DepthBuffer:        ", 3,
+             [](const B& f) { return Integers({f.depth}); }},
+        }};
+    return table.For(facts);
 }
 
-Page MiscPage(const MiscFacts& f) {
-    return Layout(MiscText(), 0.0,
-                  {{8, Floats({f.lineWidthRange[0], f.lineWidthRange[1]})},
-                   {7, Floats({f.lineWidthGranularity})},
-                   {5, Integers({f.maxLights})},
-                   {3, Integers({f.maxModelviewStackDepth})},
-                   {2, Integers({f.maxProjectionStackDepth})},
-                   {0, Integers({f.auxBuffers})}});
+Page MiscPage(const MiscFacts& facts) {
+    static const PageTable<M> table{
+        "Verschiedene Daten",
+        0.0,
+        {
+            {"Kleinste und größte Linienbreite", 8,
+             [](const M& f) { return Floats({f.lineWidthRange[0], f.lineWidthRange[1]}); }},
+            {"Granularität von Linienbreiten", 7,
+             [](const M& f) { return Floats({f.lineWidthGranularity}); }},
+            {"Maximale Anzahl von Lichtquellen", 5,
+             [](const M& f) { return Integers({f.maxLights}); }},
+            {"Maximale Tiefe des MODELVIEW-Stacks", 3,
+             [](const M& f) { return Integers({f.maxModelviewStackDepth}); }},
+            {"Maximale Tiefe des PROJECTION-Stacks", 2,
+             [](const M& f) { return Integers({f.maxProjectionStackDepth}); }},
+            {"Anzahl der Hilfspuffer (Auxilary Buffer)", 0,
+             [](const M& f) { return Integers({f.auxBuffers}); }},
+        }};
+    return table.For(facts);
+}
+
+std::vector<TextItem> PrintOrder(const Page& page) {
+    std::vector<TextItem> items{{GlyphSize::Large, kHeadlineX, kHeadlineY, page.headline}};
+    for (const PageRow& row : page.rows) {
+        items.push_back({GlyphSize::Small, kLabelX, row.y, row.label});
+        items.push_back({GlyphSize::Small, page.valueX, row.y, row.value});
+    }
+    return items;
 }

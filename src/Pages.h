@@ -1,14 +1,40 @@
 #pragma once
-// What the three information pages say: the query results turned into the
-// strings to draw, their glyph set and their world position. Needs no GL.
+// The layout of the three information pages: for each, a headline and a
+// table of rows, each row a label and a value at a height. The screen, the
+// text report and the tests all read these tables. Texts are Windows-1252.
 
-#include <cstdint>
+#include "Facts.h"
+
 #include <string>
 #include <vector>
 
+// World positions shared by every page.
+constexpr double kHeadlineX = -15.0;
+constexpr double kHeadlineY = 10.0;
+constexpr double kLabelX = -15.0;
+
+struct PageRow {
+    std::string label;
+    double y = 0;
+    std::string value;
+    // The value is a list of blank-separated words (the extensions) that a
+    // text report puts one a line.
+    bool wordList = false;
+};
+
+struct Page {
+    std::string headline;
+    double valueX = 0; // where the values of this page start
+    std::vector<PageRow> rows; // top to bottom
+};
+
+Page VersionPage(const VersionFacts& facts);
+Page BufferPage(const BufferFacts& facts);
+Page MiscPage(const MiscFacts& facts);
+
 enum class GlyphSize { Small, Large };
 
-// One PrintAt call: a headline, a label or a value, as Windows-1252 bytes.
+// One PrintAt call: a headline, a label or a value.
 struct TextItem {
     GlyphSize glyphs;
     double x;
@@ -20,34 +46,6 @@ struct TextItem {
     }
 };
 
-// A page in drawing order: the headline, then label and value of each row, top to bottom.
-using Page = std::vector<TextItem>;
-
-// Answers of glGetString; each may be null.
-struct VersionFacts {
-    const char* vendor = nullptr;
-    const char* renderer = nullptr;
-    const char* version = nullptr;
-    const char* extensions = nullptr;
-};
-
-struct BufferFacts {
-    int red = 0, green = 0, blue = 0, alpha = 0;
-    int depth = 0;
-    int stencil = 0;
-    int accumRed = 0, accumGreen = 0, accumBlue = 0, accumAlpha = 0;
-    int auxBuffers = 0;
-};
-
-struct MiscFacts {
-    float lineWidthRange[2] = {0.0f, 0.0f};
-    float lineWidthGranularity = 0.0f;
-    int maxLights = 0;
-    int maxModelviewStackDepth = 0;
-    int maxProjectionStackDepth = 0;
-    int auxBuffers = 0;
-};
-
-Page VersionPage(const VersionFacts& facts);
-Page BufferPage(const BufferFacts& facts);
-Page MiscPage(const MiscFacts& facts);
+// The strings that draw page, in drawing order: the headline, then label and
+// value of each row from top to bottom.
+std::vector<TextItem> PrintOrder(const Page& page);

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "FactsProbe.h"
+#include "FactsReport.h"
 #include "TALMIRO_U.h"
 
 #include <cerrno>

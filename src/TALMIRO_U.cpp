@@ -5,6 +5,7 @@
 #include "GLView.h"
 #include "PageQueries.h"
 #include "Pages.h"
+#include "ChildExposureWatch.h"
 #include "WindowManager.h"
 
 #include <QMenuBar>
@@ -135,7 +136,7 @@ void TForm1::DrawPage() {
     default:
         return;
     }
-    for (const TextItem& item : page)
+    for (const TextItem& item : PrintOrder(page))
         PrintAt(item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase, item.text.c_str(),
                 item.x, item.y);
 }

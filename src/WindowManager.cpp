@@ -1,9 +1,8 @@
 #include "WindowManager.h"
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QWidget>
-#include <QWindow>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -32,33 +31,4 @@ bool WindowManagerCanMaximize() {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     // An EWMH window manager announces itself on the root window.
     return screen && RootHasProperty(connection, screen->root, "_NET_SUPPORTING_WM_CHECK");
-}
-
-ChildExposureWatch::ChildExposureWatch(QWidget* container, QWindow* child)
-    : QObject(container), container_(container), child_(child) {
-    if (QGuiApplication::platformName().startsWith("wayland"))
-        container->window()->installEventFilter(this);
-}
-
-bool ChildExposureWatch::eventFilter(QObject* watched, QEvent* event) {
-    // The top-level native window exists once the top-level widget is shown.
-    if (event->type() == QEvent::Show && watched == container_->window() && !topLevel_) {
-        topLevel_ = container_->window()->windowHandle();
-        topLevel_->installEventFilter(this);
-    }
-    if (event->type() == QEvent::Expose && watched == topLevel_ && NeedsShowingAnew())
-        QMetaObject::invokeMethod(this, &ChildExposureWatch::ShowAnew, Qt::QueuedConnection);
-    return false;
-}
-
-bool ChildExposureWatch::NeedsShowingAnew() const {
-    return topLevel_->isExposed() && child_->isVisible() && !child_->isExposed();
-}
-
-void ChildExposureWatch::ShowAnew() {
-    // A resize in the meantime may have exposed the child already.
-    if (!NeedsShowingAnew())
-        return;
-    container_->hide();
-    container_->show();
 }

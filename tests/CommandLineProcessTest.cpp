@@ -3,8 +3,11 @@
 
 #include "CodePage.h"
 #include "FactsProbe.h"
+#include "FactsReport.h"
 #include "GLTestSupport.h"
 #include "PageQueries.h"
+#include "Pages.h"
+#include "Version.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -61,9 +64,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Every row of the page as drawn (label and value) is a line of the dump.
 void ExpectRowsInDump(const Page& page, const std::vector<std::string>& dump) {
-    for (size_t i = 1; i + 1 < page.size(); i += 2) {
-        const std::string label = CodePage::Windows1252ToUtf8(page[i].text);
-        const std::string value = CodePage::Windows1252ToUtf8(page[i + 1].text);
+    for (const PageRow& row : page.rows) {
+        const std::string label = CodePage::Windows1252ToUtf8(row.label);
+        const std::string value = CodePage::Windows1252ToUtf8(row.value);
         const bool found = std::any_of(dump.begin(), dump.end(), [&](const std::string& line) {
             return line.rfind(label, 0) == 0 && line.size() >= label.size() + value.size() &&
                    line.compare(line.size() - value.size(), value.size(), value) == 0;
@@ -85,8 +88,9 @@ TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
     ExpectRowsInDump(BufferPage(QueryBufferFacts()), dump);
     ExpectRowsInDump(MiscPage(QueryMiscFacts()), dump);
     VersionFacts version = QueryVersionFacts();
-    const QStringList extensions = QString(version.extensions).split(' ', Qt::SkipEmptyParts);
-    version.extensions = nullptr; // drawn on one line, dumped one name a line
+    const QStringList extensions =
+        QString::fromStdString(*version.extensions).split(' ', Qt::SkipEmptyParts);
+    version.extensions.reset(); // drawn on one line, dumped one name a line
     ExpectRowsInDump(VersionPage(version), dump);
 
     const auto first = std::find_if(dump.begin(), dump.end(), [](const std::string& line) {
@@ -111,10 +115,11 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
 
     const VersionFacts version = QueryVersionFacts();
-    EXPECT_EQ(root["vendor"].toString(), version.vendor);
-    EXPECT_EQ(root["renderer"].toString(), version.renderer);
-    EXPECT_EQ(root["version"].toString(), version.version);
-    const QStringList names = QString(version.extensions).split(' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(root["vendor"].toString().toStdString(), version.vendor);
+    EXPECT_EQ(root["renderer"].toString().toStdString(), version.renderer);
+    EXPECT_EQ(root["version"].toString().toStdString(), version.version);
+    const QStringList names =
+        QString::fromStdString(*version.extensions).split(' ', Qt::SkipEmptyParts);
     EXPECT_EQ(root["extensions"].toArray(), QJsonArray::fromStringList(names));
 
     const QSurfaceFormat granted = form_->RC->format();

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
-#include "TALMIRO_U.h"
+#include "PageCodes.h"
+#include "Version.h"
 
 #include <gtest/gtest.h>
 

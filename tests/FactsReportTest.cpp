@@ -10,10 +10,10 @@ namespace {
 
 GLFacts SampleFacts() {
     GLFacts facts;
-    facts.vendor = "Mesa/X.org";
-    facts.renderer = "llvmpipe \xFC\x80"; // Windows-1252 bytes: u umlaut and the euro sign
-    facts.version = std::nullopt;
-    facts.extensions = " GL_ARB_multisample  GL_EXT_abgr GL_EXT_bgra ";
+    facts.version.vendor = "Mesa/X.org";
+    facts.version.renderer = "llvmpipe \xFC\x80"; // Windows-1252 bytes: u umlaut and the euro sign
+    facts.version.version = std::nullopt;
+    facts.version.extensions = " GL_ARB_multisample  GL_EXT_abgr GL_EXT_bgra ";
     facts.buffer = {8, 8, 8, 8, 24, 0, 0, 0, 0, 0, -1};
     facts.misc = {{1.0f, 255.0f}, 0.125f, 8, 32, 16, 0};
     return facts;
@@ -61,7 +61,7 @@ TEST(DumpText, NoExtensionsLeaveTheRowEmpty) {
     GLFacts facts;
     for (const std::optional<std::string>& extensions :
          {std::optional<std::string>(), std::optional<std::string>("  ")}) {
-        facts.extensions = extensions;
+        facts.version.extensions = extensions;
         const std::string text = DumpText(facts);
         EXPECT_NE(text.find("\nVersion:\nExtensions:\n\nVerf"), std::string::npos) << text;
     }
@@ -71,6 +71,24 @@ TEST(DumpText, DecimalSeparatorFollowsLcNumeric) {
     LocaleScope plain("C");
     EXPECT_NE(DumpText(SampleFacts()).find("Granularität von Linienbreiten           0.125\n"),
               std::string::npos);
+}
+
+TEST(PageText, RowsSharingALineOrBetweenLinesAreNeverLost) {
+    const Page page{"Kopf",
+                    0,
+                    {{"a", 8, "1"}, {"b", 8, "2"}, {"c", 7.5, "3"}, {"d", 2, "x y", true},
+                     {"e", 12, "4"}}};
+    EXPECT_EQ(PageText(page), "Kopf\n"
+                              "\n"
+                              "a 1\n"
+                              "b 2\n"
+                              "c 3\n"
+                              "\n"
+                              "\n"
+                              "\n"
+                              "d x\n"
+                              "  y\n"
+                              "e 4\n");
 }
 
 TEST(ExtensionNames, SplitAtRunsOfBlanks) {

@@ -1,6 +1,11 @@
 #include "GLTestSupport.h"
 
+#include "OpenGL12.h"
+#include "ViewBounds.h"
+
 #include <QOpenGLContext>
+#include <cfenv>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +72,16 @@ TEST(Frame, HiddenClientRendersAZeroSizedFrameWithoutErrors) {
     EXPECT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(400, 300); }));
     form->FormPaint();
     EXPECT_EQ(ReadClient({400, 300}).CountDark(), 0);
+}
+
+TEST(ViewBounds, ZeroSizedClientGivesNonFiniteBoundsWithoutATrap) {
+    // Even with traps switched on, initialising the GL binding masks them.
+    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+    OpenGL12::InitOpenGL();
+    const ViewBounds view = ComputeViewBounds(0, 0);
+    EXPECT_TRUE(std::isnan(view.bottom));
+    EXPECT_TRUE(std::isnan(view.top));
+    EXPECT_EQ(view.left, -20.0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "GLTestSupport.h"
 #include "PageQueries.h"
+#include "Pages.h"
 
 #include <EGL/egl.h>
 #include <QGuiApplication>
@@ -45,12 +46,20 @@ void ExpectTextOnlyInRows(const Image& image, const std::vector<double>& rows, Q
     }
 }
 
+// The headline's height, then each row's.
+std::vector<double> RowHeights(const Page& page) {
+    std::vector<double> heights{kHeadlineY};
+    for (const PageRow& row : page.rows)
+        heights.push_back(row.y);
+    return heights;
+}
+
 class PagesOnScreen : public SharedFormTest<1000, 800> {};
 
 TEST_F(PagesOnScreen, EachPageDrawsItsRowsInTheirBandsAndNothingElse) {
-    ExpectTextOnlyInRows(RenderPage(*form_, kVersionPage), {10, 8, 7, 6, 5}, kClient);
-    ExpectTextOnlyInRows(RenderPage(*form_, kBufferPage), {10, 8, 7, 6, 5, 3}, kClient);
-    ExpectTextOnlyInRows(RenderPage(*form_, kMiscPage), {10, 8, 7, 5, 3, 2, 0}, kClient);
+    ExpectTextOnlyInRows(RenderPage(*form_, kVersionPage), RowHeights(VersionPage({})), kClient);
+    ExpectTextOnlyInRows(RenderPage(*form_, kBufferPage), RowHeights(BufferPage({})), kClient);
+    ExpectTextOnlyInRows(RenderPage(*form_, kMiscPage), RowHeights(MiscPage({})), kClient);
 }
 
 TEST_F(PagesOnScreen, UnknownCodesShowAnEmptyFrame) {
@@ -77,7 +86,8 @@ TEST_F(PagesOnScreen, BufferPageShowsTheGrantedFramebuffer) {
     EXPECT_EQ(facts.alpha, granted.alphaBufferSize());
     EXPECT_EQ(facts.depth, granted.depthBufferSize());
     EXPECT_EQ(facts.stencil, granted.stencilBufferSize());
-    EXPECT_EQ(BufferPage(facts)[6].text, "0     0     0     0"); // no accumulation buffer asked for
+    EXPECT_EQ(facts.accumRed + facts.accumGreen + facts.accumBlue + facts.accumAlpha, 0)
+        << "no accumulation buffer asked for";
 }
 
 // The X visual of a native window; 0 when not on X11.
@@ -156,7 +166,10 @@ TEST_F(PagesOnScreen, BufferPageShowsTheEGLConfigOnWayland) {
 }
 
 TEST_F(PagesOnScreen, MiscPageAuxiliaryRowEqualsTheBufferPageRow) {
-    EXPECT_EQ(MiscPage(QueryMiscFacts()).back().text, BufferPage(QueryBufferFacts())[8].text);
+    const Page misc = MiscPage(QueryMiscFacts());
+    const Page buffer = BufferPage(QueryBufferFacts());
+    ASSERT_NE(buffer.rows.at(3).label.find("Auxiliary"), std::string::npos);
+    EXPECT_EQ(misc.rows.back().value, buffer.rows.at(3).value);
 }
 
 TEST(PagesWide, HeadlineAboveTheTopEdgeIsGoneWhileTheFirstRowStays) {

@@ -8,7 +8,8 @@ namespace {
 
 using G = GlyphSize;
 
-void ExpectPage(const Page& actual, const Page& expected) {
+void ExpectPage(const Page& page, const std::vector<TextItem>& expected) {
+    const std::vector<TextItem> actual = PrintOrder(page);
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(actual[i].glyphs, expected[i].glyphs) << "item " << i;
@@ -21,7 +22,7 @@ void ExpectPage(const Page& actual, const Page& expected) {
 TEST(VersionPage, StringsUnchangedAndNullStringsEmpty) {
     VersionFacts facts;
     facts.vendor = "Mesa/X.org";
-    facts.renderer = nullptr;
+    facts.renderer = std::nullopt;
     facts.version = "4.5 \xC3\xBC\x80"; // bytes above 0x7F pass through untouched
     facts.extensions = "GL_ARB_multisample GL_EXT_abgr";
     ExpectPage(VersionPage(facts),
@@ -40,9 +41,9 @@ TEST(VersionPage, StringsUnchangedAndNullStringsEmpty) {
 
 TEST(VersionPage, AllNullGivesLabelsWithEmptyValues) {
     const Page page = VersionPage({});
-    ASSERT_EQ(page.size(), 9u);
-    for (size_t i = 2; i < page.size(); i += 2)
-        EXPECT_EQ(page[i].text, "");
+    ASSERT_EQ(page.rows.size(), 4u);
+    for (const PageRow& row : page.rows)
+        EXPECT_EQ(row.value, "");
 }
 
 TEST(BufferPage, RowsInOrderWithTheSkippedLineAndDepthLast) {
@@ -71,8 +72,8 @@ TEST(BufferPage, RowsInOrderWithTheSkippedLineAndDepthLast) {
 
 TEST(BufferPage, NoAccumulationBufferShowsFourZeros) {
     const Page page = BufferPage({});
-    EXPECT_EQ(page[6].text, "0     0     0     0");
-    EXPECT_EQ(page[2].text, "0     0     0     0");
+    EXPECT_EQ(page.rows[2].value, "0     0     0     0");
+    EXPECT_EQ(page.rows[0].value, "0     0     0     0");
 }
 
 MiscFacts LlvmpipeLikeFacts() {
@@ -110,16 +111,16 @@ TEST(MiscPage, RowsWithWidenedGranularityUnderGermanSeparator) {
 TEST(MiscPage, ZerosNegativesAndNonFiniteValues) {
     LocaleScope english("C");
     MiscFacts f;
-    EXPECT_EQ(MiscPage(f)[2].text, "0     0");
-    EXPECT_EQ(MiscPage(f)[4].text, "0");
+    EXPECT_EQ(MiscPage(f).rows[0].value, "0     0");
+    EXPECT_EQ(MiscPage(f).rows[1].value, "0");
     f.lineWidthRange[0] = -0.5f;
     f.lineWidthRange[1] = std::numeric_limits<float>::infinity();
     f.lineWidthGranularity = std::numeric_limits<float>::quiet_NaN();
     f.maxLights = -1;
     const Page page = MiscPage(f);
-    EXPECT_EQ(page[2].text, "-0.5     INF");
-    EXPECT_EQ(page[4].text, "NAN");
-    EXPECT_EQ(page[6].text, "-1");
+    EXPECT_EQ(page.rows[0].value, "-0.5     INF");
+    EXPECT_EQ(page.rows[1].value, "NAN");
+    EXPECT_EQ(page.rows[2].value, "-1");
 }
 
 // What a broken or hostile implementation might answer.
@@ -132,14 +133,14 @@ TEST(VersionPage, HostileStringsPassThroughWholeAndUnchanged) {
     for (size_t i = 0; i < huge.size(); ++i)
         huge[i] = static_cast<char>(1 + i % 255); // every byte but the terminator
     VersionFacts facts;
-    facts.vendor = highBytes.c_str();
-    facts.extensions = huge.c_str();
+    facts.vendor = highBytes;
+    facts.extensions = huge;
     const Page page = VersionPage(facts);
-    EXPECT_EQ(page[2].text, highBytes);
-    EXPECT_EQ(page[4].text, "");
-    EXPECT_EQ(page[6].text, "");
-    EXPECT_EQ(page[8].text.size(), huge.size());
-    EXPECT_EQ(page[8].text, huge);
+    EXPECT_EQ(page.rows[0].value, highBytes);
+    EXPECT_EQ(page.rows[1].value, "");
+    EXPECT_EQ(page.rows[2].value, "");
+    EXPECT_EQ(page.rows[3].value.size(), huge.size());
+    EXPECT_EQ(page.rows[3].value, huge);
 }
 
 TEST(Pages, HostileIntegersInEveryField) {
@@ -148,16 +149,16 @@ TEST(Pages, HostileIntegersInEveryField) {
         const std::string four = one + "     " + one + "     " + one + "     " + one;
         const BufferFacts b{v, v, v, v, v, v, v, v, v, v, v};
         const Page buffer = BufferPage(b);
-        EXPECT_EQ(buffer[2].text, four);
-        EXPECT_EQ(buffer[4].text, one);
-        EXPECT_EQ(buffer[6].text, four);
-        EXPECT_EQ(buffer[8].text, one);
-        EXPECT_EQ(buffer[10].text, one);
+        EXPECT_EQ(buffer.rows[0].value, four);
+        EXPECT_EQ(buffer.rows[1].value, one);
+        EXPECT_EQ(buffer.rows[2].value, four);
+        EXPECT_EQ(buffer.rows[3].value, one);
+        EXPECT_EQ(buffer.rows[4].value, one);
         MiscFacts m;
         m.maxLights = m.maxModelviewStackDepth = m.maxProjectionStackDepth = m.auxBuffers = v;
         const Page misc = MiscPage(m);
-        for (size_t row : {6u, 8u, 10u, 12u})
-            EXPECT_EQ(misc[row].text, one) << "item " << row;
+        for (size_t row : {2u, 3u, 4u, 5u})
+            EXPECT_EQ(misc.rows[row].value, one) << "row " << row;
     }
 }
 
@@ -179,8 +180,8 @@ TEST(MiscPage, HostileFloatsInEveryField) {
         MiscFacts f;
         f.lineWidthRange[0] = f.lineWidthRange[1] = f.lineWidthGranularity = value;
         const Page page = MiscPage(f);
-        EXPECT_EQ(page[2].text, std::string(shown) + "     " + shown);
-        EXPECT_EQ(page[4].text, shown);
+        EXPECT_EQ(page.rows[0].value, std::string(shown) + "     " + shown);
+        EXPECT_EQ(page.rows[1].value, shown);
     }
 }
 

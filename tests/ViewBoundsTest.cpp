@@ -1,7 +1,5 @@
 #include "ViewBounds.h"
-#include "OpenGL12.h"
 
-#include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -29,15 +27,5 @@ INSTANTIATE_TEST_SUITE_P(Clients, ViewBoundsTest,
                                            BoundsCase{1280, 1000, -15.625, 15.625},
                                            BoundsCase{1000, 800, -16.0, 16.0},
                                            BoundsCase{0, 600, -INFINITY, INFINITY}));
-
-TEST(ViewBounds, ZeroSizedClientGivesNonFiniteBoundsWithoutATrap) {
-    // Even with traps switched on, initialising the GL binding masks them.
-    feenableexcept(FE_DIVBYZERO | FE_INVALID);
-    OpenGL12::InitOpenGL();
-    const ViewBounds view = ComputeViewBounds(0, 0);
-    EXPECT_TRUE(std::isnan(view.bottom));
-    EXPECT_TRUE(std::isnan(view.top));
-    EXPECT_EQ(view.left, -20.0);
-}
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "GLTestSupport.h"
 #include "GLTools.h"
 #include "PageQueries.h"
+#include "Pages.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,7 +43,7 @@ Image FrameWithEveryGlyph(const TForm1& form, std::uint8_t code, QSize drawable)
     return RenderInFrameView(
         form,
         [code] {
-            for (const TextItem& item : PageContent(code))
+            for (const TextItem& item : PrintOrder(PageContent(code)))
                 PrintEveryGlyph(item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase,
                                 item.text, item.x, item.y);
         },

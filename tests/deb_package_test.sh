@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the build in $1 with CPack and checks its
-# control data and contents  grep -Fqx "$package" <<<"$names" and that the packaged program runs.
+# control data and contents, and that the packaged program runs.
 set -euo pipefail
 build="$1"
 out="$(mktemp -d)"

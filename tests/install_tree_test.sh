@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the build in $1 into a temporary prefix and checks the tree: the
+# Installs the build in $1 (of version $2) into a temporary prefix and checks the tree: the
 # program, and a desktop entry, icon and AppStream metadata that their
 # validators accept - and nothing else.
 set -euo pipefail
 build="$1"
+version="$2"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 
@@ -22,7 +23,7 @@ if [ "$actual" != "$expected" ]; then
 fi
 
 [ -x "$prefix/bin/talmiro" ]
-[ "$("$prefix/bin/talmiro" --version)" = "talmiro $(sed -n 's/^project(TALMIRO VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")" ]
+[ "$("$prefix/bin/talmiro" --version)" = "talmiro $version" ]
 
 desktop="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$desktop"
