@@ -89,8 +89,18 @@ def measure_build(path, warm_up, window):
     """Each page beside an empty frame of its own: the page and its reference
     meet the same load from elsewhere on the machine, and a costly page
     competes with no other. Returns {page: (page's figures, empty frame's)}."""
-    return {page: tuple(measure_side_by_side(path, [option, None], warm_up, window))
+    return {page: tuple(measure_with_retry(path, [option, None], warm_up, window))
             for page, option in PAGES}
+
+
+def measure_with_retry(path, pages, warm_up, window):
+    """A busy machine sometimes keeps a server or openbox from starting in
+    time; one more attempt rides that out."""
+    try:
+        return measure_side_by_side(path, pages, warm_up, window)
+    except AssertionError as error:
+        print("running_program.py: %s; once more" % error, file=sys.stderr)
+        return measure_side_by_side(path, pages, warm_up, window)
 
 
 def print_table(name, pairs):

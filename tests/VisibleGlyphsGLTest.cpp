@@ -77,7 +77,7 @@ TEST_P(PagesInClient, DrawEachStringAsOneBitmap) {
     ASSERT_EQ(form->ClientPixelSize(), client);
     int strings = 0;
     for (const std::uint8_t code : kPageCodes)
-        for (const TextItem& item : PageContent(code)) {
+        for (const TextItem& item : PrintOrder(PageContent(code))) {
             const GLuint base = item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase;
             int drawn = 0;
             RenderInFrameView(*form, [&] {
