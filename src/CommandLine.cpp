@@ -39,7 +39,8 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
         "Shows what this machine's OpenGL implementation offers: its version strings, the bit "
         "depths of the framebuffer it grants and some of its limits. Without options it opens "
-        "the window.\n\nExit status: 0 on success, 1 when no display or no OpenGL context can be "
+        "the window; without a display, --dump and --json take the facts through EGL.\n\nExit "
+        "status: 0 on success, 1 when the window finds no display or no OpenGL context can be "
         "had, 2 for wrong use.");
     parser.addOptions({options.help, options.version, options.dump, options.json, options.page,
                        options.platform});
