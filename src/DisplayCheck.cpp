@@ -229,14 +229,10 @@ bool OnlyDisplaysMissing(const std::vector<Problem>& problems) {
 
 } // namespace
 
-bool NoDisplayReachable() {
-    return OnlyDisplaysMissing(CandidateProblems());
-}
-
-std::string DisplayProblem(const QStringList& arguments) {
+DisplayCheck CheckDisplay(const QStringList& arguments) {
     std::vector<Problem> problems = CandidateProblems();
     if (problems.empty())
-        return "";
+        return {};
     const bool onlyDisplaysMissing = OnlyDisplaysMissing(problems);
     if (onlyDisplaysMissing && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
@@ -250,5 +246,9 @@ std::string DisplayProblem(const QStringList& arguments) {
     }
     for (Remedy remedy : remedies)
         line += "; " + Advice(remedy, arguments);
-    return line;
+    return {line, onlyDisplaysMissing};
+}
+
+std::string DisplayProblem(const QStringList& arguments) {
+    return CheckDisplay(arguments).problem;
 }

@@ -163,12 +163,12 @@ int Run(int argc, char** argv) {
                                   HeadlessPlatforms(invocation.platform));
     if (!invocation.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", invocation.platform.toLocal8Bit());
-    if (facts && invocation.platform.isEmpty() && NoDisplayReachable())
+    const DisplayCheck display = CheckDisplay(arguments);
+    if (facts && invocation.platform.isEmpty() && display.noDisplayReachable)
         return PrintHeadlessFacts(argc, argv, invocation.action, HeadlessPlatforms(),
-                                  DisplayProblem(arguments));
-    const std::string problem = DisplayProblem(arguments);
-    if (!problem.empty())
-        return Fail(kFailure, problem);
+                                  display.problem);
+    if (!display.problem.empty())
+        return Fail(kFailure, display.problem);
     qInstallMessageHandler(&ExitOnFatalMessage);
     if (facts)
         return PrintFacts(argc, argv, invocation.action);
