@@ -61,7 +61,6 @@ class TForm1 : public QMainWindow {
     // The first frame skipped throws, so that the user is told once.
     bool MakeFrameCurrent();
     bool frameSkipTold_ = false;
-    bool bindSurface_ = false; // the next frame binds the context to the surface anew
     QAction* AddMenuItem(const char* caption, void (TForm1::*handler)());
     TClientArea* clientArea_;
 };
