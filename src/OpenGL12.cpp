@@ -109,11 +109,9 @@ void DestroyRenderingContext(HGLRC rc) {
     delete rc;
 }
 
-const char* const kCannotMakeCurrent = "wglMakeCurrent failed: the rendering context cannot "
-                                       "be made current on the window";
-
-bool MakeCurrent(HDC dc, HGLRC rc) {
-    return rc && rc->makeCurrent(dc);
+void MakeCurrent(HDC dc, HGLRC rc) {
+    if (rc)
+        rc->makeCurrent(dc);
 }
 
 void SwapBuffers(HDC dc) {

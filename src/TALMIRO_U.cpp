@@ -1,17 +1,16 @@
 #include "TALMIRO_U.h"
 
 #include "Application.h"
-#include "ChildExposureWatch.h"
 #include "GLTools.h"
 #include "GLView.h"
 #include "PageQueries.h"
 #include "Pages.h"
+#include "ChildExposureWatch.h"
 #include "WindowManager.h"
 
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <utility>
 
 TForm1* Form1 = nullptr;
 std::uint8_t PageCode = kNoPage;
@@ -40,7 +39,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
     AddMenuItem("", nullptr);
     Ende1 = AddMenuItem("Ende", &TForm1::Ende1Click);
 
-    clientArea_->OnPaint = [this] { FormPaint(); };
+    clientArea_->OnPaint = [this] {
+        // On Wayland the surface behind the client area can be new after it was
+        // (re)shown, and the context must be bound to that one before it draws.
+        OpenGL12::MakeCurrent(DC, RC);
+        FormPaint();
+    };
     QWidget* container = QWidget::createWindowContainer(clientArea_, this);
     new ChildExposureWatch(container, clientArea_);
     setCentralWidget(container);
@@ -85,8 +89,7 @@ void TForm1::FormCreate() {
     OpenGL12::InitOpenGL();
     DC = clientArea_;
     RC = OpenGL12::CreateRenderingContext(DC, OpenGL12::kWindowFramebuffer);
-    if (!OpenGL12::MakeCurrent(DC, RC))
-        throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
+    OpenGL12::MakeCurrent(DC, RC);
     SmallFontBase = glGenLists(256);
     BuildFontLists(SmallFontBase, "Arial", 15);
     LargeFontBase = glGenLists(256);
@@ -107,7 +110,7 @@ void TForm1::FormDestroy() {
 
 void TForm1::FormPaint() {
     // Without a context there is no GL to call.
-    if (!RC || !MakeFrameCurrent())
+    if (!RC)
         return;
     glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -115,17 +118,6 @@ void TForm1::FormPaint() {
     SetUpView(client.width(), client.height());
     DrawPage();
     OpenGL12::SwapBuffers(DC);
-}
-
-bool TForm1::MakeFrameCurrent() {
-    // Another context may have been made current since the last frame, and on
-    // Wayland the surface behind the client area can be new after it was
-    // (re)shown: the context is bound to it before every frame.
-    if (OpenGL12::MakeCurrent(DC, RC))
-        return true;
-    if (std::exchange(frameSkipTold_, true))
-        return false; // said once
-    throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
 }
 
 void TForm1::DrawPage() {

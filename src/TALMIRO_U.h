@@ -57,10 +57,6 @@ class TForm1 : public QMainWindow {
 
   private:
     void DrawPage();
-    // Makes RC current for a frame; false when the frame is to be skipped.
-    // The first frame skipped throws, so that the user is told once.
-    bool MakeFrameCurrent();
-    bool frameSkipTold_ = false;
     QAction* AddMenuItem(const char* caption, void (TForm1::*handler)());
     TClientArea* clientArea_;
 };
