@@ -2,17 +2,20 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talmiro)
 set(CPACK_PACKAGE_VENDOR "Projekt TALMIRO")
-set(CPACK_PACKAGE_CONTACT "Projekt TALMIRO <talmiro@localhost>")
+set(CPACK_PACKAGE_CONTACT "Projekt TALMIRO <talmiro@talmiro.de>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows what this machine's OpenGL implementation offers")
+# Lines of the extended description stay within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "TALMIRO opens a window with an OpenGL context and shows, on three German pages, the\n"
-    "implementation's version strings and extensions, the bit depths of the framebuffer it\n"
-    "grants and some of its limits. talmiro --dump and --json print the same facts.")
+    "TALMIRO opens a window with an OpenGL context and shows, on three German\n"
+    "pages, the implementation's version strings and extensions, the bit depths\n"
+    "of the framebuffer it grants and some of its limits. talmiro --dump and\n"
+    "--json print the same facts.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Found by dpkg-shlibdeps: the libraries talmiro links. Added here: what it
 # finds at run time: the font it asks for (Arial, metric-compatible).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils python3 valgrind
   locales
   desktop-file-utils appstream librsvg2-bin
+  help2man man-db lintian
   weston qt6-wayland libwayland-dev
 )
 
@@ -29,7 +30,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The number-format tests switch to a German locale.
+# The number-format tests and the German manual page switch to a German locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "setup: generating de_DE.UTF-8"
   $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Runs a command as the only client of its own headless weston compositor
 # (private runtime folder and socket, no X display), then stops weston.
-# Usage: scripts/with-weston.sh COMMAND [ARG...]
+# Usage: scripts/with-weston.sh [--scale=N] COMMAND [ARG...]
+# --scale gives the compositor's output that scale (a HiDPI screen).
 set -uo pipefail
+
+scale=1
+case "${1:-}" in
+--scale=*)
+  scale="${1#--scale=}"
+  shift
+  ;;
+esac
 
 if ! command -v weston >/dev/null; then
   echo "with-weston: weston is not installed (scripts/setup.sh installs it)" >&2
@@ -12,7 +21,7 @@ fi
 runtime="$(mktemp -d)" # 0700, as Wayland wants it
 socket="talmiro-$$"
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-gl --width=1280 --height=1024 \
-  --socket="$socket" --idle-time=0 >"$runtime/weston.log" 2>&1 &
+  --scale="$scale" --socket="$socket" --idle-time=0 >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
 
 stop_weston() {

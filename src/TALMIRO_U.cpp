@@ -6,6 +6,7 @@
 #include "PageQueries.h"
 #include "Pages.h"
 #include "ChildExposureWatch.h"
+#include "FontScale.h"
 #include "WindowManager.h"
 
 #include <QMenuBar>
@@ -91,12 +92,25 @@ void TForm1::FormCreate() {
     RC = OpenGL12::CreateRenderingContext(DC, OpenGL12::kWindowFramebuffer);
     OpenGL12::MakeCurrent(DC, RC);
     SmallFontBase = glGenLists(256);
-    BuildFontLists(SmallFontBase, "Arial", 15);
     LargeFontBase = glGenLists(256);
-    BuildFontLists(LargeFontBase, "Arial", 20);
+    BuildGlyphSets(DC->devicePixelRatio());
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+}
+
+void TForm1::BuildGlyphSets(qreal devicePixelRatio) {
+    BuildFontLists(SmallFontBase, "Arial", ScaledFontSize(15, devicePixelRatio));
+    BuildFontLists(LargeFontBase, "Arial", ScaledFontSize(20, devicePixelRatio));
+    glyphRatio_ = devicePixelRatio;
+}
+
+// The client area moved to a screen of another scale: its frames get glyph
+// sets built for that scale before they draw text.
+void TForm1::FollowDevicePixelRatio() {
+    const qreal ratio = DC->devicePixelRatio();
+    if (ratio != glyphRatio_)
+        BuildGlyphSets(ratio);
 }
 
 void TForm1::FormDestroy() {
@@ -112,6 +126,7 @@ void TForm1::FormPaint() {
     // Without a context there is no GL to call.
     if (!RC)
         return;
+    FollowDevicePixelRatio();
     glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const QSize client = ClientPixelSize();

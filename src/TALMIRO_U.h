@@ -57,8 +57,11 @@ class TForm1 : public QMainWindow {
 
   private:
     void DrawPage();
+    void BuildGlyphSets(qreal devicePixelRatio);
+    void FollowDevicePixelRatio();
     QAction* AddMenuItem(const char* caption, void (TForm1::*handler)());
     TClientArea* clientArea_;
+    qreal glyphRatio_ = 0; // the device pixel ratio the glyph sets were built for
 };
 
 extern TForm1* Form1;

@@ -56,9 +56,11 @@ std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize) {
     form->show();
     const bool shown = WaitFor(
         [&] {
+            // Qt sizes windows in device-independent pixels.
+            const QSize wanted = clientSize / form->DC->devicePixelRatio();
             const QSize client = form->DC->size();
-            if (client != clientSize)
-                form->resize(form->size() + clientSize - client);
+            if (client != wanted)
+                form->resize(form->size() + wanted - client);
             return form->ClientPixelSize() == clientSize;
         },
         10000);
@@ -93,6 +95,27 @@ Image RenderInFrameView(const TForm1& form, const std::function<void()>& draw,
 
 Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y) {
     return RenderInFrameView(form, [&] { PrintAt(listBase, text, x, y); });
+}
+
+int BitmapsDrawn(const std::function<void()>& draw) {
+    std::vector<GLfloat> feedback(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_2D, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint values = glRenderMode(GL_RENDER);
+    EXPECT_GE(values, 0) << "feedback buffer too small";
+    int bitmaps = 0;
+    for (GLint i = 0; i < values; i += 3) { // a token, then x and y
+        EXPECT_EQ(feedback[i], static_cast<GLfloat>(GL_BITMAP_TOKEN));
+        ++bitmaps;
+    }
+    return bitmaps;
+}
+
+std::pair<float, float> RasterPosition() {
+    GLfloat raster[4] = {};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    return {raster[0], raster[1]};
 }
 
 double WorldToPixelX(double x, QSize clientSize) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the build in $1 with CPack and checks its
-# control data and contents, and that the packaged program runs.
+# control data and contents, that Debian's checker (lintian) finds no error
+# and no warning in it, and that the packaged program and its manual page work.
 set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
@@ -17,6 +18,8 @@ deb="${debs[0]}"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = talmiro ]
 [ "$(field Architecture)" = amd64 ]
+[ "$(field Section)" = graphics ]
+[ "$(field Priority)" = optional ]
 depends="$(field Depends)"
 names="$(tr ",|" "\n\n" <<<"$depends" | sed "s/ *(.*//; s/^ *//; s/ *$//")"
 # The libraries the program links, found by dpkg-shlibdeps, and the font it asks for.
@@ -28,7 +31,11 @@ done
 contents="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 expected="./usr/bin/talmiro
 ./usr/share/applications/de.talmiro.Talmiro.desktop
+./usr/share/doc/talmiro/changelog.gz
+./usr/share/doc/talmiro/copyright
 ./usr/share/icons/hicolor/scalable/apps/de.talmiro.Talmiro.svg
+./usr/share/man/de/man1/talmiro.1.gz
+./usr/share/man/man1/talmiro.1.gz
 ./usr/share/metainfo/de.talmiro.Talmiro.metainfo.xml"
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ from the expected ones:"
@@ -36,6 +43,19 @@ if [ "$contents" != "$expected" ]; then
   exit 1
 fi
 
+# Info tags are listed, not failed on: each one is explained in the packaging.
+status=0
+lintian --fail-on error,warning --display-info "$deb" >"$out/lintian.log" 2>&1 || status=$?
+grep -v '^running with root privileges' "$out/lintian.log" || true
+if [ "$status" -ne 0 ]; then
+  echo "lintian found errors or warnings in $(basename "$deb")"
+  exit 1
+fi
+
 dpkg-deb -x "$deb" "$out/root"
 "$out/root/usr/bin/talmiro" --version | grep -q '^talmiro '
+# man finds the pages in the unpacked tree as it would under /usr, by language.
+manual() { MANPATH="$out/root/usr/share/man" LC_ALL="$1" man -P cat talmiro 2>&1; }
+manual C | grep -qx 'NAME'
+manual de_DE.UTF-8 | grep -qx 'BEZEICHNUNG'
 echo "$(basename "$deb"): Depends: $depends"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build in $1 (of version $2) into a temporary prefix and checks the tree: the
-# program, and a desktop entry, icon and AppStream metadata that their
-# validators accept - and nothing else.
+# program, a desktop entry, icon and AppStream metadata that their validators
+# accept, manual pages in English and German that render without warnings and
+# describe every option --help names, the copyright file and the changelog -
+# and nothing else.
 set -euo pipefail
 build="$1"
 version="$2"
@@ -13,7 +15,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 id=de.talmiro.Talmiro
 expected="bin/talmiro
 share/applications/$id.desktop
+share/doc/talmiro/changelog.gz
+share/doc/talmiro/copyright
 share/icons/hicolor/scalable/apps/$id.svg
+share/man/de/man1/talmiro.1.gz
+share/man/man1/talmiro.1.gz
 share/metainfo/$id.metainfo.xml"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
 if [ "$actual" != "$expected" ]; then
@@ -37,4 +43,28 @@ appstreamcli validate-tree --no-net --strict "$prefix" >/dev/null
 # The icon renders: a 48x48 image that is not empty.
 rsvg-convert -w 48 -h 48 "$prefix/share/icons/hicolor/scalable/apps/$id.svg" >"$prefix/icon.png"
 [ "$(convert "$prefix/icon.png" -format '%w %h %[fx:maxima.a > 0 && standard_deviation > 0]' info:)" = "48 48 1" ]
+# The manual pages: groff reports nothing at its strictest, and each names
+# every option of --help in the language of its locale.
+check_manual() {
+  local locale="$1" page="$2" heading="$3"
+  zcat "$page" | LC_ALL="$locale" groff -ww -z -man -K utf8 2>"$prefix/groff.log"
+  if [ -s "$prefix/groff.log" ]; then
+    echo "groff warns about $page:"
+    cat "$prefix/groff.log"
+    exit 1
+  fi
+  local text
+  text="$(LC_ALL="$locale" MANWIDTH=80 man --warnings -l -P cat "$page" 2>&1)"
+  grep -qx "$heading" <<<"$text" || { echo "$page has no $heading section"; exit 1; }
+  local option
+  for option in $(LC_ALL="$locale" "$prefix/bin/talmiro" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    grep -qF -- "$option" <<<"$text" || { echo "$page lacks $option"; exit 1; }
+  done
+}
+check_manual C "$prefix/share/man/man1/talmiro.1.gz" NAME
+check_manual de_DE.UTF-8 "$prefix/share/man/de/man1/talmiro.1.gz" BEZEICHNUNG
+
+# The changelog's newest entry is this version's.
+zcat "$prefix/share/doc/talmiro/changelog.gz" | head -1 | grep -q "^talmiro ($version) "
+
 echo "install tree: $(echo "$actual" | tr '\n' ' ')"

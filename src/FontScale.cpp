@@ -1,0 +1,7 @@
+#include "FontScale.h"
+
+#include <QtGlobal>
+
+int ScaledFontSize(int size, double devicePixelRatio) {
+    return qRound(size * devicePixelRatio);
+}
