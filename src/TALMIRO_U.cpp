@@ -1,6 +1,7 @@
 #include "TALMIRO_U.h"
 
 #include "Application.h"
+#include "ChildExposureWatch.h"
 #include "GLTools.h"
 #include "GLView.h"
 #include "PageQueries.h"
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 std::uint8_t PageCode = kNoPage;
@@ -40,12 +42,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
     AddMenuItem("", nullptr);
     Ende1 = AddMenuItem("Ende", &TForm1::Ende1Click);
 
-    clientArea_->OnPaint = [this] {
-        // On Wayland the surface behind the client area can be new after it was
-        // (re)shown, and the context must be bound to that one before it draws.
-        OpenGL12::MakeCurrent(DC, RC);
-        FormPaint();
-    };
+    clientArea_->OnPaint = [this] { FormPaint(); };
     QWidget* container = QWidget::createWindowContainer(clientArea_, this);
     new ChildExposureWatch(container, clientArea_);
     setCentralWidget(container);
@@ -90,7 +87,8 @@ void TForm1::FormCreate() {
     OpenGL12::InitOpenGL();
     DC = clientArea_;
     RC = OpenGL12::CreateRenderingContext(DC, OpenGL12::kWindowFramebuffer);
-    OpenGL12::MakeCurrent(DC, RC);
+    if (!OpenGL12::MakeCurrent(DC, RC))
+        throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
     SmallFontBase = glGenLists(256);
     LargeFontBase = glGenLists(256);
     BuildGlyphSets(DC->devicePixelRatio());
@@ -124,7 +122,7 @@ void TForm1::FormDestroy() {
 
 void TForm1::FormPaint() {
     // Without a context there is no GL to call.
-    if (!RC)
+    if (!RC || !MakeFrameCurrent())
         return;
     FollowDevicePixelRatio();
     glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
@@ -133,6 +131,17 @@ void TForm1::FormPaint() {
     SetUpView(client.width(), client.height());
     DrawPage();
     OpenGL12::SwapBuffers(DC);
+}
+
+bool TForm1::MakeFrameCurrent() {
+    // Another context may have been made current since the last frame, and on
+    // Wayland the surface behind the client area can be new after it was
+    // (re)shown: the context is bound to it before every frame.
+    if (OpenGL12::MakeCurrent(DC, RC))
+        return true;
+    if (std::exchange(frameSkipTold_, true))
+        return false; // said once
+    throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
 }
 
 void TForm1::DrawPage() {
