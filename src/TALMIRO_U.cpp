@@ -11,6 +11,7 @@
 #include "WindowManager.h"
 
 #include <QMenuBar>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <QTimer>
 #include <utility>
@@ -42,7 +43,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
     AddMenuItem("", nullptr);
     Ende1 = AddMenuItem("Ende", &TForm1::Ende1Click);
 
-    clientArea_->OnPaint = [this] { FormPaint(); };
+    clientArea_->OnPaint = [this] {
+        // On Wayland the surface behind the client area can be new after it was
+        // (re)shown, and the context must be bound to that one before it draws.
+        bindSurface_ = true;
+        FormPaint();
+    };
     QWidget* container = QWidget::createWindowContainer(clientArea_, this);
     new ChildExposureWatch(container, clientArea_);
     setCentralWidget(container);
@@ -134,11 +140,16 @@ void TForm1::FormPaint() {
 }
 
 bool TForm1::MakeFrameCurrent() {
-    // Another context may have been made current since the last frame, and on
-    // Wayland the surface behind the client area can be new after it was
-    // (re)shown: the context is bound to it before every frame.
+    // Another context may have been made current since the last frame.
+    if (!std::exchange(bindSurface_, false) && QOpenGLContext::currentContext() == RC)
+        return true;
     if (OpenGL12::MakeCurrent(DC, RC))
         return true;
+    // A window that cannot be seen (closing, or hidden on Wayland, where its
+    // surface is gone) has nothing to show: its frame goes on in the context
+    // still current, or is skipped, without a word.
+    if (!DC->isExposed())
+        return QOpenGLContext::currentContext() == RC;
     if (std::exchange(frameSkipTold_, true))
         return false; // said once
     throw EOpenGLException(OpenGL12::kCannotMakeCurrent);

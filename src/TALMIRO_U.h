@@ -63,6 +63,7 @@ class TForm1 : public QMainWindow {
     // The first frame skipped throws, so that the user is told once.
     bool MakeFrameCurrent();
     bool frameSkipTold_ = false;
+    bool bindSurface_ = false; // the next frame binds the context to the surface anew
     QAction* AddMenuItem(const char* caption, void (TForm1::*handler)());
     TClientArea* clientArea_;
     qreal glyphRatio_ = 0; // the device pixel ratio the glyph sets were built for

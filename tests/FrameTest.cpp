@@ -9,6 +9,7 @@
 #include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -97,14 +98,25 @@ TEST(Frame, DrawsWithItsOwnContextWhateverContextIsCurrent) {
 TEST(Frame, AFrameWhoseContextCannotBeMadeCurrentIsSkippedAndSaysSoOnce) {
     auto form = ShowFormWithClient({400, 300});
     ASSERT_NE(form->RC, nullptr);
+    // A shown window that GL cannot draw to stands in for the client area.
+    QWindow raster;
+    raster.setSurfaceType(QSurface::RasterSurface);
+    raster.resize(64, 64);
+    raster.show();
+    ASSERT_TRUE(WaitFor([&] { return raster.isExposed(); }));
+    QOpenGLContext::currentContext()->doneCurrent();
+    const OpenGL12::HDC client = std::exchange(form->DC, &raster);
     MessageBoxCatcher boxes;
-    form->DC->destroy(); // the client area loses its native window
-    for (int frame = 0; frame < 3; ++frame)
-        Application->Guarded([&] { form->FormPaint(); });
+    {
+        WarningCatcher qtWarnings;
+        for (int frame = 0; frame < 3; ++frame)
+            Application->Guarded([&] { form->FormPaint(); });
+    }
+    form->DC = client;
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "a skipped frame draws nothing";
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_TRUE(boxes.Texts()[0].startsWith("wglMakeCurrent failed"))
         << boxes.Texts()[0].toStdString();
-    EXPECT_NE(QOpenGLContext::currentContext(), form->RC);
 }
 
 // Restores the floating-point environment (flags and traps) at the end of its scope.
