@@ -2,12 +2,11 @@
 
 #include "Application.h"
 #include "ChildExposureWatch.h"
+#include "FontScale.h"
 #include "GLTools.h"
 #include "GLView.h"
 #include "PageQueries.h"
 #include "Pages.h"
-#include "ChildExposureWatch.h"
-#include "FontScale.h"
 #include "WindowManager.h"
 
 #include <QMenuBar>
