@@ -1,12 +1,12 @@
 #include "TALMIRO_U.h"
 
 #include "Application.h"
+#include "ChildExposureWatch.h"
+#include "FontScale.h"
 #include "GLTools.h"
 #include "GLView.h"
 #include "PageQueries.h"
 #include "Pages.h"
-#include "ChildExposureWatch.h"
-#include "FontScale.h"
 #include "WindowManager.h"
 
 #include <QMenuBar>
