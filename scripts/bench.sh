@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the frame benchmark (Release) into
-# build-bench/ and runs it under a virtual X server. Arguments go to the
-# benchmark (for example --benchmark_filter=version).
+# What a frame costs. Installs what is missing, builds Release into
+# build-bench/ and prints two views:
+#  1. the headline: the running program as a person runs it (maximised by
+#     openbox on a 1280x1024 Xvfb screen, its own 100 ms timer), on each page
+#     and on the empty frame: CPU per second and per frame, each page's ratio
+#     to the empty frame of the same round, peak RSS and minor page faults per
+#     frame (bench/running_program.py);
+#  2. the micro view: the frame loop of talmiro_bench, frames rendered back to
+#     back, with glibc's malloc thresholds pinned to their defaults (a loop
+#     that allocates and frees large blocks would otherwise raise them and
+#     hide what a fresh program pays for memory given back and faulted in).
+# Environment: BENCH_ROUNDS (default 3) rounds of the headline, BENCH_WINDOW
+# (default 15) seconds measured per page after BENCH_WARM_UP (default 5);
+# BENCH_BASELINE=path/to/another/talmiro measures that build too, in the same
+# session (a before/after table). Arguments go to the frame benchmark (for
+# example --benchmark_filter=version).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALMIRO_TESTS=OFF -DTALMIRO_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target talmiro_bench
+cmake --build build-bench -j"$(nproc)" --target talmiro talmiro_bench
 
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
-xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/talmiro_bench "$@"
+builds=()
+[ -n "${BENCH_BASELINE:-}" ] && builds+=("baseline=$BENCH_BASELINE")
+builds+=("this build=build-bench/talmiro")
+
+echo "== The running program =="
+python3 bench/running_program.py --rounds "${BENCH_ROUNDS:-3}" --window "${BENCH_WINDOW:-15}" \
+  --warm-up "${BENCH_WARM_UP:-5}" "${builds[@]}"
+
+echo
+echo "== Micro view: frames back to back (malloc thresholds pinned to glibc's defaults) =="
+GLIBC_TUNABLES=glibc.malloc.trim_threshold=131072:glibc.malloc.mmap_threshold=131072 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/talmiro_bench "$@"

@@ -97,6 +97,27 @@ Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x
     return RenderInFrameView(form, [&] { PrintAt(listBase, text, x, y); });
 }
 
+int BitmapsDrawn(const std::function<void()>& draw) {
+    std::vector<GLfloat> feedback(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_2D, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint values = glRenderMode(GL_RENDER);
+    EXPECT_GE(values, 0) << "feedback buffer too small";
+    int bitmaps = 0;
+    for (GLint i = 0; i < values; i += 3) { // a token, then x and y
+        EXPECT_EQ(feedback[i], static_cast<GLfloat>(GL_BITMAP_TOKEN));
+        ++bitmaps;
+    }
+    return bitmaps;
+}
+
+std::pair<float, float> RasterPosition() {
+    GLfloat raster[4] = {};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    return {raster[0], raster[1]};
+}
+
 double WorldToPixelX(double x, QSize clientSize) {
     const ViewBounds view = ComputeViewBounds(clientSize.width(), clientSize.height());
     return (x - view.left) / (view.right - view.left) * clientSize.width();

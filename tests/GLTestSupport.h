@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Pixels read back from the client area; (0, 0) is the bottom-left pixel.
@@ -60,6 +61,13 @@ Image RenderInFrameView(const TForm1& form, const std::function<void()>& draw,
 
 // Clears to the frame's colour, sets the frame's view and draws one string.
 Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y);
+
+// How many bitmaps draw hands the driver (glBitmap calls at a valid raster
+// position, counted in feedback mode; draw must draw bitmaps only).
+int BitmapsDrawn(const std::function<void()>& draw);
+
+// The current raster position's window x and y.
+std::pair<float, float> RasterPosition();
 
 // Pixel column and row that a world position maps to in a client of that size.
 double WorldToPixelX(double x, QSize clientSize);

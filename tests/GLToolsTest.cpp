@@ -45,6 +45,58 @@ TEST_F(GlyphSets, EachGlyphMovesTheRasterPositionByItsAdvance) {
         }
 }
 
+TEST_F(GlyphSets, AGlyphWithoutBitsMovesThePenByItsAdvance) {
+    GlyphTable glyphs = RasterizeWindows1252("Arial", 15);
+    glyphs['_'] = {true, 0, 0, 0, 0, 7, {}};
+    const GLuint base = glGenLists(256);
+    BuildGlyphLists(base, glyphs);
+    const float start = static_cast<float>(WorldToPixelX(0, kClient));
+    const auto glyphByGlyph = [&](const std::string& text) {
+        return RenderInFrameView(*form_, [&] {
+            glListBase(base);
+            glRasterPos2f(0, 0);
+            glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+        });
+    };
+    EXPECT_EQ(glyphByGlyph("___").CountDark(), 0);
+    EXPECT_FLOAT_EQ(RasterPosition().first, start + 21);
+    EXPECT_EQ(Draw(base, "___").CountDark(), 0);
+    EXPECT_FLOAT_EQ(RasterPosition().first, start + 21);
+    const Image spaced = Draw(base, "H__H");
+    EXPECT_EQ(spaced, glyphByGlyph("H__H"));
+    EXPECT_EQ(spaced.DarkBounds().right(),
+              Draw(base, "H").DarkBounds().right() + glyphs['H'].advance + 14);
+    glDeleteLists(base, 256);
+}
+
+TEST_F(GlyphSets, EachStringIsHandedToTheDriverAsOneBitmap) {
+    const char* const texts[] = {"H", "Hallo Welt",
+                                 "Gr\xFC\xDF"
+                                 "e  \x81\x80 j",
+                                 "   "};
+    for (const char* text : texts) {
+        EXPECT_EQ(BitmapsDrawn([&] { PrintAt(SmallFontBase, text, -10, 5); }), 1) << text;
+        EXPECT_EQ(BitmapsDrawn([&] { PrintAt(LargeFontBase, text, -10.3, 5.7); }), 1) << text;
+    }
+    EXPECT_EQ(BitmapsDrawn([] { PrintAt(SmallFontBase, "Hallo", 0, 50); }), 0); // not in view
+}
+
+TEST_F(GlyphSets, ARebuiltGlyphSetDrawsItsNewGlyphs) {
+    const GLuint base = glGenLists(256);
+    BuildFontLists(base, "Arial", 15);
+    const Image small = Draw(base, "Hallo");
+    ASSERT_EQ(small, Draw(SmallFontBase, "Hallo"));
+    BuildFontLists(base, "Arial", 30);
+    const Image large = Draw(base, "Hallo");
+    EXPECT_FALSE(large == small);
+    EXPECT_EQ(large, RenderInFrameView(*form_, [base] {
+                  glListBase(base);
+                  glRasterPos2f(0, 0);
+                  glCallLists(5, GL_UNSIGNED_BYTE, "Hallo");
+              }));
+    glDeleteLists(base, 256);
+}
+
 TEST_F(GlyphSets, TextStartsAtThePixelItsWorldPositionMapsTo) {
     const GlyphTable glyphs = RasterizeWindows1252("Arial", 15);
     const GlyphBitmap& h = glyphs['H'];
