@@ -11,9 +11,13 @@ namespace {
 // A context made current on a hidden window; deleted, with the window, at the end of its scope.
 class HiddenContext {
   public:
-    HiddenContext() : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_),
-                                                         OpenGL12::kWindowFramebuffer)) {
-        OpenGL12::MakeCurrent(&window_, context_);
+    HiddenContext()
+        : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_),
+                                                    OpenGL12::kWindowFramebuffer)) {
+        if (!OpenGL12::MakeCurrent(&window_, context_)) {
+            OpenGL12::DestroyRenderingContext(context_);
+            throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
+        }
     }
     ~HiddenContext() { OpenGL12::DestroyRenderingContext(context_); }
     HiddenContext(const HiddenContext&) = delete;
