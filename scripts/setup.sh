@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils python3 valgrind
   locales
   desktop-file-utils appstream librsvg2-bin
-  help2man man-db lintian
+  help2man man-db lintian qt6-l10n-tools
   weston qt6-wayland libwayland-dev
   python3-jsonschema
 )

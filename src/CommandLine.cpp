@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "Messages.h"
 #include "PageCodes.h"
 #include "Version.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 const QString kProgram = QStringLiteral("talmiro");
 
+QString Tr(const char* sourceText) {
+    return Translated("CommandLine", sourceText);
+}
+
 const std::map<QString, std::uint8_t>& PageNames() {
     static const std::map<QString, std::uint8_t> names{
         {"version", kVersionPage}, {"buffer", kBufferPage}, {"misc", kMiscPage}};
@@ -17,17 +22,18 @@ const std::map<QString, std::uint8_t>& PageNames() {
 }
 
 struct Options {
-    QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
-    QCommandLineOption version{"version", "Show the version and exit."};
-    QCommandLineOption dump{"dump", "Print the three pages as UTF-8 text (the extension list "
-                                    "complete, one name a line) and exit."};
-    QCommandLineOption json{"json", "Print the same facts as one JSON object and exit."};
-    QCommandLineOption page{"page", "Open the window on <page>: version, buffer or misc.", "page"};
+    QCommandLineOption help{{"h", "help"}, Tr("Show this help and exit.")};
+    QCommandLineOption version{"version", Tr("Show the version and exit.")};
+    QCommandLineOption dump{"dump", Tr("Print the three pages as UTF-8 text (the extension list "
+                                       "complete, one name a line) and exit.")};
+    QCommandLineOption json{"json", Tr("Print the same facts as one JSON object and exit.")};
+    QCommandLineOption page{"page", Tr("Open the window on <page>: version, buffer or misc."),
+                            "page"};
     QCommandLineOption platform{
         "platform",
-        "Open the window, or take the facts, on <platform>: xcb or wayland; for --dump and "
-        "--json also surfaceless or device (EGL without any display, the default when no "
-        "display can be reached).",
+        Tr("Open the window, or take the facts, on <platform>: xcb or wayland; for --dump and "
+           "--json also surfaceless or device (EGL without any display, the default when no "
+           "display can be reached)."),
         "platform"};
 };
 
@@ -37,11 +43,11 @@ bool IsHeadless(const QString& platform) {
 
 void SetUp(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
-        "Shows what this machine's OpenGL implementation offers: its version strings, the bit "
-        "depths of the framebuffer it grants and some of its limits. Without options it opens "
-        "the window; without a display, --dump and --json take the facts through EGL.\n\nExit "
-        "status: 0 on success, 1 when the window finds no display or no OpenGL context can be "
-        "had, 2 for wrong use.");
+        Tr("Shows what this machine's OpenGL implementation offers: its version strings, the bit "
+           "depths of the framebuffer it grants and some of its limits. Without options it opens "
+           "the window; without a display, --dump and --json take the facts through EGL.\n\nExit "
+           "status: 0 on success, 1 when the window finds no display or no OpenGL context can be "
+           "had, 2 for wrong use."));
     parser.addOptions({options.help, options.version, options.dump, options.json, options.page,
                        options.platform});
 }
@@ -50,11 +56,19 @@ Invocation Error(const QString& text) {
     return {Invocation::Action::UsageError, 0, text, {}};
 }
 
+// Qt's layout of the help. Its usage line (where, without an application
+// object, Qt cannot name the program) and its options heading are Qt's
+// words, untranslated before an application exists: ours replace them.
 QString HelpText(const QCommandLineParser& parser) {
-    // Without an application object Qt cannot name the program.
-    QString text = parser.helpText();
-    text.replace("<executable_name>", kProgram);
-    return text;
+    QStringList lines = parser.helpText().split('\n');
+    lines.first() = Tr("Usage: talmiro [options]");
+    const qsizetype heading = lines.indexOf(QStringLiteral("Options:"));
+    if (heading >= 0)
+        lines[heading] = Tr("Options:");
+    // Qt leaves out the final line break when it wraps the last description.
+    if (!lines.last().isEmpty())
+        lines << QString();
+    return lines.join('\n');
 }
 
 Invocation Choose(const QCommandLineParser& parser, const Options& options) {
@@ -64,19 +78,19 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     if (parser.isSet(options.version))
         return {Action::ShowVersion, 0, kProgram + " " + TALMIRO_VERSION + "\n", {}};
     if (!parser.positionalArguments().isEmpty())
-        return Error("Unexpected argument '" + parser.positionalArguments().first() + "'.");
+        return Error(Tr("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
     const bool dump = parser.isSet(options.dump);
     const bool json = parser.isSet(options.json);
     if (dump && json)
-        return Error("--dump and --json cannot be used together.");
+        return Error(Tr("--dump and --json cannot be used together."));
     if (parser.isSet(options.page)) {
         if (dump || json)
-            return Error("--page chooses the window's page; it cannot be used with --dump or "
-                         "--json.");
+            return Error(
+                Tr("--page chooses the window's page; it cannot be used with --dump or --json."));
         const QString name = parser.value(options.page);
         const auto page = PageNames().find(name);
         if (page == PageNames().end())
-            return Error("Unknown page '" + name + "'; choose version, buffer or misc.");
+            return Error(Tr("Unknown page '%1'; choose version, buffer or misc.").arg(name));
         return {Action::ShowWindow, page->second, {}, {}};
     }
     if (dump)
@@ -95,11 +109,11 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
         return invocation;
     const QString platform = parser.value(options.platform);
     if (!IsHeadless(platform) && platform != "xcb" && platform != "wayland")
-        return Error("Unknown platform '" + platform +
-                     "'; choose xcb, wayland, surfaceless or device.");
+        return Error(
+            Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.").arg(platform));
     if (IsHeadless(platform) && invocation.action == Invocation::Action::ShowWindow)
-        return Error("The window needs a display; --platform " + platform +
-                     " is for --dump and --json.");
+        return Error(Tr("The window needs a display; --platform %1 is for --dump and --json.")
+                         .arg(platform));
     invocation.platform = platform;
     return invocation;
 }
@@ -110,7 +124,13 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     const Options options;
     SetUp(parser, options);
-    if (!parser.parse(arguments))
-        return Error(parser.errorText());
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.size() == 1)
+            return Error(Tr("Unknown option '%1'.").arg(unknown.first()));
+        if (unknown.size() > 1) // "-dump" is four short options
+            return Error(Tr("Unknown options: %1.").arg(unknown.join(", ")));
+        return Error(parser.errorText()); // Qt's text: a missing value, say
+    }
     return Interpret(parser, options);
 }

@@ -1,5 +1,7 @@
 #include "DisplayCheck.h"
 
+#include "Messages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -17,6 +19,14 @@
 #include <xcb/xcb.h>
 
 namespace {
+
+QString Tr(const char* sourceText) {
+    return Translated("DisplayCheck", sourceText);
+}
+
+std::string Text(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
 
 enum class Remedy { VirtualDisplay, Authorisation, InstalledPlatform };
 
@@ -87,11 +97,13 @@ Problem X11Problem() {
     const QByteArray reason = refusal.Text().simplified();
     if (!failed)
         return {};
-    const std::string name = qgetenv("DISPLAY").toStdString();
+    const QString name = qEnvironmentVariable("DISPLAY");
     if (!reason.isEmpty())
-        return {"the X display " + name + " refused the connection (" + reason.toStdString() + ")",
+        return {Text(Tr("the X display %1 refused the connection (%2)")
+                         .arg(name, QString::fromLocal8Bit(reason))),
                 Remedy::Authorisation};
-    return {"cannot open the X display " + (name.empty() ? "(DISPLAY is not set)" : name)};
+    return {Text(Tr("cannot open the X display %1")
+                     .arg(name.isEmpty() ? Tr("(DISPLAY is not set)") : name))};
 }
 
 // libwayland prints why a connection failed; while probing, that reason goes
@@ -132,12 +144,13 @@ Problem WaylandProblem() {
     const QByteArray name =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : "wayland-0";
     const std::string why = waylandLog.empty() ? std::strerror(error) : waylandLog;
-    return {"cannot connect to the Wayland display " + name.toStdString() + " (" + why + ")"};
+    return {Text(Tr("cannot connect to the Wayland display %1 (%2)")
+                     .arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(why.c_str())))};
 }
 
 Problem ProblemOf(const QByteArray& plugin) {
     if (!InstalledPlatforms().contains(QString::fromLocal8Bit(plugin)))
-        return {"no Qt platform '" + plugin.toStdString() + "' is installed",
+        return {Text(Tr("no Qt platform '%1' is installed").arg(QString::fromLocal8Bit(plugin))),
                 Remedy::InstalledPlatform};
     if (IsWayland(plugin))
         return WaylandProblem();
@@ -161,17 +174,18 @@ std::string UnderXvfb(const QStringList& arguments) {
 std::string Advice(Remedy remedy, const QStringList& arguments) {
     switch (remedy) {
     case Remedy::Authorisation: {
-        const QByteArray file = qgetenv("XAUTHORITY");
-        return "its authorisation is the likely cause: XAUTHORITY (" +
-               (file.isEmpty() ? std::string("not set") : "now " + file.toStdString()) +
-               ") must name the file with the display's cookie";
+        const QString file = qEnvironmentVariable("XAUTHORITY");
+        return Text(Tr("its authorisation is the likely cause: XAUTHORITY (%1) must name the "
+                       "file with the display's cookie")
+                        .arg(file.isEmpty() ? Tr("not set") : Tr("now %1").arg(file)));
     }
     case Remedy::InstalledPlatform:
-        return "the platforms installed: " + InstalledPlatforms().join(", ").toStdString();
+        return Text(Tr("the platforms installed: %1").arg(InstalledPlatforms().join(", ")));
     case Remedy::VirtualDisplay:
         break;
     }
-    return "without a desktop, run it as: " + UnderXvfb(arguments);
+    return Text(
+        Tr("without a desktop, run it as: %1").arg(QString::fromStdString(UnderXvfb(arguments))));
 }
 
 } // namespace
@@ -236,7 +250,7 @@ DisplayCheck CheckDisplay(const QStringList& arguments) {
     const bool onlyDisplaysMissing = OnlyDisplaysMissing(problems);
     if (onlyDisplaysMissing && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        problems = {{"no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"}};
+        problems = {{Text(Tr("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"))}};
     std::string line;
     std::vector<Remedy> remedies;
     for (const Problem& problem : problems) {

@@ -16,7 +16,10 @@ class HiddenContext {
     HiddenContext()
         : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_),
                                                     OpenGL12::kWindowFramebuffer)) {
-        OpenGL12::MakeCurrent(&window_, context_);
+        if (!OpenGL12::MakeCurrent(&window_, context_)) {
+            OpenGL12::DestroyRenderingContext(context_);
+            throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
+        }
     }
     ~HiddenContext() { OpenGL12::DestroyRenderingContext(context_); }
     HiddenContext(const HiddenContext&) = delete;

@@ -109,9 +109,11 @@ void DestroyRenderingContext(HGLRC rc) {
     delete rc;
 }
 
-void MakeCurrent(HDC dc, HGLRC rc) {
-    if (rc)
-        rc->makeCurrent(dc);
+const char* const kCannotMakeCurrent = "wglMakeCurrent failed: the rendering context cannot "
+                                       "be made current on the window";
+
+bool MakeCurrent(HDC dc, HGLRC rc) {
+    return rc && rc->makeCurrent(dc);
 }
 
 void SwapBuffers(HDC dc) {

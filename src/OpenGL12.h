@@ -61,10 +61,18 @@ HGLRC CreateRenderingContext(HDC dc, const TRCRequest& request);
 // "wglDeleteContext failed" for a context that does not exist.
 void DestroyRenderingContext(HGLRC rc);
 
-void MakeCurrent(HDC dc, HGLRC rc);
+// Makes rc current on dc; returns whether it is. It is not for a null rc, a
+// window without its native surface or whatever else the platform refuses.
+// One rule for the callers: creating a context or probing facts fails then
+// (EOpenGLException), a frame is skipped.
+[[nodiscard]] bool MakeCurrent(HDC dc, HGLRC rc);
 
-// Presents the back buffer of dc; does nothing while dc is not exposed
-// (minimised or not yet shown), where there is nothing to present to.
+// The message for a context that cannot be made current.
+extern const char* const kCannotMakeCurrent;
+
+// Presents the back buffer of dc with the current context; does nothing
+// while dc is not exposed (minimised or not yet shown), where there is
+// nothing to present to.
 void SwapBuffers(HDC dc);
 
 } // namespace OpenGL12

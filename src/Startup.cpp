@@ -6,6 +6,7 @@
 #include "FactsProbe.h"
 #include "FactsReport.h"
 #include "HeadlessProbe.h"
+#include "Messages.h"
 #include "OpenGL12.h"
 #include "StandardOutput.h"
 #include "TALMIRO_U.h"
@@ -61,8 +62,12 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     std::string line = message.simplified().toStdString();
     if (!chosen.isEmpty())
-        line = "the Qt platform '" + chosen.toStdString() + "' cannot start here (" + line +
-               "); the platforms installed: " + InstalledPlatforms().join(", ").toStdString();
+        line = Translated("Startup", "the Qt platform '%1' cannot start here (%2); the platforms "
+                                     "installed: %3")
+                   .arg(QString::fromLocal8Bit(chosen), QString::fromStdString(line),
+                        InstalledPlatforms().join(", "))
+                   .toLocal8Bit()
+                   .toStdString();
     WriteErrorLine(line);
     std::_Exit(kFailure);
 }
@@ -152,7 +157,10 @@ int Run(int argc, char** argv) {
     case Action::ShowVersion:
         return Print(invocation.text);
     case Action::UsageError:
-        return Fail(kWrongUse, (invocation.text + " See 'talmiro --help'.").toStdString());
+        return Fail(kWrongUse, Translated("Startup", "%1 See 'talmiro --help'.")
+                                   .arg(invocation.text)
+                                   .toLocal8Bit()
+                                   .toStdString());
     default:
         break;
     }

@@ -1,17 +1,19 @@
 #include "TALMIRO_U.h"
 
 #include "Application.h"
+#include "ChildExposureWatch.h"
+#include "FontScale.h"
 #include "GLTools.h"
 #include "GLView.h"
 #include "PageQueries.h"
 #include "Pages.h"
-#include "ChildExposureWatch.h"
-#include "FontScale.h"
 #include "WindowManager.h"
 
 #include <QMenuBar>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 std::uint8_t PageCode = kNoPage;
@@ -43,7 +45,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), clientArea_(new TClientAr
     clientArea_->OnPaint = [this] {
         // On Wayland the surface behind the client area can be new after it was
         // (re)shown, and the context must be bound to that one before it draws.
-        OpenGL12::MakeCurrent(DC, RC);
+        bindSurface_ = true;
         FormPaint();
     };
     QWidget* container = QWidget::createWindowContainer(clientArea_, this);
@@ -90,7 +92,8 @@ void TForm1::FormCreate() {
     OpenGL12::InitOpenGL();
     DC = clientArea_;
     RC = OpenGL12::CreateRenderingContext(DC, OpenGL12::kWindowFramebuffer);
-    OpenGL12::MakeCurrent(DC, RC);
+    if (!OpenGL12::MakeCurrent(DC, RC))
+        throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
     SmallFontBase = glGenLists(256);
     LargeFontBase = glGenLists(256);
     BuildGlyphSets(DC->devicePixelRatio());
@@ -124,7 +127,7 @@ void TForm1::FormDestroy() {
 
 void TForm1::FormPaint() {
     // Without a context there is no GL to call.
-    if (!RC)
+    if (!RC || !MakeFrameCurrent())
         return;
     FollowDevicePixelRatio();
     glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
@@ -133,6 +136,22 @@ void TForm1::FormPaint() {
     SetUpView(client.width(), client.height());
     DrawPage();
     OpenGL12::SwapBuffers(DC);
+}
+
+bool TForm1::MakeFrameCurrent() {
+    // Another context may have been made current since the last frame.
+    if (!std::exchange(bindSurface_, false) && QOpenGLContext::currentContext() == RC)
+        return true;
+    if (OpenGL12::MakeCurrent(DC, RC))
+        return true;
+    // A window that cannot be seen (closing, or hidden on Wayland, where its
+    // surface is gone) has nothing to show: its frame goes on in the context
+    // still current, or is skipped, without a word.
+    if (!DC->isExposed())
+        return QOpenGLContext::currentContext() == RC;
+    if (std::exchange(frameSkipTold_, true))
+        return false; // said once
+    throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
 }
 
 void TForm1::DrawPage() {

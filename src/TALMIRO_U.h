@@ -59,6 +59,11 @@ class TForm1 : public QMainWindow {
     void DrawPage();
     void BuildGlyphSets(qreal devicePixelRatio);
     void FollowDevicePixelRatio();
+    // Makes RC current for a frame; false when the frame is to be skipped.
+    // The first frame skipped throws, so that the user is told once.
+    bool MakeFrameCurrent();
+    bool frameSkipTold_ = false;
+    bool bindSurface_ = false; // the next frame binds the context to the surface anew
     QAction* AddMenuItem(const char* caption, void (TForm1::*handler)());
     TClientArea* clientArea_;
     qreal glyphRatio_ = 0; // the device pixel ratio the glyph sets were built for

@@ -312,6 +312,55 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
     }
 }
 
+// The program's own words follow LANG; a German locale gets German ones.
+TEST(ProgramProcess, OwnMessagesSpeakTheLanguageOfTheLocale) {
+    struct Said {
+        QStringList arguments;
+        int status;
+        std::string english, german; // how the output begins
+        bool onStdout;
+    };
+    const Said cases[] = {
+        {{"--help"},
+         0,
+         "Usage: talmiro [options]\nShows what",
+         "Aufruf: talmiro [Optionen]\nZeigt, was",
+         true},
+        {{"--no-such-option"},
+         2,
+         "talmiro: Unknown option 'no-such-option'. See 'talmiro --help'.\n",
+         "talmiro: Unbekannte Option 'no-such-option'. Siehe 'talmiro --help'.\n",
+         false},
+        {{"--page", "nowhere"},
+         2,
+         "talmiro: Unknown page 'nowhere'; choose",
+         "talmiro: Unbekannte Seite 'nowhere'; wählen",
+         false},
+        {{},
+         1,
+         "talmiro: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); without a "
+         "desktop, run it as: xvfb-run -a talmiro\n",
+         "talmiro: kein Display gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); ohne "
+         "Desktop starten Sie es so: xvfb-run -a talmiro\n",
+         false},
+    };
+    for (const QString locale : {"C", "de_DE.UTF-8"}) {
+        const bool german = locale.startsWith("de");
+        for (const Said& c : cases) {
+            const ProcessResult run = RunProgram(c.arguments, {{"LANG", locale},
+                                                               {"LC_ALL", ""},
+                                                               {"LC_MESSAGES", ""},
+                                                               {"DISPLAY", ""},
+                                                               {"WAYLAND_DISPLAY", ""}});
+            const std::string what = (locale + ": " + c.arguments.join(' ')).toStdString();
+            ASSERT_TRUE(run.finished) << what;
+            EXPECT_EQ(run.status, c.status) << what;
+            const std::string& said = c.onStdout ? run.out : run.err;
+            EXPECT_EQ(said.rfind(german ? c.german : c.english, 0), 0u) << what << ": " << said;
+        }
+    }
+}
+
 struct DriverNoise {
     QString variable, value;
     std::string onStderr; // part of what the driver prints, moved to stderr

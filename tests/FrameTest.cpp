@@ -1,12 +1,15 @@
 #include "GLTestSupport.h"
 
+#include "Application.h"
 #include "OpenGL12.h"
 #include "ViewBounds.h"
 
 #include <QOpenGLContext>
+#include <QWindow>
 #include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -72,6 +75,48 @@ TEST(Frame, HiddenClientRendersAZeroSizedFrameWithoutErrors) {
     EXPECT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(400, 300); }));
     form->FormPaint();
     EXPECT_EQ(ReadClient({400, 300}).CountDark(), 0);
+}
+
+TEST(Frame, DrawsWithItsOwnContextWhateverContextIsCurrent) {
+    const QSize client(400, 300);
+    auto form = ShowFormWithClient(client);
+    ASSERT_NE(form->RC, nullptr);
+    QOpenGLContext other;
+    ASSERT_TRUE(other.create());
+    QWindow otherWindow;
+    otherWindow.setSurfaceType(QSurface::OpenGLSurface);
+    otherWindow.resize(64, 64);
+    otherWindow.create();
+    ASSERT_TRUE(other.makeCurrent(&otherWindow));
+    PageCode = kVersionPage;
+    form->FormPaint();
+    PageCode = kNoPage;
+    EXPECT_EQ(QOpenGLContext::currentContext(), form->RC);
+    EXPECT_GT(ReadClient(client).CountDark(), 100) << "the page went to the other context";
+}
+
+TEST(Frame, AFrameWhoseContextCannotBeMadeCurrentIsSkippedAndSaysSoOnce) {
+    auto form = ShowFormWithClient({400, 300});
+    ASSERT_NE(form->RC, nullptr);
+    // A shown window that GL cannot draw to stands in for the client area.
+    QWindow raster;
+    raster.setSurfaceType(QSurface::RasterSurface);
+    raster.resize(64, 64);
+    raster.show();
+    ASSERT_TRUE(WaitFor([&] { return raster.isExposed(); }));
+    QOpenGLContext::currentContext()->doneCurrent();
+    const OpenGL12::HDC client = std::exchange(form->DC, &raster);
+    MessageBoxCatcher boxes;
+    {
+        WarningCatcher qtWarnings;
+        for (int frame = 0; frame < 3; ++frame)
+            Application->Guarded([&] { form->FormPaint(); });
+    }
+    form->DC = client;
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "a skipped frame draws nothing";
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith("wglMakeCurrent failed"))
+        << boxes.Texts()[0].toStdString();
 }
 
 // Restores the floating-point environment (flags and traps) at the end of its scope.

@@ -1,0 +1,50 @@
+#include "Messages.h"
+#include "EnvScope.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct LocaleCase {
+    std::optional<std::string> lcAll, lcMessages, lang;
+    bool german;
+};
+
+class MessageLanguage : public ::testing::TestWithParam<LocaleCase> {};
+
+// The first of LC_ALL, LC_MESSAGES and LANG that is set decides, as in the C library.
+TEST_P(MessageLanguage, FirstSetVariableDecides) {
+    const LocaleCase& c = GetParam();
+    const EnvScope all("LC_ALL", c.lcAll);
+    const EnvScope messages("LC_MESSAGES", c.lcMessages);
+    const EnvScope lang("LANG", c.lang);
+    EXPECT_EQ(GermanMessages(), c.german);
+    EXPECT_EQ(Translated("CommandLine", "Options:").toStdString(),
+              c.german ? "Optionen:" : "Options:");
+}
+
+const std::nullopt_t unset = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, MessageLanguage,
+    ::testing::Values(LocaleCase{unset, unset, unset, false}, LocaleCase{unset, unset, "C", false},
+                      LocaleCase{unset, unset, "de_DE.UTF-8", true},
+                      LocaleCase{unset, unset, "de_AT@euro", true},
+                      LocaleCase{unset, unset, "de_CH.ISO-8859-1", true},
+                      LocaleCase{unset, unset, "en_GB.UTF-8", false},
+                      LocaleCase{unset, unset, "fr_FR.UTF-8", false},
+                      LocaleCase{unset, "de_DE.UTF-8", "C", true},
+                      LocaleCase{unset, "C", "de_DE.UTF-8", false},
+                      LocaleCase{"C", "de_DE.UTF-8", "de_DE.UTF-8", false},
+                      LocaleCase{"de_DE.UTF-8", unset, "C", true},
+                      LocaleCase{"", unset, "de_DE.UTF-8", true})); // empty counts as unset
+
+TEST(Messages, WithoutATranslationTheSourceTextStands) {
+    const EnvScope all("LC_ALL", "de_DE.UTF-8");
+    EXPECT_EQ(Translated("CommandLine", "no such message").toStdString(), "no such message");
+    EXPECT_EQ(TranslatedText("DisplayCheck", "not set"), "nicht gesetzt");
+}
+
+} // namespace

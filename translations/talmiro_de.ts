@@ -1,0 +1,137 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Print the three pages as UTF-8 text (the extension list complete, one name a line) and exit.</source>
+        <translation>Die drei Seiten als UTF-8-Text ausgeben (die Liste der Extensions vollständig, ein Name je Zeile) und beenden.</translation>
+    </message>
+    <message>
+        <source>Print the same facts as one JSON object and exit.</source>
+        <translation>Dieselben Angaben als ein JSON-Objekt ausgeben und beenden.</translation>
+    </message>
+    <message>
+        <source>Open the window on &lt;page&gt;: version, buffer or misc.</source>
+        <translation>Das Fenster mit der Seite &lt;page&gt; öffnen: version, buffer oder misc.</translation>
+    </message>
+    <message>
+        <source>Shows what this machine&apos;s OpenGL implementation offers: its version strings, the bit depths of the framebuffer it grants and some of its limits. Without options it opens the window; without a display, --dump and --json take the facts through EGL.
+
+Exit status: 0 on success, 1 when the window finds no display or no OpenGL context can be had, 2 for wrong use.</source>
+        <translation>Zeigt, was die OpenGL-Implementierung dieses Rechners bietet: ihre Versionsangaben, die Bittiefen des Framebuffers, den sie gewährt, und einige ihrer Grenzen. Ohne Optionen öffnet es das Fenster; ohne Display holen --dump und --json die Angaben über EGL.
+
+Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein OpenGL-Kontext zu haben ist, 2 bei falschem Aufruf.</translation>
+    </message>
+    <message>
+        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump and --json also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
+        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump und --json auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
+    </message>
+    <message>
+        <source>Unknown platform &apos;%1&apos;; choose xcb, wayland, surfaceless or device.</source>
+        <translation>Unbekannte Plattform &apos;%1&apos;; wählen Sie xcb, wayland, surfaceless oder device.</translation>
+    </message>
+    <message>
+        <source>The window needs a display; --platform %1 is for --dump and --json.</source>
+        <translation>Das Fenster braucht ein Display; --platform %1 ist für --dump und --json.</translation>
+    </message>
+    <message>
+        <source>Usage: talmiro [options]</source>
+        <translation>Aufruf: talmiro [Optionen]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unbekannte Option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Unbekannte Optionen: %1.</translation>
+    </message>
+    <message>
+        <source>--dump and --json cannot be used together.</source>
+        <translation>--dump und --json können nicht zusammen verwendet werden.</translation>
+    </message>
+    <message>
+        <source>--page chooses the window&apos;s page; it cannot be used with --dump or --json.</source>
+        <translation>--page wählt die Seite des Fensters; es kann nicht mit --dump oder --json verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Unknown page &apos;%1&apos;; choose version, buffer or misc.</source>
+        <translation>Unbekannte Seite &apos;%1&apos;; wählen Sie version, buffer oder misc.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>%1 See &apos;talmiro --help&apos;.</source>
+        <translation>%1 Siehe &apos;talmiro --help&apos;.</translation>
+    </message>
+    <message>
+        <source>the Qt platform &apos;%1&apos; cannot start here (%2); the platforms installed: %3</source>
+        <translation>die Qt-Plattform &apos;%1&apos; kann hier nicht starten (%2); installierte Plattformen: %3</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>the X display %1 refused the connection (%2)</source>
+        <translation>das X-Display %1 hat die Verbindung abgelehnt (%2)</translation>
+    </message>
+    <message>
+        <source>cannot open the X display %1</source>
+        <translation>kann das X-Display %1 nicht öffnen</translation>
+    </message>
+    <message>
+        <source>(DISPLAY is not set)</source>
+        <translation>(DISPLAY ist nicht gesetzt)</translation>
+    </message>
+    <message>
+        <source>cannot connect to the Wayland display %1 (%2)</source>
+        <translation>keine Verbindung zum Wayland-Display %1 (%2)</translation>
+    </message>
+    <message>
+        <source>no Qt platform &apos;%1&apos; is installed</source>
+        <translation>keine Qt-Plattform &apos;%1&apos; ist installiert</translation>
+    </message>
+    <message>
+        <source>its authorisation is the likely cause: XAUTHORITY (%1) must name the file with the display&apos;s cookie</source>
+        <translation>wahrscheinlich liegt es an der Berechtigung: XAUTHORITY (%1) muss die Datei mit dem Cookie des Displays nennen</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>now %1</source>
+        <translation>jetzt %1</translation>
+    </message>
+    <message>
+        <source>the platforms installed: %1</source>
+        <translation>installierte Plattformen: %1</translation>
+    </message>
+    <message>
+        <source>without a desktop, run it as: %1</source>
+        <translation>ohne Desktop starten Sie es so: %1</translation>
+    </message>
+    <message>
+        <source>no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)</source>
+        <translation>kein Display gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)</translation>
+    </message>
+</context>
+</TS>
