@@ -91,11 +91,13 @@ std::vector<EGLDeviceEXT> Devices() {
     return devices;
 }
 
-} // namespace
-
-const char* PlatformName(HeadlessPlatform platform) {
-    return platform == HeadlessPlatform::Surfaceless ? "surfaceless" : "device";
-}
+// The bits of every configuration without multisampling that display offers
+// for desktop OpenGL on a pbuffer, in EGL's order, with the configurations
+// themselves.
+struct OfferedConfigs {
+    std::vector<EGLConfig> configs;
+    std::vector<FramebufferBits> bits;
+};
 
 OfferedConfigs PbufferConfigs(EGLDisplay display) {
     const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,       EGL_RENDERABLE_TYPE,
@@ -104,14 +106,25 @@ OfferedConfigs PbufferConfigs(EGLDisplay display) {
     EGLint count = 0;
     if (!eglChooseConfig(display, wanted, nullptr, 0, &count))
         Throw("eglChooseConfig");
-    OfferedConfigs offered;
-    offered.configs.resize(static_cast<size_t>(count));
-    if (!eglChooseConfig(display, wanted, offered.configs.data(), count, &count))
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    if (!eglChooseConfig(display, wanted, configs.data(), count, &count))
         Throw("eglChooseConfig");
-    offered.configs.resize(static_cast<size_t>(count));
-    for (EGLConfig config : offered.configs)
+    configs.resize(static_cast<size_t>(count));
+    // The window asks for no multisampling; EGL counts it as "at least 0".
+    OfferedConfigs offered;
+    for (EGLConfig config : configs) {
+        if (Attribute(display, config, EGL_SAMPLE_BUFFERS) != 0)
+            continue;
+        offered.configs.push_back(config);
         offered.bits.push_back(BitsOf(display, config));
+    }
     return offered;
+}
+
+} // namespace
+
+const char* PlatformName(HeadlessPlatform platform) {
+    return platform == HeadlessPlatform::Surfaceless ? "surfaceless" : "device";
 }
 
 HeadlessContext::HeadlessContext(const FramebufferBits& request,

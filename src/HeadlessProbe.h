@@ -42,14 +42,6 @@ class HeadlessContext {
     EGLint configId_ = 0;
 };
 
-// The bits of every configuration display offers for desktop OpenGL on a
-// pbuffer, in EGL's order, with the configurations themselves.
-struct OfferedConfigs {
-    std::vector<EGLConfig> configs;
-    std::vector<FramebufferBits> bits;
-};
-OfferedConfigs PbufferConfigs(EGLDisplay display);
-
 // The pages' facts, and their origin, from a headless context with the main
 // window's framebuffer request, on the given platforms in order.
 GLFacts ProbeHeadlessFacts(const std::vector<HeadlessPlatform>& platforms);

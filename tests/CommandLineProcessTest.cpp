@@ -351,7 +351,8 @@ TEST(ProgramProcess, OwnMessagesSpeakTheLanguageOfTheLocale) {
                                                                {"LC_ALL", ""},
                                                                {"LC_MESSAGES", ""},
                                                                {"DISPLAY", ""},
-                                                               {"WAYLAND_DISPLAY", ""}});
+                                                               {"WAYLAND_DISPLAY", ""},
+                                                               {"QT_QPA_PLATFORM", ""}});
             const std::string what = (locale + ": " + c.arguments.join(' ')).toStdString();
             ASSERT_TRUE(run.finished) << what;
             EXPECT_EQ(run.status, c.status) << what;
@@ -383,8 +384,7 @@ TEST(ProgramProcess, DriverOutputGoesToStderrAndTheFactsStayParseable) {
 
         const ProcessResult dump = RunProgram({"--dump"}, {{c.variable, c.value}});
         EXPECT_EQ(dump.status, 0) << what;
-        EXPECT_EQ(dump.out.rfind("Plattform:  ", 0), 0u)
-            << what << ": " << dump.out.substr(0, 200);
+        EXPECT_EQ(dump.out.rfind("Plattform:  ", 0), 0u) << what << ": " << dump.out.substr(0, 200);
     }
 }
 
