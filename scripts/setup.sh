@@ -13,7 +13,7 @@ PACKAGES=(
   locales
   desktop-file-utils appstream librsvg2-bin
   help2man man-db lintian qt6-l10n-tools
-  weston qt6-wayland libwayland-dev
+  weston qt6-wayland libwayland-dev libx11-dev
   python3-jsonschema
 )
 

@@ -11,9 +11,7 @@ int Bits(int size) {
 
 } // namespace
 
-FramebufferBits RequestedFramebuffer(const OpenGL12::TRCRequest& request) {
-    const QSurfaceFormat format =
-        OpenGL12::PixelFormatRequest(request.options, request.colorBits, request.stencilBits);
+FramebufferBits BitsOfFormat(const QSurfaceFormat& format) {
     FramebufferBits bits;
     bits.red = Bits(format.redBufferSize());
     bits.green = Bits(format.greenBufferSize());
@@ -21,9 +19,15 @@ FramebufferBits RequestedFramebuffer(const OpenGL12::TRCRequest& request) {
     bits.alpha = Bits(format.alphaBufferSize());
     bits.depth = Bits(format.depthBufferSize());
     bits.stencil = Bits(format.stencilBufferSize());
+    bits.doubleBuffered = format.swapBehavior() == QSurfaceFormat::DoubleBuffer;
+    return bits;
+}
+
+FramebufferBits RequestedFramebuffer(const OpenGL12::TRCRequest& request) {
+    FramebufferBits bits = BitsOfFormat(
+        OpenGL12::PixelFormatRequest(request.options, request.colorBits, request.stencilBits));
     const int accumPerChannel = request.accumBits / 4;
     bits.accumRed = bits.accumGreen = bits.accumBlue = bits.accumAlpha = accumPerChannel;
     bits.auxBuffers = request.auxBuffers;
-    bits.doubleBuffered = format.swapBehavior() == QSurfaceFormat::DoubleBuffer;
     return bits;
 }

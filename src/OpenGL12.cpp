@@ -1,5 +1,7 @@
 #include "OpenGL12.h"
 
+#include "GlxConfigChoice.h"
+
 #include <QOpenGLContext>
 #include <QStringList>
 #include <QWindow>
@@ -81,7 +83,7 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
         throw EOpenGLException("Only the main plane (layer 0) is supported");
     if (!dc->handle()) {
         dc->setSurfaceType(QSurface::OpenGLSurface);
-        dc->setFormat(PixelFormatRequest(options, colorBits, stencilBits));
+        dc->setFormat(ClosestGlxFormat(PixelFormatRequest(options, colorBits, stencilBits)));
         dc->create();
     }
     auto context = std::make_unique<QOpenGLContext>();

@@ -2,6 +2,7 @@
   python3 test_program.py EndToEnd.test_menu_pages
 with TALMIRO set to the executable."""
 
+import json
 import os
 import random
 import subprocess
@@ -199,6 +200,25 @@ class Faults(ProgramTestCase):
                 self.assertEqual(len(ours), 1, result.stderr)
                 self.assertIn("Cannot create an OpenGL rendering context", ours[0])
                 self.assertNotIn("Painter not active", result.stderr)
+
+    def test_closest_framebuffer_without_a_32_bit_visual(self):
+        # Without Composite, 16- and 30-bit servers offer no 8/8/8/8 visual; the
+        # closest offer keeps double buffering and the 32 depth bits asked for.
+        # (A window gets alpha bits only from a 32-bit visual.)
+        for depth, colour in [(16, (5, 6, 5, 0)), (30, (10, 10, 10, 0))]:
+            with self.subTest(depth=depth), Desktop(
+                    window_manager=False, screen="1280x1024x%d" % depth,
+                    server_args=("-extension", "Composite")) as desktop:
+                result = subprocess.run([program_path(), "--json"], env=desktop.env,
+                                        capture_output=True, text=True, timeout=25 * SLOWDOWN)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                granted = json.loads(result.stdout)["framebuffer"]
+                print("%d-bit server: %s" % (depth, granted))
+                self.assertEqual(tuple(granted[c] for c in ("red", "green", "blue", "alpha")),
+                                 colour)
+                self.assertEqual(granted["depth"], 32)
+                self.assertEqual(granted["stencil"], 0)
+                self.assertTrue(granted["double_buffered"])
 
     def test_no_gl_context(self):
         with Desktop() as desktop:
