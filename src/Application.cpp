@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Messages.h"
 #include "StandardOutput.h"
 
 #include <QMessageBox>
@@ -29,7 +30,7 @@ void TApplication::HandleException(const std::exception& e) {
 }
 
 void TApplication::HandleUnknownException() {
-    HandleException(std::runtime_error("Unbekannter Fehler"));
+    HandleException(std::runtime_error(TranslatedText("Application", "Unknown error")));
 }
 
 bool TApplication::CanShowBoxes() const {

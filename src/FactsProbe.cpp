@@ -18,7 +18,7 @@ class HiddenContext {
                                                     OpenGL12::kWindowFramebuffer)) {
         if (!OpenGL12::MakeCurrent(&window_, context_)) {
             OpenGL12::DestroyRenderingContext(context_);
-            throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
+            throw OpenGL12::CannotMakeCurrent();
         }
     }
     ~HiddenContext() { OpenGL12::DestroyRenderingContext(context_); }

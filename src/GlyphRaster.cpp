@@ -1,6 +1,7 @@
 #include "GlyphRaster.h"
 
 #include "CodePage.h"
+#include "Messages.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -28,6 +29,13 @@ void DoneFace(FT_FaceRec_* face) {
 }
 using LibraryPtr = std::unique_ptr<FT_LibraryRec_, Deleter<FT_LibraryRec_, DoneLibrary>>;
 using FacePtr = std::unique_ptr<FT_FaceRec_, Deleter<FT_FaceRec_, DoneFace>>;
+
+std::string Message(const char* sourceText, const std::string& argument) {
+    return Translated("GlyphRaster", sourceText)
+        .arg(QString::fromLocal8Bit(argument.c_str()))
+        .toLocal8Bit()
+        .toStdString();
+}
 
 void Check(FT_Error error, const std::string& what) {
     if (error)
@@ -66,16 +74,17 @@ FontFile ResolveFont(const std::string& faceName) {
     FcConfig* config = FcConfigGetCurrent();
     PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(faceName.c_str())));
     if (!pattern)
-        throw std::runtime_error("Invalid font name: " + faceName);
+        throw std::runtime_error(Message("Invalid font name: %1", faceName));
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(config, pattern.get(), &result));
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
-        throw std::runtime_error("No font found for " + faceName +
-                                 ": install one, for example the Arial-compatible Liberation "
-                                 "Sans (Debian package fonts-liberation)");
+        throw std::runtime_error(Message("No font found for %1: install one, for example the "
+                                         "Arial-compatible Liberation Sans (Debian package "
+                                         "fonts-liberation)",
+                                         faceName));
     FontFile font{reinterpret_cast<const char*>(file), 0};
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &font.faceIndex);
     return font;
@@ -88,11 +97,11 @@ GlyphTable RasterizeWindows1252(const std::string& faceName, int pixelHeight) {
     LibraryPtr library(rawLibrary);
     FT_Face rawFace = nullptr;
     Check(FT_New_Face(library.get(), font.path.c_str(), font.faceIndex, &rawFace),
-          "Cannot open font " + font.path);
+          Message("Cannot open font %1", font.path));
     FacePtr face(rawFace);
     Check(FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE), "No Unicode map in " + font.path);
     Check(FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(pixelHeight)),
-          "Cannot scale " + font.path);
+          Message("Cannot scale %1", font.path));
 
     GlyphTable table;
     const auto& codePoints = CodePage::Windows1252CodePoints();

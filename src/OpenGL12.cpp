@@ -1,6 +1,7 @@
 #include "OpenGL12.h"
 
 #include "GlxConfigChoice.h"
+#include "Messages.h"
 
 #include <QOpenGLContext>
 #include <QStringList>
@@ -78,9 +79,11 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
                              int accumBits, int auxBuffers, int layer) {
     InitOpenGL();
     if (accumBits != 0 || auxBuffers != 0)
-        throw EOpenGLException("Accumulation and auxiliary buffers cannot be requested here");
+        throw EOpenGLException(
+            TranslatedText("OpenGL12", "Accumulation and auxiliary buffers cannot be requested here"));
     if (layer != 0)
-        throw EOpenGLException("Only the main plane (layer 0) is supported");
+        throw EOpenGLException(
+            TranslatedText("OpenGL12", "Only the main plane (layer 0) is supported"));
     if (!dc->handle()) {
         dc->setSurfaceType(QSurface::OpenGLSurface);
         dc->setFormat(ClosestGlxFormat(PixelFormatRequest(options, colorBits, stencilBits)));
@@ -92,8 +95,10 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
     if (!context->create()) {
         const QString why = messages.Joined();
         throw EOpenGLException(
-            "Cannot create an OpenGL rendering context: " +
-            (why.isEmpty() ? QStringLiteral("the platform gave no reason") : why).toStdString());
+            Translated("OpenGL12", "Cannot create an OpenGL rendering context: %1")
+                .arg(why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why)
+                .toLocal8Bit()
+                .toStdString());
     }
     return context.release();
 }
@@ -111,8 +116,11 @@ void DestroyRenderingContext(HGLRC rc) {
     delete rc;
 }
 
-const char* const kCannotMakeCurrent = "wglMakeCurrent failed: the rendering context cannot "
-                                       "be made current on the window";
+EOpenGLException CannotMakeCurrent() {
+    return EOpenGLException(TranslatedText(
+        "OpenGL12",
+        "wglMakeCurrent failed: the rendering context cannot be made current on the window"));
+}
 
 bool MakeCurrent(HDC dc, HGLRC rc) {
     return rc && rc->makeCurrent(dc);

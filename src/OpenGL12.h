@@ -67,8 +67,8 @@ void DestroyRenderingContext(HGLRC rc);
 // (EOpenGLException), a frame is skipped.
 [[nodiscard]] bool MakeCurrent(HDC dc, HGLRC rc);
 
-// The message for a context that cannot be made current.
-extern const char* const kCannotMakeCurrent;
+// The failure of a context that cannot be made current.
+EOpenGLException CannotMakeCurrent();
 
 // Presents the back buffer of dc with the current context; does nothing
 // while dc is not exposed (minimised or not yet shown), where there is

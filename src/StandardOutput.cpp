@@ -1,5 +1,7 @@
 #include "StandardOutput.h"
 
+#include "Messages.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +30,8 @@ int WriteFully(int fd, std::string_view text) {
 
 void WriteOutput(int fd, std::string_view text) {
     if (const int error = WriteFully(fd, text))
-        throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(error));
+        throw std::runtime_error(TranslatedText("StandardOutput", "cannot write the output: ") +
+                                 std::strerror(error));
 }
 
 void WriteErrorLine(std::string_view message) {

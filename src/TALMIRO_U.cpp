@@ -93,7 +93,7 @@ void TForm1::FormCreate() {
     DC = clientArea_;
     RC = OpenGL12::CreateRenderingContext(DC, OpenGL12::kWindowFramebuffer);
     if (!OpenGL12::MakeCurrent(DC, RC))
-        throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
+        throw OpenGL12::CannotMakeCurrent();
     SmallFontBase = glGenLists(256);
     LargeFontBase = glGenLists(256);
     BuildGlyphSets(DC->devicePixelRatio());
@@ -151,7 +151,7 @@ bool TForm1::MakeFrameCurrent() {
         return QOpenGLContext::currentContext() == RC;
     if (std::exchange(frameSkipTold_, true))
         return false; // said once
-    throw EOpenGLException(OpenGL12::kCannotMakeCurrent);
+    throw OpenGL12::CannotMakeCurrent();
 }
 
 void TForm1::DrawPage() {

@@ -134,4 +134,60 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>kein Display gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)</translation>
     </message>
 </context>
+<context>
+    <name>OpenGL12</name>
+    <message>
+        <source>Accumulation and auxiliary buffers cannot be requested here</source>
+        <translation>Akkumulations- und Hilfspuffer können hier nicht angefordert werden</translation>
+    </message>
+    <message>
+        <source>Only the main plane (layer 0) is supported</source>
+        <translation>Nur die Hauptebene (Ebene 0) wird unterstützt</translation>
+    </message>
+    <message>
+        <source>Cannot create an OpenGL rendering context: %1</source>
+        <translation>Es kann kein OpenGL-Rendering-Kontext erzeugt werden: %1</translation>
+    </message>
+    <message>
+        <source>the platform gave no reason</source>
+        <translation>die Plattform nannte keinen Grund</translation>
+    </message>
+    <message>
+        <source>wglMakeCurrent failed: the rendering context cannot be made current on the window</source>
+        <translation>wglMakeCurrent failed: der Rendering-Kontext kann im Fenster nicht aktuell gemacht werden</translation>
+    </message>
+</context>
+<context>
+    <name>GlyphRaster</name>
+    <message>
+        <source>Invalid font name: %1</source>
+        <translation>Ungültiger Schriftname: %1</translation>
+    </message>
+    <message>
+        <source>No font found for %1: install one, for example the Arial-compatible Liberation Sans (Debian package fonts-liberation)</source>
+        <translation>Keine Schrift für %1 gefunden: installieren Sie eine, zum Beispiel die zu Arial kompatible Liberation Sans (Debian-Paket fonts-liberation)</translation>
+    </message>
+    <message>
+        <source>Cannot open font %1</source>
+        <translation>Die Schrift %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Cannot scale %1</source>
+        <translation>Die Schrift %1 kann nicht skaliert werden</translation>
+    </message>
+</context>
+<context>
+    <name>StandardOutput</name>
+    <message>
+        <source>cannot write the output: </source>
+        <translation>die Ausgabe kann nicht geschrieben werden: </translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
 </TS>
