@@ -2,7 +2,7 @@
 // size times the client area's device pixel ratio. ctest runs these at ratio
 // 1 with the rest of the suite, where nothing may change, and again under
 // QT_SCALE_FACTOR=2 and on a weston output of scale 2, telling the ratio
-// they must find in TALMIRO_TEST_RATIO.
+// they must find in TALMIRO_TEST_RATIO (or QT_SCALE_FACTOR).
 
 #include "GLTestSupport.h"
 #include "GLTools.h"
@@ -48,7 +48,9 @@ void ExpectScaled(const QRect& scaled, const QRect& atOne, qreal ratio) {
 }
 
 TEST_F(HiDpi, RunsAtTheRatioItWasStartedFor) {
-    const QByteArray expected = qgetenv("TALMIRO_TEST_RATIO");
+    QByteArray expected = qgetenv("TALMIRO_TEST_RATIO");
+    if (expected.isEmpty())
+        expected = qgetenv("QT_SCALE_FACTOR");
     EXPECT_EQ(Ratio(), expected.isEmpty() ? Ratio() : expected.toDouble());
 }
 
