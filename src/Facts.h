@@ -32,13 +32,9 @@ struct MiscFacts {
     int auxBuffers = 0;
 };
 
-// The bits of a framebuffer, asked for or offered.
-struct FramebufferBits {
-    int red = 0, green = 0, blue = 0, alpha = 0;
-    int depth = 0;
-    int stencil = 0;
-    int accumRed = 0, accumGreen = 0, accumBlue = 0, accumAlpha = 0;
-    int auxBuffers = 0;
+// The bits of a framebuffer, asked for or offered: the granted bits' kind,
+// and whether it is double-buffered.
+struct FramebufferBits : BufferFacts {
     bool doubleBuffered = false;
 
     bool operator==(const FramebufferBits& o) const {

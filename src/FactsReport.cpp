@@ -92,13 +92,8 @@ QJsonObject BuffersJson(const BufferFacts& f) {
             {"aux_buffers", f.auxBuffers}};
 }
 
-BufferFacts AsBufferFacts(const FramebufferBits& b) {
-    return {b.red,      b.green,      b.blue,      b.alpha,      b.depth,     b.stencil,
-            b.accumRed, b.accumGreen, b.accumBlue, b.accumAlpha, b.auxBuffers};
-}
-
 QJsonObject RequestedJson(const FramebufferBits& requested) {
-    QJsonObject object = BuffersJson(AsBufferFacts(requested));
+    QJsonObject object = BuffersJson(requested);
     object["double_buffered"] = requested.doubleBuffered;
     return object;
 }
@@ -137,7 +132,7 @@ namespace {
 Page BufferPageBesideRequest(const BufferFacts& granted, const FactsOrigin& origin) {
     Page page = BufferPage(granted);
     page.rows.push_back({"Doppelpuffer:", kDoubleBufferRowY, YesNo(origin.doubleBuffered)});
-    Page requested = BufferPage(AsBufferFacts(origin.requested));
+    Page requested = BufferPage(origin.requested);
     requested.rows.push_back(
         {"Doppelpuffer:", kDoubleBufferRowY, YesNo(origin.requested.doubleBuffered)});
     size_t width = 0;
