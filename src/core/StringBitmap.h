@@ -5,7 +5,7 @@
 // depends on the raster position (the driver keeps the pen in single
 // precision), so it is checked for each position the string is drawn at.
 
-#include "GlyphRaster.h"
+#include "Glyphs.h"
 
 #include <cstddef>
 #include <vector>

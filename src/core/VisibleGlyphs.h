@@ -3,7 +3,7 @@
 // are drawn from the raster position to the right, so once the pen is far
 // enough past the right edge, no later glyph can put a pixel on screen.
 
-#include "GlyphRaster.h"
+#include "Glyphs.h"
 
 #include <array>
 #include <cstddef>

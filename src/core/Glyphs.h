@@ -1,9 +1,8 @@
 #pragma once
-// Monochrome glyph bitmaps of a system font for every Windows-1252 code,
-// found through fontconfig and rendered hinted by FreeType.
+// A glyph as a monochrome bitmap, and the glyphs of a Windows-1252 glyph set:
+// what the font's rasteriser delivers and the composition of strings reads.
 
 #include <array>
-#include <string>
 #include <vector>
 
 struct GlyphBitmap {
@@ -19,16 +18,3 @@ struct GlyphBitmap {
 };
 
 using GlyphTable = std::array<GlyphBitmap, 256>;
-
-struct FontFile {
-    std::string path;
-    int faceIndex = 0;
-};
-
-// fontconfig's best match for the face name; throws std::runtime_error when
-// no font is installed at all.
-FontFile ResolveFont(const std::string& faceName);
-
-// The glyphs at an em height of pixelHeight pixels (what a negative font
-// height asks for on Windows: internal leading not counted).
-GlyphTable RasterizeWindows1252(const std::string& faceName, int pixelHeight);

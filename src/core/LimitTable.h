@@ -1,0 +1,35 @@
+#pragma once
+// The implementation-dependent values a GL programmer checks, as one table:
+// the misc page, --dump and --json read the same rows, and so does whatever
+// compares two machines' values. Adding a limit is one row here (and its key
+// in data/facts.schema.json).
+
+#include <string_view>
+#include <vector>
+
+enum class LimitType { Integer, Float };
+
+// Which of two values is the better one for a program that needs the limit.
+enum class LimitBetter {
+    Higher, // most limits: a larger value offers more
+    Lower,  // granularities and the like: a smaller value is finer
+    Wider,  // a [smallest, largest] range: a lower first and a higher second value
+};
+
+struct LimitRow {
+    std::string_view key;    // the JSON key
+    std::string_view glName; // the enum's name, as glxinfo prints it
+    unsigned int glEnum;     // its value
+    int count;               // how many values the query writes
+    LimitType type;
+    // Valid from this GL version (major * 10 + minor) on, or with this extension.
+    int sinceVersion;
+    std::string_view extension; // empty: the version alone decides
+    bool compatibilityOnly;     // gone from the core profile
+    LimitBetter better;
+};
+
+const std::vector<LimitRow>& LimitTable();
+
+// The row of a JSON key; nullptr when there is none.
+const LimitRow* FindLimit(std::string_view key);
