@@ -4,17 +4,12 @@
 // current, swapped and deleted. Failures raise EOpenGLException.
 
 #include "FramebufferRequest.h"
+#include "OpenGLException.h"
 
 #include <QSurfaceFormat>
-#include <stdexcept>
 
 class QOpenGLContext;
 class QWindow;
-
-class EOpenGLException : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 namespace OpenGL12 {
 
