@@ -3,16 +3,16 @@
 // rendering context with a requested framebuffer on a native window, made
 // current, swapped and deleted. Failures raise EOpenGLException.
 
+#include "Messages.h"
+
 #include <QSurfaceFormat>
-#include <stdexcept>
 
 class QOpenGLContext;
 class QWindow;
 
-class EOpenGLException : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+// The binding's failures: the program's one failure type, under the name
+// the binding gives it.
+using EOpenGLException = Failure;
 
 namespace OpenGL12 {
 
