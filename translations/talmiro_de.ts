@@ -176,6 +176,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>wglMakeCurrent failed: the rendering context cannot be made current on the window</source>
         <translation>wglMakeCurrent ist fehlgeschlagen: der Rendering-Kontext kann im Fenster nicht aktuell gemacht werden</translation>
     </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 ist fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>GlyphRaster</name>
