@@ -1,7 +1,7 @@
 #include "GlxConfigChoice.h"
 
 #include "ConfigChoice.h"
-#include "OpenGL12.h"
+#include "OpenGLException.h"
 #include "SurfaceFormatBits.h"
 
 #include <QGuiApplication>

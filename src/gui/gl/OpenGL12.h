@@ -4,16 +4,12 @@
 // current, swapped and deleted. Failures raise EOpenGLException.
 
 #include "FramebufferRequest.h"
-#include "Messages.h"
+#include "OpenGLException.h"
 
 #include <QSurfaceFormat>
 
 class QOpenGLContext;
 class QWindow;
-
-// The binding's failures: the program's one failure type, under the name
-// the binding gives it.
-using EOpenGLException = Failure;
 
 namespace OpenGL12 {
 
