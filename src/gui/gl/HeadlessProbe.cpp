@@ -1,8 +1,10 @@
 #include "HeadlessProbe.h"
 
+#include "ContextIdentity.h"
 #include "FramebufferRequest.h"
 #include "OpenGL12.h"
 #include "PageQueries.h"
+#include "ProfileProbe.h"
 
 #include <EGL/eglext.h>
 #include <cstring>
@@ -240,5 +242,8 @@ GLFacts ProbeHeadlessFacts(const std::vector<HeadlessPlatform>& platforms) {
     origin.requested = request;
     origin.configId = context.ConfigId();
     origin.doubleBuffered = QueryDoubleBuffered();
+    facts.identity = EglIdentity(context.Display());
+    facts.core = EglCoreProfile(context.Display());
+    facts.es = EglEsProfile(context.Display());
     return facts;
 }
