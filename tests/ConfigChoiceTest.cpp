@@ -1,6 +1,7 @@
 #include "ConfigChoice.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -73,6 +74,41 @@ TEST(ClosestConfig, UnaskedAccumulationAndAuxiliaryBuffersCountAgainst) {
 
 TEST(ClosestConfig, NothingOfferedIsAnError) {
     EXPECT_THROW(ClosestConfig(Bits(8, 8, 8, 8, 32, 0), {}), std::invalid_argument);
+}
+
+} // namespace
+
+namespace {
+
+// Every attribute answers a number of its own, so a field read from the wrong
+// attribute shows.
+TEST(ReadConfigBits, ReadsEachFieldFromItsOwnAttribute) {
+    const FramebufferBits bits =
+        ReadConfigBits([](ConfigAttribute attribute) { return 10 + static_cast<int>(attribute); });
+    using A = ConfigAttribute;
+    const auto number = [](A attribute) { return 10 + static_cast<int>(attribute); };
+    EXPECT_EQ(bits.red, number(A::Red));
+    EXPECT_EQ(bits.green, number(A::Green));
+    EXPECT_EQ(bits.blue, number(A::Blue));
+    EXPECT_EQ(bits.alpha, number(A::Alpha));
+    EXPECT_EQ(bits.depth, number(A::Depth));
+    EXPECT_EQ(bits.stencil, number(A::Stencil));
+    EXPECT_EQ(bits.accumRed, number(A::AccumRed));
+    EXPECT_EQ(bits.accumGreen, number(A::AccumGreen));
+    EXPECT_EQ(bits.accumBlue, number(A::AccumBlue));
+    EXPECT_EQ(bits.accumAlpha, number(A::AccumAlpha));
+    EXPECT_EQ(bits.auxBuffers, number(A::AuxBuffers));
+    EXPECT_TRUE(bits.doubleBuffered);
+    EXPECT_FALSE(ReadConfigBits([](ConfigAttribute) { return 0; }).doubleBuffered);
+}
+
+TEST(ReadConfigBits, AFailingReadIsNotTakenForZeroBits) {
+    const auto failing = [](ConfigAttribute attribute) -> int {
+        if (attribute == ConfigAttribute::Depth)
+            throw std::runtime_error("depth cannot be read");
+        return 8;
+    };
+    EXPECT_THROW(ReadConfigBits(failing), std::runtime_error);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(HiDpi, RunsAtTheRatioItWasStartedFor) {
     QByteArray expected = qgetenv("TALMIRO_TEST_RATIO");
     if (expected.isEmpty())
         expected = qgetenv("QT_SCALE_FACTOR");
-    EXPECT_EQ(Ratio(), expected.isEmpty() ? Ratio() : expected.toDouble());
+    EXPECT_EQ(Ratio(), expected.isEmpty() ? 1.0 : expected.toDouble());
 }
 
 TEST_F(HiDpi, BufferPageHeadlineKeepsItsSizeRelativeToTheWindow) {

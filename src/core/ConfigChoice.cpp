@@ -44,3 +44,21 @@ std::size_t ClosestConfig(const FramebufferBits& request,
     return static_cast<std::size_t>(std::min_element(offered.begin(), offered.end(), closer) -
                                     offered.begin());
 }
+
+FramebufferBits ReadConfigBits(const std::function<int(ConfigAttribute)>& attribute) {
+    using A = ConfigAttribute;
+    FramebufferBits bits;
+    bits.red = attribute(A::Red);
+    bits.green = attribute(A::Green);
+    bits.blue = attribute(A::Blue);
+    bits.alpha = attribute(A::Alpha);
+    bits.depth = attribute(A::Depth);
+    bits.stencil = attribute(A::Stencil);
+    bits.accumRed = attribute(A::AccumRed);
+    bits.accumGreen = attribute(A::AccumGreen);
+    bits.accumBlue = attribute(A::AccumBlue);
+    bits.accumAlpha = attribute(A::AccumAlpha);
+    bits.auxBuffers = attribute(A::AuxBuffers);
+    bits.doubleBuffered = attribute(A::DoubleBuffered) != 0;
+    return bits;
+}

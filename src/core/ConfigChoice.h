@@ -5,6 +5,7 @@
 #include "Facts.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // The index of the configuration in offered that comes closest to request:
@@ -15,3 +16,23 @@
 // ties. offered must not be empty.
 std::size_t ClosestConfig(const FramebufferBits& request,
                           const std::vector<FramebufferBits>& offered);
+
+// A configuration's sizes as GLX and EGL both name them.
+enum class ConfigAttribute {
+    Red,
+    Green,
+    Blue,
+    Alpha,
+    Depth,
+    Stencil,
+    AccumRed,
+    AccumGreen,
+    AccumBlue,
+    AccumAlpha,
+    AuxBuffers,
+    DoubleBuffered,
+};
+
+// The bits of one configuration, each read through attribute (which throws
+// where the platform cannot tell).
+FramebufferBits ReadConfigBits(const std::function<int(ConfigAttribute)>& attribute);

@@ -1,7 +1,8 @@
 #include "GlxConfigChoice.h"
 
 #include "ConfigChoice.h"
-#include "FramebufferRequest.h"
+#include "OpenGLException.h"
+#include "SurfaceFormatBits.h"
 
 #include <QGuiApplication>
 #include <memory>
@@ -24,13 +25,44 @@ Display* GlxDisplay() {
 
 int Attribute(Display* display, GLXFBConfig config, int attribute) {
     int value = 0;
-    glXGetFBConfigAttrib(display, config, attribute, &value);
+    if (glXGetFBConfigAttrib(display, config, attribute, &value) != Success)
+        throw EOpenGLException("glXGetFBConfigAttrib failed");
     return value;
 }
 
+int GlxName(ConfigAttribute attribute) {
+    switch (attribute) {
+    case ConfigAttribute::Red:
+        return GLX_RED_SIZE;
+    case ConfigAttribute::Green:
+        return GLX_GREEN_SIZE;
+    case ConfigAttribute::Blue:
+        return GLX_BLUE_SIZE;
+    case ConfigAttribute::Alpha:
+        return GLX_ALPHA_SIZE;
+    case ConfigAttribute::Depth:
+        return GLX_DEPTH_SIZE;
+    case ConfigAttribute::Stencil:
+        return GLX_STENCIL_SIZE;
+    case ConfigAttribute::AccumRed:
+        return GLX_ACCUM_RED_SIZE;
+    case ConfigAttribute::AccumGreen:
+        return GLX_ACCUM_GREEN_SIZE;
+    case ConfigAttribute::AccumBlue:
+        return GLX_ACCUM_BLUE_SIZE;
+    case ConfigAttribute::AccumAlpha:
+        return GLX_ACCUM_ALPHA_SIZE;
+    case ConfigAttribute::AuxBuffers:
+        return GLX_AUX_BUFFERS;
+    case ConfigAttribute::DoubleBuffered:
+        return GLX_DOUBLEBUFFER;
+    }
+    return GLX_RED_SIZE; // not reached: every attribute is named above
+}
+
 int VisualDepth(Display* display, GLXFBConfig config) {
-    std::unique_ptr<XVisualInfo, decltype(&XFree)> visual(
-        glXGetVisualFromFBConfig(display, config), &XFree);
+    std::unique_ptr<XVisualInfo, decltype(&XFree)> visual(glXGetVisualFromFBConfig(display, config),
+                                                          &XFree);
     return visual ? visual->depth : 0;
 }
 
@@ -42,24 +74,13 @@ bool ForRgbaWindows(Display* display, GLXFBConfig config) {
         !Attribute(display, config, GLX_X_RENDERABLE))
         return false;
     const int visualDepth = VisualDepth(display, config);
-    return visualDepth > 0 && (Attribute(display, config, GLX_ALPHA_SIZE) == 0 || visualDepth == 32);
+    return visualDepth > 0 &&
+           (Attribute(display, config, GLX_ALPHA_SIZE) == 0 || visualDepth == 32);
 }
 
 FramebufferBits BitsOf(Display* display, GLXFBConfig config) {
-    FramebufferBits bits;
-    bits.red = Attribute(display, config, GLX_RED_SIZE);
-    bits.green = Attribute(display, config, GLX_GREEN_SIZE);
-    bits.blue = Attribute(display, config, GLX_BLUE_SIZE);
-    bits.alpha = Attribute(display, config, GLX_ALPHA_SIZE);
-    bits.depth = Attribute(display, config, GLX_DEPTH_SIZE);
-    bits.stencil = Attribute(display, config, GLX_STENCIL_SIZE);
-    bits.accumRed = Attribute(display, config, GLX_ACCUM_RED_SIZE);
-    bits.accumGreen = Attribute(display, config, GLX_ACCUM_GREEN_SIZE);
-    bits.accumBlue = Attribute(display, config, GLX_ACCUM_BLUE_SIZE);
-    bits.accumAlpha = Attribute(display, config, GLX_ACCUM_ALPHA_SIZE);
-    bits.auxBuffers = Attribute(display, config, GLX_AUX_BUFFERS);
-    bits.doubleBuffered = Attribute(display, config, GLX_DOUBLEBUFFER) != 0;
-    return bits;
+    return ReadConfigBits(
+        [&](ConfigAttribute attribute) { return Attribute(display, config, GlxName(attribute)); });
 }
 
 std::vector<FramebufferBits> OfferedForWindows(Display* display) {
@@ -73,28 +94,18 @@ std::vector<FramebufferBits> OfferedForWindows(Display* display) {
     return offered;
 }
 
-QSurfaceFormat WithBits(QSurfaceFormat format, const FramebufferBits& bits) {
-    format.setRedBufferSize(bits.red);
-    format.setGreenBufferSize(bits.green);
-    format.setBlueBufferSize(bits.blue);
-    format.setAlphaBufferSize(bits.alpha);
-    format.setDepthBufferSize(bits.depth);
-    format.setStencilBufferSize(bits.stencil);
-    format.setSwapBehavior(bits.doubleBuffered ? QSurfaceFormat::DoubleBuffer
-                                               : QSurfaceFormat::SingleBuffer);
-    return format;
-}
-
 } // namespace
 
-QSurfaceFormat ClosestGlxFormat(const QSurfaceFormat& request) {
-    Display* display = GlxDisplay();
-    if (!display)
-        return request;
-    const std::vector<FramebufferBits> offered = OfferedForWindows(display);
+QSurfaceFormat ClosestFormat(const QSurfaceFormat& request,
+                             const std::vector<FramebufferBits>& offered) {
     if (offered.empty())
         return request; // Qt tells why no context can be had
     const FramebufferBits asked = BitsOfFormat(request);
     const FramebufferBits& closest = offered[ClosestConfig(asked, offered)];
     return closest == asked ? request : WithBits(request, closest);
+}
+
+QSurfaceFormat ClosestGlxFormat(const QSurfaceFormat& request) {
+    Display* display = GlxDisplay();
+    return display ? ClosestFormat(request, OfferedForWindows(display)) : request;
 }

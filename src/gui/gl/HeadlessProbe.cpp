@@ -62,16 +62,32 @@ EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {
     return value;
 }
 
-// Pbuffers have one colour buffer; EGL offers no accumulation or auxiliary buffers.
+// EGL names no accumulation or auxiliary buffers, and a pbuffer has one
+// colour buffer: those read as 0.
+EGLint EglName(ConfigAttribute attribute) {
+    switch (attribute) {
+    case ConfigAttribute::Red:
+        return EGL_RED_SIZE;
+    case ConfigAttribute::Green:
+        return EGL_GREEN_SIZE;
+    case ConfigAttribute::Blue:
+        return EGL_BLUE_SIZE;
+    case ConfigAttribute::Alpha:
+        return EGL_ALPHA_SIZE;
+    case ConfigAttribute::Depth:
+        return EGL_DEPTH_SIZE;
+    case ConfigAttribute::Stencil:
+        return EGL_STENCIL_SIZE;
+    default:
+        return EGL_NONE;
+    }
+}
+
 FramebufferBits BitsOf(EGLDisplay display, EGLConfig config) {
-    FramebufferBits bits;
-    bits.red = Attribute(display, config, EGL_RED_SIZE);
-    bits.green = Attribute(display, config, EGL_GREEN_SIZE);
-    bits.blue = Attribute(display, config, EGL_BLUE_SIZE);
-    bits.alpha = Attribute(display, config, EGL_ALPHA_SIZE);
-    bits.depth = Attribute(display, config, EGL_DEPTH_SIZE);
-    bits.stencil = Attribute(display, config, EGL_STENCIL_SIZE);
-    return bits;
+    return ReadConfigBits([&](ConfigAttribute attribute) {
+        const EGLint name = EglName(attribute);
+        return name == EGL_NONE ? 0 : Attribute(display, config, name);
+    });
 }
 
 std::vector<EGLDeviceEXT> Devices() {

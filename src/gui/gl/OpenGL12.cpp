@@ -2,6 +2,7 @@
 
 #include "GlxConfigChoice.h"
 #include "Messages.h"
+#include "SurfaceFormatBits.h"
 
 #include <QOpenGLContext>
 #include <QStringList>
@@ -39,48 +40,29 @@ class PlatformMessages {
     QStringList messages_;
 };
 
-void SetChannelBits(QSurfaceFormat& format, int red, int green, int blue, int alpha) {
-    format.setRedBufferSize(red);
-    format.setGreenBufferSize(green);
-    format.setBlueBufferSize(blue);
-    format.setAlphaBufferSize(alpha);
-}
-
 } // namespace
 
-bool InitOpenGL() {
+void InitOpenGL() {
     // A flag left pending from earlier work would trap at the first x87
     // instruction that checks for them once its trap is unmasked: clear first.
     feclearexcept(FE_ALL_EXCEPT);
     fedisableexcept(FE_ALL_EXCEPT);
-    return true;
 }
 
 QSurfaceFormat PixelFormatRequest(TRCOptions options, int colorBits, int stencilBits) {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSwapBehavior((options & opDoubleBuffered) ? QSurfaceFormat::DoubleBuffer
-                                                        : QSurfaceFormat::SingleBuffer);
-    format.setStereo((options & opStereo) != 0);
-    if (colorBits >= 32)
-        SetChannelBits(format, 8, 8, 8, 8);
-    else if (colorBits == 24)
-        SetChannelBits(format, 8, 8, 8, 0);
-    else if (colorBits == 16)
-        SetChannelBits(format, 5, 6, 5, 0);
-    format.setDepthBufferSize(32);
-    format.setStencilBufferSize(stencilBits);
     format.setSamples(0);
-    return format;
+    return WithBits(format, RequestedFramebuffer({options, colorBits, stencilBits, 0, 0, 0}));
 }
 
 HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int stencilBits,
                              int accumBits, int auxBuffers, int layer) {
     InitOpenGL();
     if (accumBits != 0 || auxBuffers != 0)
-        throw EOpenGLException(
-            TranslatedText("OpenGL12", "Accumulation and auxiliary buffers cannot be requested here"));
+        throw EOpenGLException(TranslatedText(
+            "OpenGL12", "Accumulation and auxiliary buffers cannot be requested here"));
     if (layer != 0)
         throw EOpenGLException(
             TranslatedText("OpenGL12", "Only the main plane (layer 0) is supported"));

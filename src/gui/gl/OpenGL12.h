@@ -3,36 +3,28 @@
 // rendering context with a requested framebuffer on a native window, made
 // current, swapped and deleted. Failures raise EOpenGLException.
 
+#include "FramebufferRequest.h"
+#include "OpenGLException.h"
+
 #include <QSurfaceFormat>
-#include <stdexcept>
 
 class QOpenGLContext;
 class QWindow;
 
-class EOpenGLException : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 namespace OpenGL12 {
 
-using HDC = QWindow*;          // the window a context draws to
-using HGLRC = QOpenGLContext*; // a rendering context; null for none
-
-enum TRCOption : unsigned {
-    opDoubleBuffered = 1u << 0,
-    opGDI = 1u << 1,
-    opStereo = 1u << 2,
-};
-using TRCOptions = unsigned;
+// The form's `DC` and `RC` keep the names of a device and a rendering context:
+// here they are the window a context draws to and Qt's context (null for none).
+using HDC = QWindow*;
+using HGLRC = QOpenGLContext*;
 
 // Prepares the process for GL work: floating-point exceptions masked, so that
 // degenerate views yield infinities and NaNs instead of traps.
-bool InitOpenGL();
+void InitOpenGL();
 
-// The framebuffer asked for: RGBA with the given colour bits (32 = 8/8/8/8),
-// depth 32, the given stencil bits, no multisampling, and a legacy
-// (compatibility) context so that fixed-function GL works.
+// The framebuffer asked for (RequestedFramebuffer's bits), with no
+// multisampling and a legacy (compatibility) context so that fixed-function
+// GL works.
 QSurfaceFormat PixelFormatRequest(TRCOptions options, int colorBits, int stencilBits);
 
 // Creates a context for dc with the request above. The window takes the
@@ -43,17 +35,6 @@ QSurfaceFormat PixelFormatRequest(TRCOptions options, int colorBits, int stencil
 // here and must be 0; only the main plane (layer 0) exists.
 HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int stencilBits,
                              int accumBits, int auxBuffers, int layer);
-
-// A framebuffer request in the terms of CreateRenderingContext.
-struct TRCRequest {
-    TRCOptions options;
-    int colorBits, stencilBits, accumBits, auxBuffers, layer;
-};
-
-// What the main window asks for, and the facts probe with it: double-buffered
-// RGBA with 32 colour bits, 32 depth bits, no stencil, accumulation or
-// auxiliary buffers, main plane.
-constexpr TRCRequest kWindowFramebuffer{opDoubleBuffered, 32, 0, 0, 0, 0};
 
 HGLRC CreateRenderingContext(HDC dc, const TRCRequest& request);
 

@@ -15,6 +15,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
 }
 
+TApplication::~TApplication() {
+    Application = nullptr;
+}
+
 void TApplication::HandleException(const std::exception& e) {
     // The box runs its own event loop while the timer keeps ticking: a fault
     // that repeats on every frame must not stack up boxes.

@@ -8,6 +8,7 @@
 class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
 
     // Shows the message of e in an error box where one can be shown, and as
     // one line on stderr; the program carries on.
@@ -36,4 +37,5 @@ class TApplication : public QApplication {
     bool showingError_ = false;
 };
 
+// The application object while it exists, null before and after.
 extern TApplication* Application;

@@ -1,4 +1,4 @@
-#include "FramebufferRequest.h"
+#include "SurfaceFormatBits.h"
 
 #include <algorithm>
 
@@ -11,6 +11,18 @@ int Bits(int size) {
 
 } // namespace
 
+QSurfaceFormat WithBits(QSurfaceFormat format, const FramebufferBits& bits) {
+    format.setRedBufferSize(bits.red);
+    format.setGreenBufferSize(bits.green);
+    format.setBlueBufferSize(bits.blue);
+    format.setAlphaBufferSize(bits.alpha);
+    format.setDepthBufferSize(bits.depth);
+    format.setStencilBufferSize(bits.stencil);
+    format.setSwapBehavior(bits.doubleBuffered ? QSurfaceFormat::DoubleBuffer
+                                               : QSurfaceFormat::SingleBuffer);
+    return format;
+}
+
 FramebufferBits BitsOfFormat(const QSurfaceFormat& format) {
     FramebufferBits bits;
     bits.red = Bits(format.redBufferSize());
@@ -20,14 +32,5 @@ FramebufferBits BitsOfFormat(const QSurfaceFormat& format) {
     bits.depth = Bits(format.depthBufferSize());
     bits.stencil = Bits(format.stencilBufferSize());
     bits.doubleBuffered = format.swapBehavior() == QSurfaceFormat::DoubleBuffer;
-    return bits;
-}
-
-FramebufferBits RequestedFramebuffer(const OpenGL12::TRCRequest& request) {
-    FramebufferBits bits = BitsOfFormat(
-        OpenGL12::PixelFormatRequest(request.options, request.colorBits, request.stencilBits));
-    const int accumPerChannel = request.accumBits / 4;
-    bits.accumRed = bits.accumGreen = bits.accumBlue = bits.accumAlpha = accumPerChannel;
-    bits.auxBuffers = request.auxBuffers;
     return bits;
 }

@@ -1,0 +1,29 @@
+#include "FramebufferRequest.h"
+
+namespace {
+
+void SetColour(FramebufferBits& bits, int red, int green, int blue, int alpha) {
+    bits.red = red;
+    bits.green = green;
+    bits.blue = blue;
+    bits.alpha = alpha;
+}
+
+} // namespace
+
+FramebufferBits RequestedFramebuffer(const OpenGL12::TRCRequest& request) {
+    FramebufferBits bits;
+    if (request.colorBits >= 32)
+        SetColour(bits, 8, 8, 8, 8);
+    else if (request.colorBits == 24)
+        SetColour(bits, 8, 8, 8, 0);
+    else if (request.colorBits == 16)
+        SetColour(bits, 5, 6, 5, 0);
+    bits.depth = 32;
+    bits.stencil = request.stencilBits;
+    const int accumPerChannel = request.accumBits / 4;
+    bits.accumRed = bits.accumGreen = bits.accumBlue = bits.accumAlpha = accumPerChannel;
+    bits.auxBuffers = request.auxBuffers;
+    bits.doubleBuffered = (request.options & OpenGL12::opDoubleBuffered) != 0;
+    return bits;
+}
