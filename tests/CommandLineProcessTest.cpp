@@ -99,7 +99,7 @@ TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
 
     const std::vector<std::string> dump = Lines(run.out);
     ExpectRowsInDump(BufferPage(QueryBufferFacts()), dump);
-    ExpectRowsInDump(MiscPage(QueryMiscFacts()), dump);
+    ExpectRowsInDump(MiscPage(QueryMiscLimits()), dump);
     VersionFacts version = QueryVersionFacts();
     const QStringList extensions =
         QString::fromStdString(*version.extensions).split(' ', Qt::SkipEmptyParts);
@@ -157,15 +157,19 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
     EXPECT_EQ(framebuffer["config_id"].toInt(-1), *window.configId);
     EXPECT_EQ(root["requested"].toObject(), RequestedJson());
 
-    const MiscFacts misc = QueryMiscFacts();
+    // Every row the context answers, each as the program's own query gives it.
+    const LimitValues expected = QuerySupportedLimits();
     const QJsonObject limits = root["limits"].toObject();
-    EXPECT_EQ(limits["line_width_range"].toArray(),
-              (QJsonArray{misc.lineWidthRange[0], misc.lineWidthRange[1]}));
-    EXPECT_EQ(limits["line_width_granularity"].toDouble(), misc.lineWidthGranularity);
-    EXPECT_EQ(limits["max_lights"].toInt(-1), misc.maxLights);
-    EXPECT_EQ(limits["max_modelview_stack_depth"].toInt(-1), misc.maxModelviewStackDepth);
-    EXPECT_EQ(limits["max_projection_stack_depth"].toInt(-1), misc.maxProjectionStackDepth);
-    EXPECT_EQ(limits["aux_buffers"].toInt(-1), misc.auxBuffers);
+    EXPECT_EQ(limits.size(), qsizetype(expected.size()));
+    for (const LimitValue& value : expected) {
+        const QJsonValue got = limits[QString::fromUtf8(value.row->key.data())];
+        QJsonArray values;
+        for (double v : value.values)
+            values.append(v);
+        EXPECT_EQ(got.isArray() ? got.toArray() : QJsonArray{got}, values) << value.row->key;
+    }
+    for (std::string_view key : MiscPageKeys())
+        EXPECT_TRUE(limits.contains(QString::fromUtf8(key.data()))) << key;
 }
 
 // The window's request as --json reports it: derived from the binding's request.

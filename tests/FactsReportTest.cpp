@@ -1,5 +1,6 @@
 #include "FactsReport.h"
 #include "LocaleScope.h"
+#include "MiscLimits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +16,7 @@ GLFacts SampleFacts() {
     facts.version.version = std::nullopt;
     facts.version.extensions = " GL_ARB_multisample  GL_EXT_abgr GL_EXT_bgra ";
     facts.buffer = {8, 8, 8, 8, 24, 0, 0, 0, 0, 0, -1};
-    facts.misc = {{1.0f, 255.0f}, 0.125f, 8, 32, 16, 0};
+    facts.compatibility.limits = MiscLimits({{1.0f, 255.0f}, 0.125f, 8, 32, 16, 0});
     facts.origin.platform = "surfaceless";
     facts.origin.surface = "pbuffer";
     facts.origin.requested = {8, 8, 8, 8, 32, 0, 0, 0, 0, 0, 0, true};
@@ -64,7 +65,91 @@ Anzahl der Hilfspuffer (Auxilary Buffer) 0
 
 TEST(DumpText, ThePagesAsOnScreenInUtf8WithOneExtensionALine) {
     LocaleScope german(kGermanLocale);
-    EXPECT_EQ(DumpText(SampleFacts()), kSampleDump);
+    const std::string dump = DumpText(SampleFacts());
+    EXPECT_EQ(dump.substr(0, std::string(kSampleDump).size()), kSampleDump);
+}
+
+// The sample, as a GLX context on llvmpipe would add to it.
+GLFacts IdentifiedFacts() {
+    GLFacts facts = SampleFacts();
+    IdentityFacts& identity = facts.identity;
+    identity.accelerated = false;
+    identity.device.vendorId = 0xffffffff;
+    identity.device.deviceId = 0x1234;
+    identity.device.videoMemoryMb = 24105;
+    identity.device.unifiedMemory = true;
+    identity.driver.version = "22.3.6";
+    identity.rendererQuery = RendererQueryFacts{"core", "4.5", "4.5", "1.1", "3.2"};
+    identity.devices = {{true, std::nullopt, "swrast", std::nullopt}};
+    facts.compatibility.version = "4.5 (Compatibility Profile) Mesa 22.3.6";
+    facts.compatibility.shadingLanguageVersion = "4.50";
+    facts.compatibility.profileMask = {"compatibility"};
+    ProfileFacts core;
+    core.version = "4.5 (Core Profile) Mesa 22.3.6";
+    core.shadingLanguageVersion = "4.50";
+    core.contextFlags = {"forward_compatible", "debug"};
+    core.profileMask = {"core"};
+    core.limits = {{FindLimit("max_viewport_dims"), {16384, 8192}},
+                   {FindLimit("point_size_granularity"), {0.125}}};
+    facts.core = core;
+    return facts;
+}
+
+// Below the pages: device and driver ("unbekannt" where the platform does
+// not tell), the renderer query, the EGL devices, the profiles and the limits.
+const char* const kAddedSections = R"(
+Gerät und Treiber
+Hardwarebeschleunigt: nein
+Hersteller-ID:        0xffffffff
+Geräte-ID:            0x1234
+Videospeicher (MB):   24105
+Gemeinsamer Speicher: ja
+Software-Gerät:       unbekannt
+DRM-Render-Knoten:    unbekannt
+Treiber:              unbekannt
+Treiberversion:       22.3.6
+
+Renderer-Abfrage (GLX_MESA_query_renderer)
+Bevorzugtes Profil:                    core
+Höchste Version Kernprofil:            4.5
+Höchste Version Kompatibilitätsprofil: 4.5
+Höchste Version OpenGL ES 1:           1.1
+Höchste Version OpenGL ES 2/3:         3.2
+
+EGL-Geräte
+Gerät 1: Software: ja, DRM-Render-Knoten: unbekannt, Treiber: swrast, verwendet: unbekannt
+
+Kompatibilitätsprofil
+Version:                  4.5 (Compatibility Profile) Mesa 22.3.6
+Shading-Language-Version: 4.50
+Kontext-Flags:            keine
+Profilmaske:              compatibility
+
+Kernprofil
+Version:                  4.5 (Core Profile) Mesa 22.3.6
+Shading-Language-Version: 4.50
+Kontext-Flags:            forward_compatible debug
+Profilmaske:              core
+
+OpenGL ES
+Version: nicht verfügbar
+
+Grenzwerte Kompatibilitätsprofil
+GL_LINE_WIDTH_RANGE           1     255
+GL_LINE_WIDTH_GRANULARITY     0,125
+GL_MAX_LIGHTS                 8
+GL_MAX_MODELVIEW_STACK_DEPTH  32
+GL_MAX_PROJECTION_STACK_DEPTH 16
+GL_AUX_BUFFERS                0
+
+Grenzwerte Kernprofil
+GL_MAX_VIEWPORT_DIMS      16384     8192
+GL_POINT_SIZE_GRANULARITY 0,125
+)";
+
+TEST(DumpText, AfterThePagesDeviceDriverProfilesAndLimits) {
+    LocaleScope german(kGermanLocale);
+    EXPECT_EQ(DumpText(IdentifiedFacts()), kSampleDump + std::string(kAddedSections));
 }
 
 TEST(DumpText, NoExtensionsLeaveTheRowEmpty) {
@@ -145,9 +230,11 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
     EXPECT_EQ(root.keys(),
-              (QStringList{"extensions", "framebuffer", "limits", "platform", "renderer",
-                           "requested", "schema_version", "surface", "vendor", "version"}));
-    EXPECT_EQ(root["schema_version"].toInt(), 1);
+              (QStringList{"accelerated", "device", "devices", "driver", "extensions",
+                           "framebuffer", "limits", "platform", "profiles", "renderer",
+                           "renderer_query", "requested", "schema_version", "surface", "vendor",
+                           "version"}));
+    EXPECT_EQ(root["schema_version"].toInt(), 2);
     EXPECT_EQ(root["platform"].toString(), "surfaceless");
     EXPECT_EQ(root["surface"].toString(), "pbuffer");
     EXPECT_EQ(root["vendor"].toString(), "Mesa/X.org");
@@ -203,10 +290,67 @@ TEST(JsonText, ConfigIdOnlyWhereThePlatformTellsIt) {
 
 TEST(JsonText, FloatsKeepTheirWidenedValue) {
     GLFacts facts;
-    facts.misc.lineWidthGranularity = 0.1f;
+    MiscValues misc;
+    misc.lineWidthGranularity = 0.1f;
+    facts.compatibility.limits = MiscLimits(misc);
     const QJsonObject limits =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts)))["limits"].toObject();
     EXPECT_EQ(limits["line_width_granularity"].toDouble(), static_cast<double>(0.1f));
+}
+
+TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(SampleFacts()))).object();
+    EXPECT_TRUE(root["accelerated"].isNull());
+    for (const char* key : {"vendor_id", "device_id", "video_memory_mb", "unified_memory",
+                            "software", "drm_render_node"})
+        EXPECT_TRUE(root["device"].toObject()[key].isNull()) << key;
+    EXPECT_EQ(root["driver"].toObject(),
+              (QJsonObject{{"name", QJsonValue::Null}, {"version", QJsonValue::Null}}));
+    EXPECT_TRUE(root["renderer_query"].isNull());
+    EXPECT_EQ(root["devices"].toArray(), QJsonArray());
+    EXPECT_TRUE(root["profiles"].toObject()["core"].isNull());
+    EXPECT_TRUE(root["profiles"].toObject()["es"].isNull());
+}
+
+TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
+    GLFacts facts = IdentifiedFacts();
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt};
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts))).object();
+    EXPECT_EQ(root["accelerated"], QJsonValue(false));
+    EXPECT_EQ(root["device"].toObject(), (QJsonObject{{"vendor_id", 4294967295LL},
+                                                      {"device_id", 0x1234},
+                                                      {"video_memory_mb", 24105},
+                                                      {"unified_memory", true},
+                                                      {"software", QJsonValue::Null},
+                                                      {"drm_render_node", QJsonValue::Null}}));
+    EXPECT_EQ(root["driver"].toObject(),
+              (QJsonObject{{"name", QJsonValue::Null}, {"version", "22.3.6"}}));
+    EXPECT_EQ(root["renderer_query"].toObject(), (QJsonObject{{"preferred_profile", "core"},
+                                                              {"max_core_version", "4.5"},
+                                                              {"max_compatibility_version", "4.5"},
+                                                              {"max_gles1_version", "1.1"},
+                                                              {"max_gles2_version", "3.2"}}));
+    EXPECT_EQ(root["devices"].toArray(), (QJsonArray{QJsonObject{{"software", true},
+                                                                 {"drm_render_node", QJsonValue::Null},
+                                                                 {"driver", "swrast"},
+                                                                 {"in_use", QJsonValue::Null}}}));
+    const QJsonObject profiles = root["profiles"].toObject();
+    EXPECT_EQ(profiles["compatibility"].toObject(),
+              (QJsonObject{{"version", "4.5 (Compatibility Profile) Mesa 22.3.6"},
+                           {"shading_language_version", "4.50"},
+                           {"context_flags", QJsonArray()},
+                           {"profile_mask", QJsonArray{"compatibility"}}}));
+    const QJsonObject core = profiles["core"].toObject();
+    EXPECT_EQ(core["context_flags"].toArray(), (QJsonArray{"forward_compatible", "debug"}));
+    EXPECT_EQ(core["limits"].toObject(), (QJsonObject{{"max_viewport_dims", QJsonArray{16384, 8192}},
+                                                      {"point_size_granularity", 0.125}}));
+    EXPECT_EQ(profiles["es"].toObject(), (QJsonObject{{"version", "OpenGL ES 3.2 Mesa 22.3.6"},
+                                                      {"shading_language_version", QJsonValue::Null}}));
+    // The top-level limits are the compatibility context's, not the core one's.
+    EXPECT_TRUE(root["limits"].toObject().contains("max_lights"));
+    EXPECT_FALSE(root["limits"].toObject().contains("max_viewport_dims"));
 }
 
 } // namespace

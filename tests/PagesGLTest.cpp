@@ -166,7 +166,7 @@ TEST_F(PagesOnScreen, BufferPageShowsTheEGLConfigOnWayland) {
 }
 
 TEST_F(PagesOnScreen, MiscPageAuxiliaryRowEqualsTheBufferPageRow) {
-    const Page misc = MiscPage(QueryMiscFacts());
+    const Page misc = MiscPage(QueryMiscLimits());
     const Page buffer = BufferPage(QueryBufferFacts());
     ASSERT_NE(buffer.rows.at(3).label.find("Auxiliary"), std::string::npos);
     EXPECT_EQ(misc.rows.back().value, buffer.rows.at(3).value);

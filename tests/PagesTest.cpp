@@ -1,5 +1,6 @@
 #include "Pages.h"
 #include "LocaleScope.h"
+#include "MiscLimits.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -76,8 +77,8 @@ TEST(BufferPage, NoAccumulationBufferShowsFourZeros) {
     EXPECT_EQ(page.rows[0].value, "0     0     0     0");
 }
 
-MiscFacts LlvmpipeLikeFacts() {
-    MiscFacts f;
+LimitValues LlvmpipeLikeFacts() {
+    MiscValues f;
     f.lineWidthRange[0] = 1.0f;
     f.lineWidthRange[1] = 255.0f;
     f.lineWidthGranularity = 0.1f;
@@ -85,7 +86,7 @@ MiscFacts LlvmpipeLikeFacts() {
     f.maxModelviewStackDepth = 32;
     f.maxProjectionStackDepth = 2;
     f.auxBuffers = 0;
-    return f;
+    return MiscLimits(f);
 }
 
 TEST(MiscPage, RowsWithWidenedGranularityUnderGermanSeparator) {
@@ -110,14 +111,14 @@ TEST(MiscPage, RowsWithWidenedGranularityUnderGermanSeparator) {
 
 TEST(MiscPage, ZerosNegativesAndNonFiniteValues) {
     LocaleScope english("C");
-    MiscFacts f;
-    EXPECT_EQ(MiscPage(f).rows[0].value, "0     0");
-    EXPECT_EQ(MiscPage(f).rows[1].value, "0");
+    MiscValues f;
+    EXPECT_EQ(MiscPage(MiscLimits(f)).rows[0].value, "0     0");
+    EXPECT_EQ(MiscPage(MiscLimits(f)).rows[1].value, "0");
     f.lineWidthRange[0] = -0.5f;
     f.lineWidthRange[1] = std::numeric_limits<float>::infinity();
     f.lineWidthGranularity = std::numeric_limits<float>::quiet_NaN();
     f.maxLights = -1;
-    const Page page = MiscPage(f);
+    const Page page = MiscPage(MiscLimits(f));
     EXPECT_EQ(page.rows[0].value, "-0.5     INF");
     EXPECT_EQ(page.rows[1].value, "NAN");
     EXPECT_EQ(page.rows[2].value, "-1");
@@ -154,9 +155,9 @@ TEST(Pages, HostileIntegersInEveryField) {
         EXPECT_EQ(buffer.rows[2].value, four);
         EXPECT_EQ(buffer.rows[3].value, one);
         EXPECT_EQ(buffer.rows[4].value, one);
-        MiscFacts m;
+        MiscValues m;
         m.maxLights = m.maxModelviewStackDepth = m.maxProjectionStackDepth = m.auxBuffers = v;
-        const Page misc = MiscPage(m);
+        const Page misc = MiscPage(MiscLimits(m));
         for (size_t row : {2u, 3u, 4u, 5u})
             EXPECT_EQ(misc.rows[row].value, one) << "row " << row;
     }
@@ -177,12 +178,27 @@ TEST(MiscPage, HostileFloatsInEveryField) {
         {-0.0f, "0"},
     };
     for (const auto& [value, shown] : cases) {
-        MiscFacts f;
+        MiscValues f;
         f.lineWidthRange[0] = f.lineWidthRange[1] = f.lineWidthGranularity = value;
-        const Page page = MiscPage(f);
+        const Page page = MiscPage(MiscLimits(f));
         EXPECT_EQ(page.rows[0].value, std::string(shown) + "     " + shown);
         EXPECT_EQ(page.rows[1].value, shown);
     }
+}
+
+TEST(MiscPage, RowTheContextDoesNotSupportShowsNoValue) {
+    LimitValues limits = LlvmpipeLikeFacts();
+    limits.erase(limits.begin() + 2); // max_lights, as in a core profile
+    const Page page = MiscPage(limits);
+    EXPECT_EQ(page.rows[2].value, "");
+    EXPECT_EQ(page.rows[3].value, "32");
+}
+
+TEST(MiscPage, ShowsTheRowsItNamesInItsOrder) {
+    const LimitValues limits = LlvmpipeLikeFacts();
+    ASSERT_EQ(MiscPageKeys().size(), limits.size());
+    for (size_t i = 0; i < limits.size(); ++i)
+        EXPECT_EQ(MiscPageKeys()[i], limits[i].row->key);
 }
 
 } // namespace

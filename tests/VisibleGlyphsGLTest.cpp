@@ -27,7 +27,7 @@ Page PageContent(std::uint8_t code) {
     case kBufferPage:
         return BufferPage(QueryBufferFacts());
     default:
-        return MiscPage(QueryMiscFacts());
+        return MiscPage(QueryMiscLimits());
     }
 }
 

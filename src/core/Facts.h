@@ -2,9 +2,12 @@
 // What the OpenGL implementation answers to the pages' queries, owned: it
 // outlives the context that answered. A query that writes nothing leaves 0.
 
+#include "LimitTable.h"
+
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 // The answers of glGetString, byte for byte; nullopt where it gave none.
 struct VersionFacts {
@@ -23,14 +26,18 @@ struct BufferFacts {
     int auxBuffers = 0;
 };
 
-struct MiscFacts {
-    float lineWidthRange[2] = {0.0f, 0.0f};
-    float lineWidthGranularity = 0.0f;
-    int maxLights = 0;
-    int maxModelviewStackDepth = 0;
-    int maxProjectionStackDepth = 0;
-    int auxBuffers = 0;
+// The values of one row of the limits table, as the context answered them
+// (floats widened exactly, integers as they are).
+struct LimitValue {
+    const LimitRow* row = nullptr;
+    std::vector<double> values;
 };
+
+// The rows of the limits table a context supports, in the table's order.
+using LimitValues = std::vector<LimitValue>;
+
+// The values of a key; nullptr where the context does not support its row.
+const LimitValue* FindValue(const LimitValues& limits, std::string_view key);
 
 // The bits of a framebuffer, asked for or offered: the granted bits' kind,
 // and whether it is double-buffered.
@@ -55,10 +62,66 @@ struct FactsOrigin {
     std::optional<int> configId; // the EGL config or GLX FBConfig, where the platform tells
 };
 
-// Everything the three pages show, and where it was taken from.
+// What a context of a desktop OpenGL profile says of itself, and its limits.
+struct ProfileFacts {
+    std::string version;
+    std::optional<std::string> shadingLanguageVersion;
+    std::vector<std::string> contextFlags; // forward_compatible, debug, robust_access, no_error
+    std::vector<std::string> profileMask;  // core, compatibility
+    LimitValues limits;
+};
+
+// An OpenGL ES context's version strings.
+struct EsFacts {
+    std::string version;
+    std::optional<std::string> shadingLanguageVersion;
+};
+
+// The device and driver behind the context; nullopt where the platform does not tell.
+struct DeviceFacts {
+    std::optional<long long> vendorId, deviceId;
+    std::optional<long long> videoMemoryMb;
+    std::optional<bool> unifiedMemory;
+    std::optional<bool> software;
+    std::optional<std::string> drmRenderNode;
+};
+
+struct DriverFacts {
+    std::optional<std::string> name, version;
+};
+
+// What GLX_MESA_query_renderer offers beyond the device: the preferred
+// profile and the highest versions of each API ("4.5"), nullopt where unknown.
+struct RendererQueryFacts {
+    std::optional<std::string> preferredProfile; // core or compatibility
+    std::optional<std::string> maxCoreVersion, maxCompatibilityVersion, maxGles1Version,
+        maxGles2Version;
+};
+
+// An EGL device as EGL_EXT_device_enumeration lists it.
+struct EglDeviceFacts {
+    std::optional<bool> software;
+    std::optional<std::string> drmRenderNode;
+    std::optional<std::string> driver;
+    std::optional<bool> inUse; // whether the facts came from it, where that can be known
+};
+
+struct IdentityFacts {
+    std::optional<bool> accelerated;
+    DeviceFacts device;
+    DriverFacts driver;
+    std::optional<RendererQueryFacts> rendererQuery;
+    std::vector<EglDeviceFacts> devices;
+};
+
+// Everything the three pages show, where it was taken from, and what the
+// command line adds: the device and driver, the profiles and the limits.
 struct GLFacts {
     VersionFacts version;
     BufferFacts buffer;
-    MiscFacts misc;
     FactsOrigin origin;
+    IdentityFacts identity;
+    ProfileFacts compatibility; // the pages' context; the misc page shows six of its limits
+    std::optional<ProfileFacts> core;
+    std::optional<EsFacts> es;
 };

@@ -4,6 +4,7 @@
 // compares two machines' values. Adding a limit is one row here (and its key
 // in data/facts.schema.json).
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,13 +13,13 @@ enum class LimitType { Integer, Float };
 // Which of two values is the better one for a program that needs the limit.
 enum class LimitBetter {
     Higher, // most limits: a larger value offers more
-    Lower,  // granularities and the like: a smaller value is finer
+    Lower,  // granularities and alignments: a smaller value is finer
     Wider,  // a [smallest, largest] range: a lower first and a higher second value
 };
 
 struct LimitRow {
     std::string_view key;    // the JSON key
-    std::string_view glName; // the enum's name, as glxinfo prints it
+    std::string_view glName; // the enum's name, as glxinfo prints it (without vendor suffix)
     unsigned int glEnum;     // its value
     int count;               // how many values the query writes
     LimitType type;
@@ -27,9 +28,25 @@ struct LimitRow {
     std::string_view extension; // empty: the version alone decides
     bool compatibilityOnly;     // gone from the core profile
     LimitBetter better;
+    bool indexed = false; // asked value by value with glGetIntegeri_v (index 0 .. count - 1)
 };
 
 const std::vector<LimitRow>& LimitTable();
 
 // The row of a JSON key; nullptr when there is none.
 const LimitRow* FindLimit(std::string_view key);
+
+// What decides whether a context answers a row: its version (major * 10 +
+// minor), its profile and its extensions.
+struct LimitContext {
+    int version = 0;
+    bool coreProfile = false;
+    std::vector<std::string> extensions;
+};
+
+bool LimitApplies(const LimitRow& row, const LimitContext& context);
+
+// The leading "major.minor" of a GL_VERSION string, as major * 10 + minor
+// ("4.5 (Core Profile) Mesa 22.3.6": 45; "OpenGL ES 3.2 Mesa": 32); 0 when
+// there is none.
+int GLVersionNumber(std::string_view version);

@@ -49,16 +49,9 @@ std::string Integers(std::initializer_list<int> values) {
     return JoinValues(formatted);
 }
 
-std::string Floats(std::initializer_list<float> values) {
-    std::vector<std::string> formatted;
-    for (float value : values)
-        formatted.push_back(FormatFloat(value));
-    return JoinValues(formatted);
-}
-
 using V = VersionFacts;
 using B = BufferFacts;
-using M = MiscFacts;
+using L = LimitValues;
 
 } // namespace
 
@@ -96,25 +89,44 @@ Page BufferPage(const BufferFacts& facts) {
     return table.For(facts);
 }
 
-Page MiscPage(const MiscFacts& facts) {
-    static const PageTable<M> table{
+const std::vector<std::string_view>& MiscPageKeys() {
+    static const std::vector<std::string_view> keys{
+        "line_width_range",          "line_width_granularity",     "max_lights",
+        "max_modelview_stack_depth", "max_projection_stack_depth", "aux_buffers"};
+    return keys;
+}
+
+std::string LimitText(const LimitValues& limits, std::string_view key) {
+    const LimitValue* value = FindValue(limits, key);
+    if (!value)
+        return "";
+    std::vector<std::string> formatted;
+    for (double v : value->values)
+        formatted.push_back(value->row->type == LimitType::Float
+                                ? FormatFloat(v)
+                                : FormatInteger(static_cast<long long>(v)));
+    return JoinValues(formatted);
+}
+
+Page MiscPage(const LimitValues& limits) {
+    static const PageTable<LimitValues> table{
         "Verschiedene Daten",
         0.0,
         {
             {"Kleinste und größte Linienbreite", 8,
-             [](const M& f) { return Floats({f.lineWidthRange[0], f.lineWidthRange[1]}); }},
+             [](const L& l) { return LimitText(l, "line_width_range"); }},
             {"Granularität von Linienbreiten", 7,
-             [](const M& f) { return Floats({f.lineWidthGranularity}); }},
+             [](const L& l) { return LimitText(l, "line_width_granularity"); }},
             {"Maximale Anzahl von Lichtquellen", 5,
-             [](const M& f) { return Integers({f.maxLights}); }},
+             [](const L& l) { return LimitText(l, "max_lights"); }},
             {"Maximale Tiefe des MODELVIEW-Stacks", 3,
-             [](const M& f) { return Integers({f.maxModelviewStackDepth}); }},
+             [](const L& l) { return LimitText(l, "max_modelview_stack_depth"); }},
             {"Maximale Tiefe des PROJECTION-Stacks", 2,
-             [](const M& f) { return Integers({f.maxProjectionStackDepth}); }},
+             [](const L& l) { return LimitText(l, "max_projection_stack_depth"); }},
             {"Anzahl der Hilfspuffer (Auxilary Buffer)", 0,
-             [](const M& f) { return Integers({f.auxBuffers}); }},
+             [](const L& l) { return LimitText(l, "aux_buffers"); }},
         }};
-    return table.For(facts);
+    return table.For(limits);
 }
 
 std::vector<TextItem> PrintOrder(const Page& page) {

@@ -6,6 +6,7 @@
 #include "Facts.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // World positions shared by every page.
@@ -30,7 +31,16 @@ struct Page {
 
 Page VersionPage(const VersionFacts& facts);
 Page BufferPage(const BufferFacts& facts);
-Page MiscPage(const MiscFacts& facts);
+// The misc page: six rows of the limits table; a row the context does not
+// support shows no value.
+Page MiscPage(const LimitValues& limits);
+
+// The limits the misc page shows, top to bottom.
+const std::vector<std::string_view>& MiscPageKeys();
+
+// A row's values as a page shows them: integers or floats in the locale's
+// format, five blanks apart; empty for a row that is not there.
+std::string LimitText(const LimitValues& limits, std::string_view key);
 
 enum class GlyphSize { Small, Large };
 

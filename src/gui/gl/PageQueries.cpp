@@ -1,6 +1,13 @@
 #include "PageQueries.h"
 
+#include "Pages.h"
+
+#include <EGL/egl.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <QOpenGLContext>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -38,19 +45,170 @@ BufferFacts QueryBufferFacts() {
     return f;
 }
 
-MiscFacts QueryMiscFacts() {
-    MiscFacts f;
-    glGetFloatv(GL_LINE_WIDTH_RANGE, f.lineWidthRange);
-    glGetFloatv(GL_LINE_WIDTH_GRANULARITY, &f.lineWidthGranularity);
-    glGetIntegerv(GL_MAX_LIGHTS, &f.maxLights);
-    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &f.maxModelviewStackDepth);
-    glGetIntegerv(GL_MAX_PROJECTION_STACK_DEPTH, &f.maxProjectionStackDepth);
-    glGetIntegerv(GL_AUX_BUFFERS, &f.auxBuffers);
-    return f;
+namespace {
+
+// A GL entry point of the current context: through Qt where Qt made it,
+// through EGL otherwise.
+template <typename Function> Function GLFunction(const char* name) {
+    if (QOpenGLContext* context = QOpenGLContext::currentContext())
+        return reinterpret_cast<Function>(context->getProcAddress(name));
+    return reinterpret_cast<Function>(eglGetProcAddress(name));
+}
+
+// Takes every pending error, so that one query's error is not the next one's.
+// Bounded: a lost context may keep reporting.
+bool ClearErrors() {
+    bool any = false;
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
+        any = true;
+    return any;
+}
+
+// The most values a single query may write; the table's rows write at most 3.
+constexpr size_t kMaxValues = 16;
+
+std::optional<std::vector<double>> QueryRow(const LimitRow& row) {
+    std::array<GLint, kMaxValues> integers{};
+    std::array<GLfloat, kMaxValues> floats{};
+    if (row.indexed) {
+        const auto getIntegeri =
+            GLFunction<PFNGLGETINTEGERI_VPROC>("glGetIntegeri_v");
+        if (!getIntegeri)
+            return std::nullopt;
+        for (int i = 0; i < row.count; ++i)
+            getIntegeri(row.glEnum, static_cast<GLuint>(i), &integers[static_cast<size_t>(i)]);
+    } else if (row.type == LimitType::Float) {
+        glGetFloatv(row.glEnum, floats.data());
+    } else {
+        glGetIntegerv(row.glEnum, integers.data());
+    }
+    if (ClearErrors())
+        return std::nullopt;
+    std::vector<double> values;
+    for (size_t i = 0; i < static_cast<size_t>(row.count); ++i)
+        values.push_back(row.type == LimitType::Float ? double(floats[i]) : double(integers[i]));
+    return values;
+}
+
+std::vector<std::string> ExtensionList() {
+    std::vector<std::string> names;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    const auto getStringi = GLFunction<PFNGLGETSTRINGIPROC>("glGetStringi");
+    if (!ClearErrors() && getStringi) {
+        for (GLint i = 0; i < count; ++i)
+            if (const GLubyte* name = getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)))
+                names.emplace_back(reinterpret_cast<const char*>(name));
+        return names;
+    }
+    const std::optional<std::string> all = String(GL_EXTENSIONS);
+    ClearErrors();
+    size_t start = 0;
+    const std::string text = all.value_or("");
+    while ((start = text.find_first_not_of(' ', start)) != std::string::npos) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        names.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return names;
+}
+
+GLint Integer(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return ClearErrors() ? 0 : value;
+}
+
+std::vector<std::string> FlagNames(GLint flags) {
+    static const std::pair<GLint, const char*> kNames[] = {
+        {GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, "forward_compatible"},
+        {GL_CONTEXT_FLAG_DEBUG_BIT, "debug"},
+        {GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT, "robust_access"},
+        {GL_CONTEXT_FLAG_NO_ERROR_BIT, "no_error"}};
+    std::vector<std::string> names;
+    for (const auto& [bit, name] : kNames)
+        if (flags & bit)
+            names.emplace_back(name);
+    return names;
+}
+
+std::vector<std::string> ProfileNames(GLint mask) {
+    std::vector<std::string> names;
+    if (mask & GL_CONTEXT_CORE_PROFILE_BIT)
+        names.emplace_back("core");
+    if (mask & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT)
+        names.emplace_back("compatibility");
+    return names;
+}
+
+} // namespace
+
+LimitValues QueryLimits(const std::vector<const LimitRow*>& rows) {
+    ClearErrors();
+    LimitValues limits;
+    for (const LimitRow* row : rows)
+        if (std::optional<std::vector<double>> values = QueryRow(*row))
+            limits.push_back({row, std::move(*values)});
+    return limits;
+}
+
+LimitValues QueryMiscLimits() {
+    static const std::vector<const LimitRow*> rows = [] {
+        std::vector<const LimitRow*> misc;
+        for (std::string_view key : MiscPageKeys())
+            misc.push_back(FindLimit(key));
+        return misc;
+    }();
+    return QueryLimits(rows);
+}
+
+LimitContext QueryLimitContext() {
+    ClearErrors();
+    LimitContext context;
+    context.version = GLVersionNumber(String(GL_VERSION).value_or(""));
+    if (context.version >= 32)
+        context.coreProfile = Integer(GL_CONTEXT_PROFILE_MASK) & GL_CONTEXT_CORE_PROFILE_BIT;
+    context.extensions = ExtensionList();
+    return context;
+}
+
+LimitValues QuerySupportedLimits() {
+    const LimitContext context = QueryLimitContext();
+    std::vector<const LimitRow*> rows;
+    for (const LimitRow& row : LimitTable())
+        if (LimitApplies(row, context))
+            rows.push_back(&row);
+    return QueryLimits(rows);
+}
+
+ProfileFacts QueryProfileFacts() {
+    ClearErrors();
+    ProfileFacts facts;
+    facts.version = String(GL_VERSION).value_or("");
+    facts.shadingLanguageVersion = String(GL_SHADING_LANGUAGE_VERSION);
+    ClearErrors();
+    const int version = GLVersionNumber(facts.version);
+    if (version >= 30)
+        facts.contextFlags = FlagNames(Integer(GL_CONTEXT_FLAGS));
+    if (version >= 32)
+        facts.profileMask = ProfileNames(Integer(GL_CONTEXT_PROFILE_MASK));
+    facts.limits = QuerySupportedLimits();
+    return facts;
+}
+
+EsFacts QueryEsFacts() {
+    ClearErrors();
+    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION)};
+    ClearErrors();
+    return facts;
 }
 
 GLFacts QueryFacts() {
-    return {QueryVersionFacts(), QueryBufferFacts(), QueryMiscFacts(), {}};
+    GLFacts facts;
+    facts.version = QueryVersionFacts();
+    facts.buffer = QueryBufferFacts();
+    facts.compatibility = QueryProfileFacts();
+    return facts;
 }
 
 bool QueryDoubleBuffered() {

@@ -6,10 +6,28 @@
 
 VersionFacts QueryVersionFacts();
 BufferFacts QueryBufferFacts();
-MiscFacts QueryMiscFacts();
+// The misc page's rows of the limits table.
+LimitValues QueryMiscLimits();
+
+// The given rows of the limits table, each left out where its query raises a
+// GL error; no error is left pending for the next query.
+LimitValues QueryLimits(const std::vector<const LimitRow*>& rows);
+
+// What decides which rows the current context answers.
+LimitContext QueryLimitContext();
+
+// Every row of the limits table the current context supports.
+LimitValues QuerySupportedLimits();
+
+// The current desktop context's version strings, flags and profile mask, and
+// its limits.
+ProfileFacts QueryProfileFacts();
+
+// The current OpenGL ES context's version strings.
+EsFacts QueryEsFacts();
 
 // Whether the current framebuffer has a back buffer (not a page's question).
 bool QueryDoubleBuffered();
 
-// All of them.
+// The pages' facts, the compatibility profile's and the limits.
 GLFacts QueryFacts();

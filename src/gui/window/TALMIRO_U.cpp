@@ -165,7 +165,7 @@ void TForm1::DrawPage() {
         page = BufferPage(QueryBufferFacts());
         break;
     case kMiscPage:
-        page = MiscPage(QueryMiscFacts());
+        page = MiscPage(QueryMiscLimits());
         break;
     default:
         return;

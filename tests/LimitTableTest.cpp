@@ -1,0 +1,132 @@
+#include "FactsReport.h"
+#include "LimitTable.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+QJsonObject Schema() {
+    QFile file(TALMIRO_SCHEMA_PATH);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << TALMIRO_SCHEMA_PATH;
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString Key(const LimitRow& row) {
+    return QString::fromUtf8(row.key.data(), int(row.key.size()));
+}
+
+// A value for every row of the table, as a context that supports all would give.
+LimitValues EveryRow() {
+    LimitValues limits;
+    for (const LimitRow& row : LimitTable())
+        limits.push_back({&row, std::vector<double>(size_t(row.count), 2.0)});
+    return limits;
+}
+
+TEST(LimitTable, EveryKeyAndEnumOnceNamedAfterItsEnum) {
+    std::set<std::string_view> keys;
+    std::set<unsigned int> enums;
+    for (const LimitRow& row : LimitTable()) {
+        EXPECT_TRUE(keys.insert(row.key).second) << row.key << " twice";
+        EXPECT_TRUE(enums.insert(row.glEnum).second) << row.glName << " twice";
+        EXPECT_EQ(Key(row).toUpper(), QString::fromUtf8(row.glName.data()).mid(3)) << row.key;
+        EXPECT_GE(row.count, 1);
+        EXPECT_LE(row.count, 3);
+        EXPECT_TRUE(!row.indexed || row.type == LimitType::Integer) << row.key;
+        EXPECT_TRUE(row.better != LimitBetter::Wider || row.count == 2) << row.key;
+        EXPECT_EQ(FindLimit(row.key), &row);
+    }
+    EXPECT_EQ(FindLimit("no_such_limit"), nullptr);
+}
+
+// The schema lists exactly the table's keys, each with a description and the
+// JSON type the report writes for it.
+TEST(LimitTable, SchemaDescribesEveryRowAsTheReportWritesIt) {
+    const QJsonObject schema = Schema();
+    const QJsonObject properties =
+        schema["$defs"].toObject()["limits"].toObject()["properties"].toObject();
+    EXPECT_EQ(properties.size(), qsizetype(LimitTable().size()));
+    const QJsonObject written =
+        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText([] {
+            GLFacts facts;
+            facts.compatibility.limits = EveryRow();
+            return facts;
+        }())))
+            .object()["limits"]
+            .toObject();
+    for (const LimitRow& row : LimitTable()) {
+        const QJsonObject entry = properties[Key(row)].toObject();
+        ASSERT_FALSE(entry.isEmpty()) << row.key << " missing from the schema";
+        EXPECT_TRUE(entry["description"].toString().contains(row.glName.data())) << row.key;
+        const QString scalar = row.type == LimitType::Float ? "number" : "integer";
+        if (row.count == 1) {
+            EXPECT_EQ(entry["type"].toString(), scalar) << row.key;
+            EXPECT_FALSE(written[Key(row)].isArray()) << row.key;
+        } else {
+            EXPECT_EQ(entry["type"].toString(), "array") << row.key;
+            EXPECT_EQ(entry["items"].toObject()["type"].toString(), scalar) << row.key;
+            EXPECT_EQ(entry["minItems"].toInt(), row.count) << row.key;
+            EXPECT_EQ(written[Key(row)].toArray().size(), row.count) << row.key;
+        }
+    }
+    const QJsonArray required = schema["properties"].toObject()["limits"].toObject()["required"].toArray();
+    for (const QJsonValue& key : required)
+        EXPECT_NE(FindLimit(key.toString().toStdString()), nullptr) << key.toString().toStdString();
+}
+
+// The dump has a line for every row, under its GL name, in the table's order.
+TEST(LimitTable, DumpListsEveryRowByItsGLName) {
+    GLFacts facts;
+    facts.compatibility.limits = EveryRow();
+    const std::string dump = DumpText(facts);
+    size_t at = dump.find("\nGrenzwerte Kompatibilit");
+    ASSERT_NE(at, std::string::npos);
+    for (const LimitRow& row : LimitTable()) {
+        at = dump.find("\n" + std::string(row.glName) + " ", at);
+        ASSERT_NE(at, std::string::npos) << row.glName;
+    }
+}
+
+TEST(LimitApplies, VersionExtensionAndProfileDecide) {
+    const LimitRow& samples = *FindLimit("max_samples");         // 3.0 or ARB_framebuffer_object
+    const LimitRow& lights = *FindLimit("max_lights");           // compatibility only
+    const LimitRow& stride = *FindLimit("max_vertex_attrib_stride"); // 4.4, no extension
+    const struct {
+        LimitContext context;
+        bool samples, lights, stride;
+    } cases[] = {
+        {{21, false, {}}, false, true, false},
+        {{21, false, {"GL_ARB_framebuffer_object"}}, true, true, false},
+        {{30, false, {}}, true, true, false},
+        {{45, true, {}}, true, false, true},
+        {{45, false, {}}, true, true, true},
+        {{0, false, {"GL_ARB_framebuffer_objectX"}}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LimitApplies(samples, c.context), c.samples) << c.context.version;
+        EXPECT_EQ(LimitApplies(lights, c.context), c.lights) << c.context.version;
+        EXPECT_EQ(LimitApplies(stride, c.context), c.stride) << c.context.version;
+    }
+}
+
+TEST(GLVersionNumber, LeadingMajorMinorOfDesktopAndEsStrings) {
+    const std::pair<const char*, int> cases[] = {
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", 45},
+        {"3.1 Mesa", 31},
+        {"OpenGL ES 3.2 Mesa 22.3.6", 32},
+        {"2.1", 21},
+        {"", 0},
+        {"x.y", 0},
+        {"4", 0},
+        {"OpenGL ES", 0},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(GLVersionNumber(text), number) << text;
+}
+
+} // namespace
