@@ -95,7 +95,12 @@ TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
     EXPECT_EQ(run.err, "");
     GLFacts facts = QueryFacts();
     facts.origin = WindowOrigin(form_->RC);
-    EXPECT_EQ(run.out, DumpText(facts));
+    // The pages, up to the sections that the window's context alone does not tell.
+    const auto pages = [](const std::string& dump) {
+        return dump.substr(0, dump.find("\nGer\xC3\xA4t und Treiber\n"));
+    };
+    EXPECT_EQ(pages(run.out), pages(DumpText(facts)));
+    EXPECT_NE(run.out.find("\nGrenzwerte Kompatibilit"), std::string::npos);
 
     const std::vector<std::string> dump = Lines(run.out);
     ExpectRowsInDump(BufferPage(QueryBufferFacts()), dump);

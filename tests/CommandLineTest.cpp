@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "EnvScope.h"
 #include "PageCodes.h"
 #include "Version.h"
 
@@ -66,6 +67,38 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
         EXPECT_EQ(invocation.action, Action::UsageError);
         EXPECT_EQ(invocation.text, c.message) << c.arguments.join(' ').toStdString();
     }
+}
+
+// Qt's parser words its complaints about values in English alone; ours are whole in German.
+TEST(ParseCommandLine, WrongUseInGermanHasNoEnglishLeft) {
+    const EnvScope german("LC_ALL", "de_DE.UTF-8");
+    const ErrorCase cases[] = {
+        {{"--page"}, "Nach '--page' fehlt der Wert."},
+        {{"--platform"}, "Nach '--platform' fehlt der Wert."},
+        {{"--help=x"}, "Unerwarteter Wert nach '--help'."},
+        {{"--json=yes"}, "Unerwarteter Wert nach '--json'."},
+        {{"--bogus"}, "Unbekannte Option 'bogus'."},
+    };
+    for (const ErrorCase& c : cases) {
+        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
+        EXPECT_EQ(invocation.action, Action::UsageError);
+        EXPECT_EQ(invocation.text, c.message) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(WithoutOption, DropsTheOptionAndItsValueInEachForm) {
+    const struct {
+        QStringList options, kept;
+    } cases[] = {
+        {{"--json", "--platform", "wayland"}, {"--json"}},
+        {{"--platform=wayland", "--dump"}, {"--dump"}},
+        {{"--platform", "xcb", "--page", "misc", "--platform=wayland"}, {"--page", "misc"}},
+        {{"--platforms", "--page=platform"}, {"--platforms", "--page=platform"}},
+        {{"--json", "--", "--platform", "x"}, {"--json", "--", "--platform", "x"}},
+        {{"--platform"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutOption(c.options, "platform"), c.kept) << c.options.join(' ').toStdString();
 }
 
 TEST(ParseCommandLine, HelpNamesEveryOptionAndVersionTheProgram) {

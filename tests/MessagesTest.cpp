@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <string>
 
 namespace {
@@ -45,6 +47,26 @@ TEST(Messages, WithoutATranslationTheSourceTextStands) {
     const EnvScope all("LC_ALL", "de_DE.UTF-8");
     EXPECT_EQ(Translated("CommandLine", "no such message").toStdString(), "no such message");
     EXPECT_EQ(TranslatedText("DisplayCheck", "not set"), "nicht gesetzt");
+}
+
+TEST(Messages, ArgumentsFillThePlacesInOnePass) {
+    const EnvScope all("LC_ALL", "de_DE.UTF-8");
+    // An argument's own "%2" is text, not a place to fill.
+    EXPECT_EQ(Translated("HeadlessProbe", "%1 failed (%2)", "100%2", 12).toStdString(),
+              "100%2 ist fehlgeschlagen (12)");
+    EXPECT_EQ(TranslatedText("DisplayCheck", "now %1", std::string("/tmp/x")), "jetzt /tmp/x");
+}
+
+TEST(Messages, AFailureCarriesItsMessageInTheUsersLanguage) {
+    for (const auto& [locale, expected] :
+         {std::pair{"C", "EGL knows no device"}, std::pair{"de_DE.UTF-8", "EGL kennt kein Gerät"}}) {
+        const EnvScope all("LC_ALL", locale);
+        try {
+            throw Failure("HeadlessProbe", "EGL knows no device");
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), expected) << locale;
+        }
+    }
 }
 
 } // namespace

@@ -75,6 +75,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>Unknown page &apos;%1&apos;; choose version, buffer or misc.</source>
         <translation>Unbekannte Seite &apos;%1&apos;; wählen Sie version, buffer oder misc.</translation>
     </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Nach &apos;%1&apos; fehlt der Wert.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Unerwarteter Wert nach &apos;%1&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>
@@ -85,6 +93,18 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the Qt platform &apos;%1&apos; cannot start here (%2); the platforms installed: %3</source>
         <translation>die Qt-Plattform &apos;%1&apos; kann hier nicht starten (%2); installierte Plattformen: %3</translation>
+    </message>
+    <message>
+        <source>%1, and %2</source>
+        <translation>%1, und %2</translation>
+    </message>
+    <message>
+        <source>%1; the facts come through EGL without a display (%2)</source>
+        <translation>%1; die Daten kommen über EGL ohne Display (%2)</translation>
+    </message>
+    <message>
+        <source>the window needs Qt&apos;s platform xcb or wayland; &apos;%1&apos; shows no window on a display</source>
+        <translation>das Fenster braucht Qts Plattform xcb oder wayland; &apos;%1&apos; zeigt kein Fenster auf einem Display</translation>
     </message>
 </context>
 <context>
@@ -154,7 +174,11 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     </message>
     <message>
         <source>wglMakeCurrent failed: the rendering context cannot be made current on the window</source>
-        <translation>wglMakeCurrent failed: der Rendering-Kontext kann im Fenster nicht aktuell gemacht werden</translation>
+        <translation>wglMakeCurrent ist fehlgeschlagen: der Rendering-Kontext kann im Fenster nicht aktuell gemacht werden</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 ist fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -175,12 +199,28 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>Cannot scale %1</source>
         <translation>Die Schrift %1 kann nicht skaliert werden</translation>
     </message>
+    <message>
+        <source>%1 (FreeType error %2)</source>
+        <translation>%1 (FreeType-Fehler %2)</translation>
+    </message>
+    <message>
+        <source>FreeType cannot start</source>
+        <translation>FreeType kann nicht starten</translation>
+    </message>
+    <message>
+        <source>No Unicode map in %1</source>
+        <translation>Keine Unicode-Zuordnung in %1</translation>
+    </message>
 </context>
 <context>
     <name>StandardOutput</name>
     <message>
-        <source>cannot write the output: </source>
-        <translation>die Ausgabe kann nicht geschrieben werden: </translation>
+        <source>cannot write the output: %1</source>
+        <translation>die Ausgabe kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot keep standard output: %1</source>
+        <translation>die Standardausgabe kann nicht behalten werden: %1</translation>
     </message>
 </context>
 <context>
@@ -426,6 +466,44 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>not reported</source>
         <translation>nicht angegeben</translation>
+    </message>
+</context>
+<context>
+    <name>HeadlessProbe</name>
+    <message>
+        <source>%1 failed (%2)</source>
+        <translation>%1 ist fehlgeschlagen (%2)</translation>
+    </message>
+    <message>
+        <source>EGL cannot enumerate devices</source>
+        <translation>EGL kann die Geräte nicht aufzählen</translation>
+    </message>
+    <message>
+        <source>EGL knows no device</source>
+        <translation>EGL kennt kein Gerät</translation>
+    </message>
+    <message>
+        <source>no OpenGL context through EGL (%1)</source>
+        <translation>kein OpenGL-Kontext über EGL (%1)</translation>
+    </message>
+    <message>
+        <source>EGL has no surfaceless platform</source>
+        <translation>EGL hat keine Surfaceless-Plattform</translation>
+    </message>
+    <message>
+        <source>EGL has no device platform</source>
+        <translation>EGL hat keine Device-Plattform</translation>
+    </message>
+    <message>
+        <source>no configuration for desktop OpenGL on a pbuffer</source>
+        <translation>keine Konfiguration für Desktop-OpenGL auf einem Pbuffer</translation>
+    </message>
+</context>
+<context>
+    <name>CodePage</name>
+    <message>
+        <source>iconv cannot convert from %1 to %2</source>
+        <translation>iconv kann nicht von %1 nach %2 umwandeln</translation>
     </message>
 </context>
 </TS>

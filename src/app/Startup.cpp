@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "ContextOrigin.h"
 #include "DisplayCheck.h"
 #include "FactsProbe.h"
 #include "FactsReport.h"
@@ -41,11 +42,12 @@ int Print(const QString& text) {
     return 0;
 }
 
-// Without XDG_RUNTIME_DIR (as under sudo) Qt falls back to a folder of its
-// own, but warns about it on every run. Naming that same folder beforehand
-// keeps stderr quiet; Qt still creates it and checks that it is private.
+// Without XDG_RUNTIME_DIR (as under sudo), or with it empty, Qt falls back to
+// a folder of its own, but warns about it on every run. Naming that same
+// folder beforehand keeps stderr quiet; Qt still creates it and checks that
+// it is private.
 void ChooseRuntimeFolder() {
-    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
     const passwd* user = getpwuid(geteuid());
     const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
@@ -60,14 +62,13 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
         return;
     }
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    std::string line = message.simplified().toStdString();
+    std::string line = MessageText(message.simplified());
     if (!chosen.isEmpty())
-        line = Translated("Startup", "the Qt platform '%1' cannot start here (%2); the platforms "
-                                     "installed: %3")
-                   .arg(QString::fromLocal8Bit(chosen), QString::fromStdString(line),
-                        InstalledPlatforms().join(", "))
-                   .toLocal8Bit()
-                   .toStdString();
+        line = TranslatedText("Startup",
+                              "the Qt platform '%1' cannot start here (%2); the platforms "
+                              "installed: %3",
+                              QString::fromLocal8Bit(chosen), message.simplified(),
+                              InstalledPlatforms().join(", "));
     WriteErrorLine(line);
     std::_Exit(kFailure);
 }
@@ -91,8 +92,15 @@ std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen = {}) {
 
 // Whether Qt's platform makes windows of a display; offscreen, say, does not.
 bool HasDisplayWindows() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == "xcb" || platform == "wayland";
+    return !WindowSystem().isEmpty();
+}
+
+// Whether the user named a display or a platform to use: a fall back to EGL
+// is then worth a word.
+bool DisplayNamed() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 std::string Report(Invocation::Action action, const GLFacts& facts) {
@@ -110,21 +118,31 @@ int PrintFacts(int argc, char** argv, Invocation::Action action) {
     return 0;
 }
 
-// Through EGL alone, without a display; should EGL fail too, the line ends
-// with noDisplay: why there is no display and what helps.
+// Through EGL alone, on the platform asked for.
 int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
-                       const std::vector<HeadlessPlatform>& platforms,
-                       const std::string& noDisplay = {}) {
+                       const std::vector<HeadlessPlatform>& platforms) {
     const OwnStandardOutput output;
     QCoreApplication application(argc, argv); // the user's locale, as with a window
+    output.Write(Report(action, ProbeHeadlessFacts(platforms)));
+    return 0;
+}
+
+// Through EGL where no display can be reached. Should EGL fail too, the line
+// ends with why there is no display and what helps; where a display or a
+// platform was named, a line on stderr says that the facts come from EGL.
+int PrintFactsWithoutDisplay(int argc, char** argv, Invocation::Action action,
+                             const DisplayCheck& display) {
+    const OwnStandardOutput output;
+    QCoreApplication application(argc, argv);
     GLFacts facts;
     try {
-        facts = ProbeHeadlessFacts(platforms);
-    } catch (const EOpenGLException& e) {
-        if (noDisplay.empty())
-            throw;
-        throw EOpenGLException(e.what() + (", and " + noDisplay));
+        facts = ProbeHeadlessFacts(HeadlessPlatforms());
+    } catch (const Failure& e) {
+        throw Failure("Startup", "%1, and %2", e.what(), display.problem);
     }
+    if (DisplayNamed())
+        WriteErrorLine(TranslatedText("Startup", "%1; the facts come through EGL without a display (%2)",
+                                      display.reasons, facts.origin.platform));
     output.Write(Report(action, facts));
     return 0;
 }
@@ -132,6 +150,11 @@ int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
 // The window runs on when its context could not be created (the user has
 // seen why), but the exit status then tells a failure.
 int RunWindow(TApplication& application, std::uint8_t page) {
+    if (!HasDisplayWindows())
+        return Fail(kFailure, TranslatedText("Startup",
+                                             "the window needs Qt's platform xcb or wayland; '%1' "
+                                             "shows no window on a display",
+                                             QGuiApplication::platformName()));
     Form1 = new TForm1;
     if (!Form1->RC && !application.CanShowBoxes()) {
         // Nobody could see the window or why it stays empty; the reason is on stderr.
@@ -157,10 +180,7 @@ int Run(int argc, char** argv) {
     case Action::ShowVersion:
         return Print(invocation.text);
     case Action::UsageError:
-        return Fail(kWrongUse, Translated("Startup", "%1 See 'talmiro --help'.")
-                                   .arg(invocation.text)
-                                   .toLocal8Bit()
-                                   .toStdString());
+        return Fail(kWrongUse, TranslatedText("Startup", "%1 See 'talmiro --help'.", invocation.text));
     default:
         break;
     }
@@ -172,9 +192,9 @@ int Run(int argc, char** argv) {
     if (!invocation.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", invocation.platform.toLocal8Bit());
     const DisplayCheck display = CheckDisplay(arguments);
+    // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (facts && invocation.platform.isEmpty() && display.noDisplayReachable)
-        return PrintHeadlessFacts(argc, argv, invocation.action, HeadlessPlatforms(),
-                                  display.problem);
+        return PrintFactsWithoutDisplay(argc, argv, invocation.action, display);
     if (!display.problem.empty())
         return Fail(kFailure, display.problem);
     qInstallMessageHandler(&ExitOnFatalMessage);
@@ -187,6 +207,7 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int RunTalmiro(int argc, char** argv) {
+    OccupyClosedStandardDescriptors();
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

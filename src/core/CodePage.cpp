@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "Messages.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -12,8 +14,7 @@ class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
-                                     to);
+            throw Failure("CodePage", "iconv cannot convert from %1 to %2", from, to);
     }
     ~Converter() { iconv_close(cd_); }
     Converter(const Converter&) = delete;

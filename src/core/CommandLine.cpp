@@ -5,14 +5,15 @@
 #include "Version.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <map>
 
 namespace {
 
 const QString kProgram = QStringLiteral("talmiro");
 
-QString Tr(const char* sourceText) {
-    return Translated("CommandLine", sourceText);
+template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
+    return Translated("CommandLine", sourceText, arguments...);
 }
 
 const std::map<QString, std::uint8_t>& PageNames() {
@@ -78,7 +79,7 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     if (parser.isSet(options.version))
         return {Action::ShowVersion, 0, kProgram + " " + TALMIRO_VERSION + "\n", {}};
     if (!parser.positionalArguments().isEmpty())
-        return Error(Tr("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+        return Error(Tr("Unexpected argument '%1'.", parser.positionalArguments().first()));
     const bool dump = parser.isSet(options.dump);
     const bool json = parser.isSet(options.json);
     if (dump && json)
@@ -90,7 +91,7 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
         const QString name = parser.value(options.page);
         const auto page = PageNames().find(name);
         if (page == PageNames().end())
-            return Error(Tr("Unknown page '%1'; choose version, buffer or misc.").arg(name));
+            return Error(Tr("Unknown page '%1'; choose version, buffer or misc.", name));
         return {Action::ShowWindow, page->second, {}, {}};
     }
     if (dump)
@@ -110,15 +111,44 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
     const QString platform = parser.value(options.platform);
     if (!IsHeadless(platform) && platform != "xcb" && platform != "wayland")
         return Error(
-            Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.").arg(platform));
+            Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", platform));
     if (IsHeadless(platform) && invocation.action == Invocation::Action::ShowWindow)
-        return Error(Tr("The window needs a display; --platform %1 is for --dump and --json.")
-                         .arg(platform));
+        return Error(
+            Tr("The window needs a display; --platform %1 is for --dump and --json.", platform));
     invocation.platform = platform;
     return invocation;
 }
 
+// Qt's parser words its other complaints, about an option's value, in
+// English alone: ours say the same in the user's language.
+QString ValueError(const QString& qtText) {
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.$"));
+    static const QRegularExpression unexpected(
+        QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+    if (const QRegularExpressionMatch m = missing.match(qtText); m.hasMatch())
+        return Tr("Missing value after '%1'.", m.captured(1));
+    if (const QRegularExpressionMatch m = unexpected.match(qtText); m.hasMatch())
+        return Tr("Unexpected value after '%1'.", m.captured(1));
+    return qtText;
+}
+
 } // namespace
+
+QStringList WithoutOption(const QStringList& options, const QString& name) {
+    const QString option = "--" + name;
+    QStringList kept;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (options[i] == "--") { // what follows are no options
+            kept += options.mid(i);
+            break;
+        }
+        if (options[i] == option)
+            ++i; // its value too
+        else if (!options[i].startsWith(option + "="))
+            kept << options[i];
+    }
+    return kept;
+}
 
 Invocation ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -127,10 +157,10 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (unknown.size() == 1)
-            return Error(Tr("Unknown option '%1'.").arg(unknown.first()));
+            return Error(Tr("Unknown option '%1'.", unknown.first()));
         if (unknown.size() > 1) // "-dump" is four short options
-            return Error(Tr("Unknown options: %1.").arg(unknown.join(", ")));
-        return Error(parser.errorText()); // Qt's text: a missing value, say
+            return Error(Tr("Unknown options: %1.", unknown.join(", ")));
+        return Error(ValueError(parser.errorText()));
     }
     return Interpret(parser, options);
 }

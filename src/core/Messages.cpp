@@ -27,7 +27,7 @@ const QTranslator* GermanTranslator() {
 
 } // namespace
 
-QString Translated(const char* context, const char* sourceText) {
+QString TranslatedSource(const char* context, const char* sourceText) {
     if (GermanMessages()) {
         const QString text = GermanTranslator()->translate(context, sourceText);
         if (!text.isEmpty())
@@ -36,6 +36,8 @@ QString Translated(const char* context, const char* sourceText) {
     return QString::fromUtf8(sourceText);
 }
 
-std::string TranslatedText(const char* context, const char* sourceText) {
-    return Translated(context, sourceText).toLocal8Bit().toStdString();
+std::string MessageText(const QString& message) {
+    return message.toLocal8Bit().toStdString();
 }
+
+Failure::Failure(const QString& message) : std::runtime_error(MessageText(message)) {}

@@ -8,13 +8,62 @@
 // driver's messages stay as they come.
 
 #include <QString>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 // True when the locale asks for German messages.
 bool GermanMessages();
 
 // The translation of sourceText in context, or sourceText where there is none.
-QString Translated(const char* context, const char* sourceText);
+QString TranslatedSource(const char* context, const char* sourceText);
 
-// The same as text in the locale's encoding, for exceptions and stderr lines.
-std::string TranslatedText(const char* context, const char* sourceText);
+// A value put into a message: text in the locale's encoding (what the C
+// library, the driver or EGL give), Qt's text, or a number.
+inline QString MessageArgument(const QString& text) {
+    return text;
+}
+inline QString MessageArgument(const char* text) {
+    return QString::fromLocal8Bit(text);
+}
+inline QString MessageArgument(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+template <typename Number, std::enable_if_t<std::is_arithmetic_v<Number>, int> = 0>
+QString MessageArgument(Number number) {
+    return QString::number(number);
+}
+
+// The one way to build a message of our own: the translation of sourceText
+// in context, its %1, %2, ... replaced by arguments in order (in one pass, so
+// that an argument's own '%' stays as it is).
+template <typename... Arguments>
+QString Translated(const char* context, const char* sourceText, const Arguments&... arguments) {
+    if constexpr (sizeof...(Arguments) == 0)
+        return TranslatedSource(context, sourceText);
+    else
+        return TranslatedSource(context, sourceText).arg(MessageArgument(arguments)...);
+}
+
+// A message as text in the locale's encoding, for stderr lines.
+std::string MessageText(const QString& message);
+
+// The same as Translated, as text in the locale's encoding.
+template <typename... Arguments>
+std::string TranslatedText(const char* context, const char* sourceText,
+                           const Arguments&... arguments) {
+    return MessageText(Translated(context, sourceText, arguments...));
+}
+
+// The one exception type for the program's own failures; its what() is the
+// message in the user's language and the locale's encoding. The binding to
+// OpenGL calls it EOpenGLException. Caught in one place each: the start-up
+// for the command line, the application object for the window's handlers.
+class Failure : public std::runtime_error {
+  public:
+    explicit Failure(const QString& message);
+    // A failure with the message Translated(context, sourceText, arguments...).
+    template <typename... Arguments>
+    Failure(const char* context, const char* sourceText, const Arguments&... arguments)
+        : Failure(Translated(context, sourceText, arguments...)) {}
+};

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -30,8 +29,7 @@ int WriteFully(int fd, std::string_view text) {
 
 void WriteOutput(int fd, std::string_view text) {
     if (const int error = WriteFully(fd, text))
-        throw std::runtime_error(TranslatedText("StandardOutput", "cannot write the output: ") +
-                                 std::strerror(error));
+        throw Failure("StandardOutput", "cannot write the output: %1", std::strerror(error));
 }
 
 void WriteErrorLine(std::string_view message) {
@@ -39,10 +37,22 @@ void WriteErrorLine(std::string_view message) {
     WriteFully(STDERR_FILENO, "talmiro: " + std::string(message) + '\n');
 }
 
+void OccupyClosedStandardDescriptors() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // open() returns the lowest free number: fd itself, as the ones below are taken.
+        const int opened = open("/dev/null", O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 OwnStandardOutput::OwnStandardOutput() : stdout_(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3)) {
     if (stdout_ < 0)
-        throw std::runtime_error(std::string("cannot keep standard output: ") +
-                                 std::strerror(errno));
+        throw Failure("StandardOutput", "cannot keep standard output: %1", std::strerror(errno));
     std::fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
 }

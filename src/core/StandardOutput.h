@@ -4,13 +4,20 @@
 
 #include <string_view>
 
-// Writes all of text to the file descriptor; throws std::runtime_error
+// Writes all of text to the file descriptor; throws Failure
 // ("cannot write the output: <reason>") when it cannot.
 void WriteOutput(int fd, std::string_view text);
 
 // Writes "talmiro: <message>" as one line on standard error. Where that
 // fails there is nobody left to tell, so it never throws.
 void WriteErrorLine(std::string_view message);
+
+// Gives each closed standard descriptor (0, 1, 2) /dev/null opened for
+// reading, so that no pipe or file opened later gets its number (output
+// meant for stderr would end up there). Writing to it still fails, as
+// writing to a closed descriptor does: with stdout closed, the output
+// cannot be written and the program says so in its status.
+void OccupyClosedStandardDescriptors();
 
 // For its life, whatever the process writes to file descriptor 1 (drivers
 // print warnings and help texts there) goes to standard error, and Write

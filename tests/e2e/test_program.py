@@ -161,7 +161,11 @@ class Faults(ProgramTestCase):
 
     def test_advice_that_works_when_followed(self):
         base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        for platform in ["wayland", "xcb", None]:
+        # (QT_QPA_PLATFORM, arguments): the option wins over the variable, so the
+        # advice must change the option where one is given.
+        for platform, arguments in [("wayland", ["--json"]), ("xcb", ["--json"]),
+                                    (None, ["--json"]), (None, ["--json", "--platform", "wayland"]),
+                                    ("xcb", ["--json", "--platform=wayland"])]:
             env = dict(base, WAYLAND_DISPLAY="talmiro-nowhere")
             env.pop("QT_QPA_PLATFORM", None)
             if platform:
@@ -169,12 +173,13 @@ class Faults(ProgramTestCase):
             with tempfile.TemporaryDirectory() as runtime:
                 env["XDG_RUNTIME_DIR"] = runtime
                 # Without EGL too: otherwise the facts come from EGL with no display at all.
-                refused = subprocess.run([program_path(), "--json"],
+                refused = subprocess.run([program_path()] + arguments,
                                          env=dict(env, __EGL_VENDOR_LIBRARY_FILENAMES="/none"),
                                          capture_output=True, text=True, timeout=30)
                 self.assertEqual(refused.returncode, 1, refused.stderr)
                 advice = refused.stderr.strip().split("run it as: ", 1)[1].split()
-                print("QT_QPA_PLATFORM=%s: advice %s" % (platform, " ".join(advice)))
+                print("QT_QPA_PLATFORM=%s %s: advice %s" % (platform, " ".join(arguments),
+                                                            " ".join(advice)))
                 while "=" in advice[0]:  # leading variable assignments
                     name, value = advice.pop(0).split("=", 1)
                     env[name] = value

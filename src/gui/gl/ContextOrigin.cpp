@@ -31,9 +31,18 @@ std::optional<int> GlxConfigId(QOpenGLContext* context) {
 
 } // namespace
 
+QString WindowSystem() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "xcb")
+        return platform;
+    if (platform.startsWith("wayland"))
+        return "wayland";
+    return {};
+}
+
 FactsOrigin WindowOrigin(QOpenGLContext* context) {
     FactsOrigin origin;
-    origin.platform = QGuiApplication::platformName().toStdString();
+    origin.platform = WindowSystem().toStdString();
     origin.surface = "window";
     origin.requested = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
     origin.doubleBuffered = QueryDoubleBuffered();

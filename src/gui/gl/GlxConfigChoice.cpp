@@ -26,7 +26,7 @@ Display* GlxDisplay() {
 int Attribute(Display* display, GLXFBConfig config, int attribute) {
     int value = 0;
     if (glXGetFBConfigAttrib(display, config, attribute, &value) != Success)
-        throw EOpenGLException("glXGetFBConfigAttrib failed");
+        throw EOpenGLException("OpenGL12", "%1 failed", "glXGetFBConfigAttrib");
     return value;
 }
 

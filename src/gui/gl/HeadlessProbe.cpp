@@ -1,8 +1,10 @@
 #include "HeadlessProbe.h"
 
+#include "ContextIdentity.h"
 #include "FramebufferRequest.h"
 #include "OpenGL12.h"
 #include "PageQueries.h"
+#include "ProfileProbe.h"
 
 #include <EGL/eglext.h>
 #include <cstring>
@@ -38,7 +40,7 @@ std::string ErrorName(EGLint error) {
 }
 
 [[noreturn]] void Throw(const char* call) {
-    throw EOpenGLException(std::string(call) + " failed (" + ErrorName(eglGetError()) + ")");
+    throw EOpenGLException("HeadlessProbe", "%1 failed (%2)", call, ErrorName(eglGetError()));
 }
 
 bool HasExtension(const char* extensions, const char* name) {
@@ -94,7 +96,7 @@ std::vector<EGLDeviceEXT> Devices() {
     const auto queryDevices =
         reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
     if (!queryDevices || !HasClientExtension("EGL_EXT_device_enumeration"))
-        throw EOpenGLException("EGL cannot enumerate devices");
+        throw EOpenGLException("HeadlessProbe", "EGL cannot enumerate devices");
     EGLint count = 0;
     if (!queryDevices(0, nullptr, &count))
         Throw("eglQueryDevicesEXT");
@@ -103,7 +105,7 @@ std::vector<EGLDeviceEXT> Devices() {
         Throw("eglQueryDevicesEXT");
     devices.resize(static_cast<size_t>(count));
     if (devices.empty())
-        throw EOpenGLException("EGL knows no device");
+        throw EOpenGLException("HeadlessProbe", "EGL knows no device");
     return devices;
 }
 
@@ -158,7 +160,7 @@ HeadlessContext::HeadlessContext(const FramebufferBits& request,
                         ": " + e.what();
         }
     }
-    throw EOpenGLException("no OpenGL context through EGL (" + failures + ")");
+    throw EOpenGLException("HeadlessProbe", "no OpenGL context through EGL (%1)", failures);
 }
 
 HeadlessContext::~HeadlessContext() {
@@ -168,13 +170,13 @@ HeadlessContext::~HeadlessContext() {
 void HeadlessContext::Open(HeadlessPlatform platform, const FramebufferBits& request) {
     if (platform == HeadlessPlatform::Surfaceless) {
         if (!HasClientExtension("EGL_MESA_platform_surfaceless"))
-            throw EOpenGLException("EGL has no surfaceless platform");
+            throw EOpenGLException("HeadlessProbe", "EGL has no surfaceless platform");
         OpenOn(eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
                request);
         return;
     }
     if (!HasClientExtension("EGL_EXT_platform_device"))
-        throw EOpenGLException("EGL has no device platform");
+        throw EOpenGLException("HeadlessProbe", "EGL has no device platform");
     std::string failures;
     for (EGLDeviceEXT device : Devices()) {
         try {
@@ -185,7 +187,7 @@ void HeadlessContext::Open(HeadlessPlatform platform, const FramebufferBits& req
             failures += (failures.empty() ? "" : ", ") + std::string(e.what());
         }
     }
-    throw EOpenGLException(failures);
+    throw EOpenGLException(QString::fromLocal8Bit(failures.c_str()));
 }
 
 void HeadlessContext::OpenOn(EGLDisplay display, const FramebufferBits& request) {
@@ -198,7 +200,7 @@ void HeadlessContext::OpenOn(EGLDisplay display, const FramebufferBits& request)
         Throw("eglBindAPI(EGL_OPENGL_API)");
     const OfferedConfigs offered = PbufferConfigs(display_);
     if (offered.configs.empty())
-        throw EOpenGLException("no configuration for desktop OpenGL on a pbuffer");
+        throw EOpenGLException("HeadlessProbe", "no configuration for desktop OpenGL on a pbuffer");
     const EGLConfig config = offered.configs[ClosestConfig(request, offered.bits)];
     configId_ = Attribute(display_, config, EGL_CONFIG_ID);
     const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
@@ -240,5 +242,8 @@ GLFacts ProbeHeadlessFacts(const std::vector<HeadlessPlatform>& platforms) {
     origin.requested = request;
     origin.configId = context.ConfigId();
     origin.doubleBuffered = QueryDoubleBuffered();
+    facts.identity = EglIdentity(context.Display());
+    facts.core = EglCoreProfile(context.Display());
+    facts.es = EglEsProfile(context.Display());
     return facts;
 }

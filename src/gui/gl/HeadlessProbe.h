@@ -29,6 +29,7 @@ class HeadlessContext {
 
     HeadlessPlatform Platform() const { return platform_; }
     EGLint ConfigId() const { return configId_; }
+    EGLDisplay Display() const { return display_; }
 
   private:
     void Open(HeadlessPlatform platform, const FramebufferBits& request);

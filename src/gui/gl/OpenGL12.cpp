@@ -61,11 +61,10 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
                              int accumBits, int auxBuffers, int layer) {
     InitOpenGL();
     if (accumBits != 0 || auxBuffers != 0)
-        throw EOpenGLException(TranslatedText(
-            "OpenGL12", "Accumulation and auxiliary buffers cannot be requested here"));
+        throw EOpenGLException("OpenGL12",
+                               "Accumulation and auxiliary buffers cannot be requested here");
     if (layer != 0)
-        throw EOpenGLException(
-            TranslatedText("OpenGL12", "Only the main plane (layer 0) is supported"));
+        throw EOpenGLException("OpenGL12", "Only the main plane (layer 0) is supported");
     if (!dc->handle()) {
         dc->setSurfaceType(QSurface::OpenGLSurface);
         dc->setFormat(ClosestGlxFormat(PixelFormatRequest(options, colorBits, stencilBits)));
@@ -77,10 +76,8 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
     if (!context->create()) {
         const QString why = messages.Joined();
         throw EOpenGLException(
-            Translated("OpenGL12", "Cannot create an OpenGL rendering context: %1")
-                .arg(why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why)
-                .toLocal8Bit()
-                .toStdString());
+            "OpenGL12", "Cannot create an OpenGL rendering context: %1",
+            why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why);
     }
     return context.release();
 }
@@ -92,16 +89,16 @@ HGLRC CreateRenderingContext(HDC dc, const TRCRequest& request) {
 
 void DestroyRenderingContext(HGLRC rc) {
     if (!rc)
-        throw EOpenGLException("wglDeleteContext failed");
+        throw EOpenGLException(QStringLiteral("wglDeleteContext failed")); // the binding's fixed text
     if (QOpenGLContext::currentContext() == rc)
         rc->doneCurrent();
     delete rc;
 }
 
 EOpenGLException CannotMakeCurrent() {
-    return EOpenGLException(TranslatedText(
+    return EOpenGLException(
         "OpenGL12",
-        "wglMakeCurrent failed: the rendering context cannot be made current on the window"));
+        "wglMakeCurrent failed: the rendering context cannot be made current on the window");
 }
 
 bool MakeCurrent(HDC dc, HGLRC rc) {

@@ -1,9 +1,7 @@
 #pragma once
-// What the GL binding raises when the platform refuses.
+// What the GL binding raises when the platform refuses: the program's one
+// failure type, under the name the binding gives it.
 
-#include <stdexcept>
+#include "Messages.h"
 
-class EOpenGLException : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using EOpenGLException = Failure;

@@ -1,5 +1,6 @@
 #include "DisplayCheck.h"
 
+#include "CommandLine.h"
 #include "Messages.h"
 
 #include <QCoreApplication>
@@ -20,12 +21,9 @@
 
 namespace {
 
-QString Tr(const char* sourceText) {
-    return Translated("DisplayCheck", sourceText);
-}
-
-std::string Text(const QString& text) {
-    return text.toLocal8Bit().toStdString();
+template <typename... Arguments>
+std::string Tr(const char* sourceText, const Arguments&... arguments) {
+    return TranslatedText("DisplayCheck", sourceText, arguments...);
 }
 
 enum class Remedy { VirtualDisplay, Authorisation, InstalledPlatform };
@@ -42,7 +40,8 @@ class StderrCapture {
         if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
         saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        dup2(pipe_[1], STDERR_FILENO);
+        if (saved_ >= 0) // without a stderr to restore, leave it alone
+            dup2(pipe_[1], STDERR_FILENO);
     }
     ~StderrCapture() {
         Restore();
@@ -99,11 +98,11 @@ Problem X11Problem() {
         return {};
     const QString name = qEnvironmentVariable("DISPLAY");
     if (!reason.isEmpty())
-        return {Text(Tr("the X display %1 refused the connection (%2)")
-                         .arg(name, QString::fromLocal8Bit(reason))),
+        return {Tr("the X display %1 refused the connection (%2)", name,
+                   QString::fromLocal8Bit(reason)),
                 Remedy::Authorisation};
-    return {Text(Tr("cannot open the X display %1")
-                     .arg(name.isEmpty() ? Tr("(DISPLAY is not set)") : name))};
+    return {Tr("cannot open the X display %1",
+               name.isEmpty() ? Translated("DisplayCheck", "(DISPLAY is not set)") : name)};
 }
 
 // libwayland prints why a connection failed; while probing, that reason goes
@@ -144,13 +143,12 @@ Problem WaylandProblem() {
     const QByteArray name =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : "wayland-0";
     const std::string why = waylandLog.empty() ? std::strerror(error) : waylandLog;
-    return {Text(Tr("cannot connect to the Wayland display %1 (%2)")
-                     .arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(why.c_str())))};
+    return {Tr("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name), why)};
 }
 
 Problem ProblemOf(const QByteArray& plugin) {
     if (!InstalledPlatforms().contains(QString::fromLocal8Bit(plugin)))
-        return {Text(Tr("no Qt platform '%1' is installed").arg(QString::fromLocal8Bit(plugin))),
+        return {Tr("no Qt platform '%1' is installed", QString::fromLocal8Bit(plugin)),
                 Remedy::InstalledPlatform};
     if (IsWayland(plugin))
         return WaylandProblem();
@@ -160,32 +158,38 @@ Problem ProblemOf(const QByteArray& plugin) {
 }
 
 // The command that runs the program with the same options on a virtual X
-// display, with the X11 platform where QT_QPA_PLATFORM would keep Qt off it.
-std::string UnderXvfb(const QStringList& arguments) {
+// display: with the X11 platform where --platform or QT_QPA_PLATFORM would
+// keep Qt off it (the option wins over the variable, so it is the option that
+// changes where it is given).
+QString UnderXvfb(const QStringList& arguments) {
     QStringList command{"xvfb-run", "-a", "talmiro"};
-    command += arguments.mid(1);
+    const QStringList options = arguments.mid(1);
+    const QStringList withoutPlatform = WithoutOption(options, "platform");
+    command += withoutPlatform;
     const QList<QByteArray> candidates = PlatformCandidates();
-    if (std::none_of(candidates.begin(), candidates.end(),
-                     [](const QByteArray& entry) { return IsX11(PluginName(entry)); }))
+    if (withoutPlatform != options)
+        command << "--platform" << "xcb";
+    else if (std::none_of(candidates.begin(), candidates.end(),
+                          [](const QByteArray& entry) { return IsX11(PluginName(entry)); }))
         command.prepend("QT_QPA_PLATFORM=xcb");
-    return command.join(' ').toStdString();
+    return command.join(' ');
 }
 
 std::string Advice(Remedy remedy, const QStringList& arguments) {
     switch (remedy) {
     case Remedy::Authorisation: {
         const QString file = qEnvironmentVariable("XAUTHORITY");
-        return Text(Tr("its authorisation is the likely cause: XAUTHORITY (%1) must name the "
-                       "file with the display's cookie")
-                        .arg(file.isEmpty() ? Tr("not set") : Tr("now %1").arg(file)));
+        return Tr("its authorisation is the likely cause: XAUTHORITY (%1) must name the file "
+                  "with the display's cookie",
+                  file.isEmpty() ? Translated("DisplayCheck", "not set")
+                                 : Translated("DisplayCheck", "now %1", file));
     }
     case Remedy::InstalledPlatform:
-        return Text(Tr("the platforms installed: %1").arg(InstalledPlatforms().join(", ")));
+        return Tr("the platforms installed: %1", InstalledPlatforms().join(", "));
     case Remedy::VirtualDisplay:
         break;
     }
-    return Text(
-        Tr("without a desktop, run it as: %1").arg(QString::fromStdString(UnderXvfb(arguments))));
+    return Tr("without a desktop, run it as: %1", UnderXvfb(arguments));
 }
 
 } // namespace
@@ -250,7 +254,7 @@ DisplayCheck CheckDisplay(const QStringList& arguments) {
     const bool onlyDisplaysMissing = OnlyDisplaysMissing(problems);
     if (onlyDisplaysMissing && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        problems = {{Text(Tr("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"))}};
+        problems = {{Tr("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)")}};
     std::string line;
     std::vector<Remedy> remedies;
     for (const Problem& problem : problems) {
@@ -258,9 +262,10 @@ DisplayCheck CheckDisplay(const QStringList& arguments) {
         if (std::find(remedies.begin(), remedies.end(), problem.remedy) == remedies.end())
             remedies.push_back(problem.remedy);
     }
+    const std::string reasons = line;
     for (Remedy remedy : remedies)
         line += "; " + Advice(remedy, arguments);
-    return {line, onlyDisplaysMissing};
+    return {line, reasons, onlyDisplaysMissing};
 }
 
 std::string DisplayProblem(const QStringList& arguments) {

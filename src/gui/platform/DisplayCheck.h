@@ -25,6 +25,7 @@ std::string DisplayProblem(const QStringList& arguments);
 // without a desktop. Each check connects once to each display it tries.
 struct DisplayCheck {
     std::string problem;
+    std::string reasons; // the problem without the advice
     bool noDisplayReachable = false;
 };
 DisplayCheck CheckDisplay(const QStringList& arguments);

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -30,16 +29,13 @@ void DoneFace(FT_FaceRec_* face) {
 using LibraryPtr = std::unique_ptr<FT_LibraryRec_, Deleter<FT_LibraryRec_, DoneLibrary>>;
 using FacePtr = std::unique_ptr<FT_FaceRec_, Deleter<FT_FaceRec_, DoneFace>>;
 
-std::string Message(const char* sourceText, const std::string& argument) {
-    return Translated("GlyphRaster", sourceText)
-        .arg(QString::fromLocal8Bit(argument.c_str()))
-        .toLocal8Bit()
-        .toStdString();
+template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
+    return Translated("GlyphRaster", sourceText, arguments...);
 }
 
-void Check(FT_Error error, const std::string& what) {
+void Check(FT_Error error, const QString& what) {
     if (error)
-        throw std::runtime_error(what + " (FreeType error " + std::to_string(error) + ")");
+        throw Failure("GlyphRaster", "%1 (FreeType error %2)", what, error);
 }
 
 GlyphBitmap CopyGlyph(FT_GlyphSlot slot) {
@@ -74,17 +70,17 @@ FontFile ResolveFont(const std::string& faceName) {
     FcConfig* config = FcConfigGetCurrent();
     PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(faceName.c_str())));
     if (!pattern)
-        throw std::runtime_error(Message("Invalid font name: %1", faceName));
+        throw Failure("GlyphRaster", "Invalid font name: %1", faceName);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(config, pattern.get(), &result));
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
-        throw std::runtime_error(Message("No font found for %1: install one, for example the "
-                                         "Arial-compatible Liberation Sans (Debian package "
-                                         "fonts-liberation)",
-                                         faceName));
+        throw Failure("GlyphRaster",
+                      "No font found for %1: install one, for example the Arial-compatible "
+                      "Liberation Sans (Debian package fonts-liberation)",
+                      faceName);
     FontFile font{reinterpret_cast<const char*>(file), 0};
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &font.faceIndex);
     return font;
@@ -93,15 +89,15 @@ FontFile ResolveFont(const std::string& faceName) {
 GlyphTable RasterizeWindows1252(const std::string& faceName, int pixelHeight) {
     const FontFile font = ResolveFont(faceName);
     FT_Library rawLibrary = nullptr;
-    Check(FT_Init_FreeType(&rawLibrary), "FreeType cannot start");
+    Check(FT_Init_FreeType(&rawLibrary), Tr("FreeType cannot start"));
     LibraryPtr library(rawLibrary);
     FT_Face rawFace = nullptr;
     Check(FT_New_Face(library.get(), font.path.c_str(), font.faceIndex, &rawFace),
-          Message("Cannot open font %1", font.path));
+          Tr("Cannot open font %1", font.path));
     FacePtr face(rawFace);
-    Check(FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE), "No Unicode map in " + font.path);
+    Check(FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE), Tr("No Unicode map in %1", font.path));
     Check(FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(pixelHeight)),
-          Message("Cannot scale %1", font.path));
+          Tr("Cannot scale %1", font.path));
 
     GlyphTable table;
     const auto& codePoints = CodePage::Windows1252CodePoints();

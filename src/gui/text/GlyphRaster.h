@@ -11,7 +11,7 @@ struct FontFile {
     int faceIndex = 0;
 };
 
-// fontconfig's best match for the face name; throws std::runtime_error when
+// fontconfig's best match for the face name; throws Failure when
 // no font is installed at all.
 FontFile ResolveFont(const std::string& faceName);
 

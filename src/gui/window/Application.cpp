@@ -5,7 +5,6 @@
 
 #include <QMessageBox>
 #include <QScreen>
-#include <stdexcept>
 
 TApplication* Application = nullptr;
 
@@ -34,7 +33,7 @@ void TApplication::HandleException(const std::exception& e) {
 }
 
 void TApplication::HandleUnknownException() {
-    HandleException(std::runtime_error(TranslatedText("Application", "Unknown error")));
+    HandleException(Failure("Application", "Unknown error"));
 }
 
 bool TApplication::CanShowBoxes() const {
