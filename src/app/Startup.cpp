@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
@@ -147,14 +149,33 @@ int PrintFactsWithoutDisplay(int argc, char** argv, Invocation::Action action,
     return 0;
 }
 
-// The window runs on when its context could not be created (the user has
-// seen why), but the exit status then tells a failure.
+// Why the screen's scale (QT_SCALE_FACTOR times the screen's own) leaves the
+// window no room to be drawn: a ratio that is not finite and positive, or a
+// screen of less than a pixel in Qt's units. Empty where it is usable.
+QString ScaleProblem() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const qreal ratio = screen->devicePixelRatio();
+    const QSize area = screen->geometry().size();
+    if (std::isfinite(ratio) && ratio > 0 && !area.isEmpty())
+        return {};
+    return Translated("Startup",
+                      "the screen's scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 "
+                      "pixels, where no window can be drawn; choose a scale such as 1 or 2",
+                      ratio, qEnvironmentVariable("QT_SCALE_FACTOR"), area.width(), area.height());
+}
+
+// The window runs on when its context could not be created or its font not
+// be found (the user has seen why), but the exit status then tells a failure.
 int RunWindow(TApplication& application, std::uint8_t page) {
     if (!HasDisplayWindows())
         return Fail(kFailure, TranslatedText("Startup",
                                              "the window needs Qt's platform xcb or wayland; '%1' "
                                              "shows no window on a display",
                                              QGuiApplication::platformName()));
+    if (const QString problem = ScaleProblem(); !problem.isEmpty())
+        return Fail(kWrongUse, MessageText(problem));
     Form1 = new TForm1;
     if (!Form1->RC && !application.CanShowBoxes()) {
         // Nobody could see the window or why it stays empty; the reason is on stderr.
@@ -168,7 +189,7 @@ int RunWindow(TApplication& application, std::uint8_t page) {
     const bool hadContext = Form1->RC != nullptr;
     delete Form1;
     Form1 = nullptr;
-    return status != 0 || hadContext ? status : kFailure;
+    return status != 0 || (hadContext && !application.HadFailure()) ? status : kFailure;
 }
 
 int Run(int argc, char** argv) {
