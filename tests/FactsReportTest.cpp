@@ -15,11 +15,24 @@ GLFacts SampleFacts() {
     facts.version.renderer = "llvmpipe \xFC\x80"; // Windows-1252 bytes: u umlaut and the euro sign
     facts.version.version = std::nullopt;
     facts.version.extensions = " GL_ARB_multisample  GL_EXT_abgr GL_EXT_bgra ";
-    facts.buffer = {8, 8, 8, 8, 24, 0, 0, 0, 0, 0, -1};
-    facts.compatibility.limits = MiscLimits({{1.0f, 255.0f}, 0.125f, 8, 32, 16, 0});
+    BufferFacts& buffer = facts.buffer; // by name: a reordered field cannot change the sample
+    buffer.red = buffer.green = buffer.blue = buffer.alpha = 8;
+    buffer.depth = 24;
+    buffer.auxBuffers = -1;
+    MiscValues misc;
+    misc.lineWidthRange[0] = 1.0f;
+    misc.lineWidthRange[1] = 255.0f;
+    misc.lineWidthGranularity = 0.125f;
+    misc.maxLights = 8;
+    misc.maxModelviewStackDepth = 32;
+    misc.maxProjectionStackDepth = 16;
+    facts.compatibility.limits = MiscLimits(misc);
     facts.origin.platform = "surfaceless";
     facts.origin.surface = "pbuffer";
-    facts.origin.requested = {8, 8, 8, 8, 32, 0, 0, 0, 0, 0, 0, true};
+    FramebufferBits& requested = facts.origin.requested;
+    requested.red = requested.green = requested.blue = requested.alpha = 8;
+    requested.depth = 32;
+    requested.doubleBuffered = true;
     facts.origin.doubleBuffered = false;
     facts.origin.configId = 25;
     return facts;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <xcb/xcb.h>
+// After Qt's headers.
+#include <GL/gl.h>
 
 namespace {
 
@@ -170,6 +172,35 @@ TEST_F(PagesOnScreen, MiscPageAuxiliaryRowEqualsTheBufferPageRow) {
     const Page buffer = BufferPage(QueryBufferFacts());
     ASSERT_NE(buffer.rows.at(3).label.find("Auxiliary"), std::string::npos);
     EXPECT_EQ(misc.rows.back().value, buffer.rows.at(3).value);
+}
+
+// A row the context does not know is left out; neither its error nor one
+// pending before costs another row or stays behind for the next query.
+TEST_F(PagesOnScreen, LimitQueriesLeaveNoErrorBehindAndLoseNoRow) {
+    const LimitRow unknown{"unknown", "GL_UNKNOWN", 0xFFFF, 1, LimitType::Integer, 10, "", false,
+                           LimitBetter::Higher};
+    const LimitRow* textureSize = FindLimit("max_texture_size");
+    glEnable(0xFFFF); // leaves GL_INVALID_ENUM pending
+    const LimitRow* viewport = FindLimit("max_viewport_dims");
+    const LimitValues limits = QueryLimits({textureSize, &unknown, viewport, &unknown});
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    ASSERT_EQ(limits.size(), 2u);
+    EXPECT_EQ(limits[0].row, textureSize);
+    EXPECT_GE(limits[0].values.at(0), 1024.0);
+    EXPECT_EQ(limits[1].row, viewport);
+    EXPECT_EQ(limits[1].values.size(), 2u);
+
+    glEnable(0xFFFF);
+    const LimitValues supported = QuerySupportedLimits();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // The compatibility context of a 4.5 implementation answers every row.
+    if (GLVersionNumber(QueryVersionFacts().version.value_or("")) >= 45) {
+        EXPECT_EQ(supported.size(), LimitTable().size());
+    }
+    const LimitValue* workGroups = FindValue(supported, "max_compute_work_group_count");
+    ASSERT_NE(workGroups, nullptr);
+    for (double count : workGroups->values)
+        EXPECT_GE(count, 65535.0);
 }
 
 TEST(PagesWide, HeadlineAboveTheTopEdgeIsGoneWhileTheFirstRowStays) {

@@ -239,6 +239,244 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     </message>
 </context>
 <context>
+    <name>FactsFile</name>
+    <message>
+        <source>&apos;%1&apos; is %2; expected %3</source>
+        <translation>&apos;%1&apos; ist %2; erwartet wird %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is &quot;%2&quot;, which holds no version number like 4.5</source>
+        <translation>&apos;%1&apos; ist &quot;%2&quot; und enthält keine Versionsnummer wie 4.5</translation>
+    </message>
+    <message>
+        <source>a directory, not a file</source>
+        <translation>ein Verzeichnis, keine Datei</translation>
+    </message>
+    <message>
+        <source>a number or an array of numbers</source>
+        <translation>eine Zahl oder ein Array von Zahlen</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>a number, true or false</source>
+        <translation>eine Zahl, true oder false</translation>
+    </message>
+    <message>
+        <source>a string or null</source>
+        <translation>eine Zeichenkette oder null</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>eine Zeichenkette</translation>
+    </message>
+    <message>
+        <source>a string, a number, true, false or null</source>
+        <translation>eine Zeichenkette, eine Zahl, true, false oder null</translation>
+    </message>
+    <message>
+        <source>a version string or null</source>
+        <translation>eine Versionsangabe oder null</translation>
+    </message>
+    <message>
+        <source>an array of %1 numbers</source>
+        <translation>ein Array von %1 Zahlen</translation>
+    </message>
+    <message>
+        <source>an array of extension names</source>
+        <translation>ein Array von Extension-Namen</translation>
+    </message>
+    <message>
+        <source>an array of objects</source>
+        <translation>ein Array von Objekten</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>ein Array</translation>
+    </message>
+    <message>
+        <source>an object or null</source>
+        <translation>ein Objekt oder null</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>ein Objekt</translation>
+    </message>
+    <message>
+        <source>cannot be opened (%1)</source>
+        <translation>kann nicht geöffnet werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>empty; expected a JSON object</source>
+        <translation>leer; erwartet wird ein JSON-Objekt</translation>
+    </message>
+    <message>
+        <source>holds bytes that are not UTF-8</source>
+        <translation>enthält Bytes, die kein UTF-8 sind</translation>
+    </message>
+    <message>
+        <source>holds no JSON object</source>
+        <translation>enthält kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <source>larger than 16 MiB; talmiro --json writes some kilobytes</source>
+        <translation>größer als 16 MiB; talmiro --json schreibt einige Kilobyte</translation>
+    </message>
+    <message>
+        <source>no schema_version; expected 1 or 2</source>
+        <translation>kein schema_version; erwartet wird 1 oder 2</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>keine solche Datei</translation>
+    </message>
+    <message>
+        <source>not JSON (near line %1, column %2)</source>
+        <translation>kein JSON (nahe Zeile %1, Spalte %2)</translation>
+    </message>
+    <message>
+        <source>null</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>schema_version %1; expected 1 or 2</source>
+        <translation>schema_version %1; erwartet wird 1 oder 2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>Standardeingabe</translation>
+    </message>
+    <message>
+        <source>the JSON ends before it is complete (a truncated file?)</source>
+        <translation>das JSON endet, bevor es vollständig ist (eine abgeschnittene Datei?)</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true oder false</translation>
+    </message>
+    <message>
+        <source>true, false or null</source>
+        <translation>true, false oder null</translation>
+    </message>
+</context>
+<context>
+    <name>MachineComparison</name>
+    <message>
+        <source> (better in A)</source>
+        <translation> (besser in A)</translation>
+    </message>
+    <message>
+        <source> (better in B)</source>
+        <translation> (besser in B)</translation>
+    </message>
+    <message>
+        <source> (higher in A)</source>
+        <translation> (höher in A)</translation>
+    </message>
+    <message>
+        <source> (higher in B)</source>
+        <translation> (höher in B)</translation>
+    </message>
+    <message>
+        <source> (some values better in A, some in B)</source>
+        <translation> (manche Werte besser in A, manche in B)</translation>
+    </message>
+    <message>
+        <source> (which is better is unknown)</source>
+        <translation> (welcher besser ist, ist unbekannt)</translation>
+    </message>
+    <message>
+        <source>%1 is %2; the baseline needs %3 or better</source>
+        <translation>%1 ist %2; die Baseline verlangt %3 oder besser</translation>
+    </message>
+    <message>
+        <source>%1 is %2; the baseline needs %3 or higher</source>
+        <translation>%1 ist %2; die Baseline verlangt %3 oder höher</translation>
+    </message>
+    <message>
+        <source>%1 is %2; the baseline needs at least %3</source>
+        <translation>%1 ist %2; die Baseline verlangt mindestens %3</translation>
+    </message>
+    <message>
+        <source>%1 is %2; the baseline needs at most %3</source>
+        <translation>%1 ist %2; die Baseline verlangt höchstens %3</translation>
+    </message>
+    <message>
+        <source>%1 is %2; the baseline needs exactly %3 (which is better is unknown)</source>
+        <translation>%1 ist %2; die Baseline verlangt genau %3 (welcher Wert besser ist, ist unbekannt)</translation>
+    </message>
+    <message>
+        <source>%1 is %2; the baseline needs true</source>
+        <translation>%1 ist %2; die Baseline verlangt true</translation>
+    </message>
+    <message>
+        <source>%1 is missing here; the baseline needs %2 %3</source>
+        <translation>%1 fehlt hier; die Baseline verlangt %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 is not reported here; the baseline needs %2</source>
+        <translation>%1 wird hier nicht angegeben; die Baseline verlangt %2</translation>
+    </message>
+    <message>
+        <source>%1: A %2, B %3</source>
+        <translation>%1: A %2, B %3</translation>
+    </message>
+    <message>
+        <source>%1: only in A (%2)</source>
+        <translation>%1: nur in A (%2)</translation>
+    </message>
+    <message>
+        <source>%1: only in A</source>
+        <translation>%1: nur in A</translation>
+    </message>
+    <message>
+        <source>%1: only in B (%2)</source>
+        <translation>%1: nur in B (%2)</translation>
+    </message>
+    <message>
+        <source>%1: only in B</source>
+        <translation>%1: nur in B</translation>
+    </message>
+    <message>
+        <source>Device and driver:</source>
+        <translation>Gerät und Treiber:</translation>
+    </message>
+    <message>
+        <source>Extensions only in A:</source>
+        <translation>Extensions nur in A:</translation>
+    </message>
+    <message>
+        <source>Extensions only in B:</source>
+        <translation>Extensions nur in B:</translation>
+    </message>
+    <message>
+        <source>Framebuffer granted:</source>
+        <translation>Gewährter Framebuffer:</translation>
+    </message>
+    <message>
+        <source>Limits:</source>
+        <translation>Grenzwerte:</translation>
+    </message>
+    <message>
+        <source>Versions:</source>
+        <translation>Versionen:</translation>
+    </message>
+    <message>
+        <source>extension %1 is missing</source>
+        <translation>Extension %1 fehlt</translation>
+    </message>
+    <message>
+        <source>not reported</source>
+        <translation>nicht angegeben</translation>
+    </message>
+</context>
+<context>
     <name>HeadlessProbe</name>
     <message>
         <source>%1 failed (%2)</source>

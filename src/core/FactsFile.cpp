@@ -1,0 +1,393 @@
+#include "FactsFile.h"
+
+#include "LimitTable.h"
+#include "Messages.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Tr(const char* sourceText) {
+    return Translated("FactsFile", sourceText);
+}
+
+[[noreturn]] void Fail(const QString& source, const QString& what) {
+    throw FactsFileError((source + ": " + what).toLocal8Bit().toStdString());
+}
+
+// Reads the whole descriptor, but never more than the limit and one byte.
+QByteArray ReadAtMost(int fd, const QString& source) {
+    QByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() <= kMaxFactsFileBytes) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return bytes;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(source,
+                 Tr("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        bytes.append(buffer, got);
+    }
+    Fail(source, Tr("larger than 16 MiB; talmiro --json writes some kilobytes"));
+}
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Line and column (from 1) of a byte offset, for a JSON error.
+std::pair<int, int> LineAndColumn(const QByteArray& bytes, qsizetype offset) {
+    int line = 1, column = 1;
+    for (qsizetype i = 0; i < std::min(offset, bytes.size()); ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
+    if (bytes.trimmed().isEmpty())
+        Fail(source, Tr("empty; expected a JSON object"));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(utf8(bytes));
+    if (utf8.hasError())
+        Fail(source, Tr("holds bytes that are not UTF-8"));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        // Qt tells an unfinished document by an error at (or past) its last byte.
+        if (error.offset >= bytes.trimmed().size() ||
+            error.error == QJsonParseError::UnterminatedObject ||
+            error.error == QJsonParseError::UnterminatedArray ||
+            error.error == QJsonParseError::UnterminatedString)
+            Fail(source, Tr("the JSON ends before it is complete (a truncated file?)"));
+        const auto [line, column] = LineAndColumn(bytes, error.offset);
+        Fail(source, Tr("not JSON (near line %1, column %2)").arg(line).arg(column));
+    }
+    if (!document.isObject())
+        Fail(source, Tr("holds no JSON object"));
+    return document.object();
+}
+
+QString TypeName(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return Tr("null");
+    case QJsonValue::Bool:
+        return Tr("true or false");
+    case QJsonValue::Double:
+        return Tr("a number");
+    case QJsonValue::String:
+        return Tr("a string");
+    case QJsonValue::Array:
+        return Tr("an array");
+    default:
+        return Tr("an object");
+    }
+}
+
+bool IsNumberArray(const QJsonValue& value) {
+    if (!value.isArray() || value.toArray().isEmpty())
+        return false;
+    for (const QJsonValue& item : value.toArray())
+        if (!item.isDouble())
+            return false;
+    return true;
+}
+
+bool IsScalar(const QJsonValue& value) {
+    return !value.isArray() && !value.isObject() && !value.isUndefined();
+}
+
+// Reads one object of the document into its facts, key by key.
+class Reader {
+  public:
+    explicit Reader(FactsDocument& document) : document_(document) {}
+
+    void TopLevel(const QJsonObject& object);
+
+  private:
+    [[noreturn]] void WrongType(const QString& path, const QJsonValue& value,
+                                const QString& expected) const {
+        Fail(document_.source, Tr("'%1' is %2; expected %3").arg(path, TypeName(value), expected));
+    }
+
+    void Put(const QString& path, FactGroup group, FactKind kind, const QJsonValue& value) {
+        document_.facts[path] = {group, kind, value};
+    }
+
+    void String(const QString& path, const QJsonValue& value, FactGroup group) {
+        if (!value.isString() && !value.isNull())
+            WrongType(path, value, Tr("a string or null"));
+        Put(path, group, FactKind::Plain, value);
+    }
+
+    void Scalar(const QString& path, const QJsonValue& value, FactGroup group) {
+        if (!IsScalar(value))
+            WrongType(path, value, Tr("a string, a number, true, false or null"));
+        Put(path, group, FactKind::Plain, value);
+    }
+
+    void Version(const QString& path, const QJsonValue& value) {
+        if (!value.isString() && !value.isNull())
+            WrongType(path, value, Tr("a version string or null"));
+        if (value.isString() && !VersionNumber(value.toString()))
+            Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5")
+                                       .arg(path, value.toString()));
+        Put(path, FactGroup::Versions, FactKind::Version, value);
+    }
+
+    // An object, or with nullable also null: there is none.
+    bool Section(const QString& path, const QJsonValue& value, FactGroup group, bool nullable) {
+        if (!value.isObject() && !(nullable && value.isNull()))
+            WrongType(path, value, nullable ? Tr("an object or null") : Tr("an object"));
+        Put(path, group, FactKind::Section, value);
+        return value.isObject();
+    }
+
+    void Extensions(const QString& path, const QJsonValue& value) {
+        bool names = value.isArray();
+        for (const QJsonValue& name : value.toArray())
+            names = names && name.isString() && !name.toString().isEmpty();
+        if (!names)
+            WrongType(path, value, Tr("an array of extension names"));
+        Put(path, FactGroup::Extensions, FactKind::Extensions, value);
+    }
+
+    void Limit(const QString& path, const QString& key, const QJsonValue& value) {
+        const LimitRow* row = FindLimit(key.toStdString());
+        if (row && row->count > 1) {
+            if (!IsNumberArray(value) || value.toArray().size() != row->count)
+                WrongType(path, value, Tr("an array of %1 numbers").arg(row->count));
+        } else if (row) {
+            if (!value.isDouble())
+                WrongType(path, value, Tr("a number"));
+        } else if (!value.isDouble() && !IsNumberArray(value)) {
+            WrongType(path, value, Tr("a number or an array of numbers"));
+        }
+        Put(path, FactGroup::Limits, FactKind::Limit, value);
+    }
+
+    void Limits(const QString& path, const QJsonValue& value) {
+        if (!Section(path, value, FactGroup::Limits, false))
+            return;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            Limit(path + '.' + it.key(), it.key(), it.value());
+    }
+
+    void Framebuffer(const QString& path, const QJsonValue& value) {
+        if (!Section(path, value, FactGroup::Framebuffer, false))
+            return;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = path + '.' + it.key();
+            if (!it.value().isDouble() && !it.value().isBool())
+                WrongType(key, it.value(), Tr("a number, true or false"));
+            // The configuration's id names it on its machine alone.
+            if (it.key() != "config_id")
+                Put(key, FactGroup::Framebuffer, FactKind::Plain, it.value());
+        }
+    }
+
+    void ScalarsOf(const QString& path, const QJsonValue& value, FactGroup group, bool nullable) {
+        if (!Section(path, value, group, nullable))
+            return;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = path + '.' + it.key();
+            if (group == FactGroup::Versions && it.key().endsWith("_version"))
+                Version(key, it.value());
+            else
+                Scalar(key, it.value(), group);
+        }
+    }
+
+    void Profile(const QString& path, const QJsonValue& value) {
+        if (!Section(path, value, FactGroup::Versions, true))
+            return;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = path + '.' + it.key();
+            if (it.key() == "version" || it.key() == "shading_language_version")
+                Version(key, it.value());
+            else if (it.key() == "limits")
+                Limits(key, it.value());
+            else
+                Put(key, FactGroup::Versions, FactKind::Plain, it.value());
+        }
+    }
+
+    void Profiles(const QString& path, const QJsonValue& value) {
+        if (!Section(path, value, FactGroup::Versions, false))
+            return;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            Profile(path + '.' + it.key(), it.value());
+    }
+
+    void Devices(const QString& path, const QJsonValue& value) {
+        bool objects = value.isArray();
+        for (const QJsonValue& device : value.toArray())
+            objects = objects && device.isObject();
+        if (!objects)
+            WrongType(path, value, Tr("an array of objects"));
+        Put(path, FactGroup::Device, FactKind::Plain, value);
+    }
+
+    void Key(const QString& key, const QJsonValue& value);
+
+    FactsDocument& document_;
+};
+
+void Reader::Key(const QString& key, const QJsonValue& value) {
+    if (key == "platform" || key == "surface" || key == "vendor" || key == "renderer")
+        String(key, value, FactGroup::Device);
+    else if (key == "version")
+        Version(key, value);
+    else if (key == "extensions")
+        Extensions(key, value);
+    else if (key == "limits")
+        Limits(key, value);
+    else if (key == "framebuffer")
+        Framebuffer(key, value);
+    else if (key == "requested") { // the program's own request, alike everywhere
+        if (!value.isObject())
+            WrongType(key, value, Tr("an object"));
+    } else if (key == "accelerated") {
+        if (!value.isBool() && !value.isNull())
+            WrongType(key, value, Tr("true, false or null"));
+        Put(key, FactGroup::Device, FactKind::Accelerated, value);
+    } else if (key == "device" || key == "driver")
+        ScalarsOf(key, value, FactGroup::Device, false);
+    else if (key == "devices")
+        Devices(key, value);
+    else if (key == "renderer_query")
+        ScalarsOf(key, value, FactGroup::Versions, true);
+    else if (key == "profiles")
+        Profiles(key, value);
+    else
+        document_.unknownKeys << key;
+}
+
+void Reader::TopLevel(const QJsonObject& object) {
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.key() != "schema_version")
+            Key(it.key(), it.value());
+    // The top-level version is the compatibility context's: one fact under one
+    // name, whether a file gives it there, in its profiles or in both.
+    const auto version = document_.facts.find("version");
+    if (version == document_.facts.end())
+        return;
+    if (!document_.facts.count("profiles.compatibility.version")) {
+        document_.facts.try_emplace("profiles",
+                                    Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}});
+        document_.facts.try_emplace("profiles.compatibility",
+                                    Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}});
+        document_.facts["profiles.compatibility.version"] = version->second;
+    }
+    document_.facts.erase(version);
+}
+
+int SchemaVersion(const QJsonObject& object, const QString& source) {
+    const QJsonValue version = object.value("schema_version");
+    const int number = version.toInt(0);
+    if (version.isUndefined())
+        Fail(source, Tr("no schema_version; expected 1 or 2"));
+    if (!version.isDouble() || (number != 1 && number != 2) || version.toDouble() != number)
+        Fail(source, Tr("schema_version %1; expected 1 or 2").arg(CompactJson(version)));
+    return number;
+}
+
+} // namespace
+
+QString CompactJson(const QJsonValue& value) {
+    // A document holds arrays and objects alone: the value goes in one and out again.
+    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(text.mid(1, text.size() - 2));
+}
+
+bool IsStandardInput(const QString& name) {
+    return name == "-";
+}
+
+QString SourceName(const QString& name) {
+    return IsStandardInput(name) ? Tr("standard input") : name;
+}
+
+QByteArray ReadFactsBytes(const QString& name) {
+    const QString source = SourceName(name);
+    if (IsStandardInput(name))
+        return ReadAtMost(STDIN_FILENO, source);
+    const FileDescriptor file(::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT)
+            Fail(source, Tr("no such file"));
+        Fail(source, Tr("cannot be opened (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode))
+        Fail(source, Tr("a directory, not a file"));
+    return ReadAtMost(file.get(), source);
+}
+
+FactsDocument ParseFacts(const QByteArray& bytes, const QString& source) {
+    const QJsonObject object = ParseObject(bytes, source);
+    FactsDocument document;
+    document.source = source;
+    document.schemaVersion = SchemaVersion(object, source);
+    Reader(document).TopLevel(object);
+    return document;
+}
+
+FactsDocument ReadFactsFile(const QString& name) {
+    return ParseFacts(ReadFactsBytes(name), SourceName(name));
+}
+
+std::optional<QString> VersionNumber(const QString& version) {
+    static const QRegularExpression number(QStringLiteral("(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch match = number.match(version);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(0);
+}
+
+int CompareVersionNumbers(const QString& a, const QString& b) {
+    const int majorA = a.section('.', 0, 0).toInt(), majorB = b.section('.', 0, 0).toInt();
+    if (majorA != majorB)
+        return majorA < majorB ? -1 : 1;
+    QString minorA = a.section('.', 1, 1), minorB = b.section('.', 1, 1);
+    const qsizetype digits = std::max(minorA.size(), minorB.size());
+    minorA = minorA.leftJustified(digits, '0');
+    minorB = minorB.leftJustified(digits, '0');
+    return minorA < minorB ? -1 : minorA == minorB ? 0 : 1;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A facts file read back: what talmiro --json printed on some machine, or a
+// baseline (written by --common or by hand, naming only what it needs). Each
+// value the comparisons read is kept under its JSON path ("limits.max_lights",
+// "profiles.core.version"), checked for its type on the way in.
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// Where a value shows in a comparison.
+enum class FactGroup { Device, Versions, Extensions, Limits, Framebuffer };
+
+enum class FactKind {
+    Plain,       // compared for equality
+    Version,     // a GL version string: its leading major.minor counts
+    Limit,       // a number or an array of numbers, better by the limits table
+    Extensions,  // the array of extension names
+    Accelerated, // true, false or null
+    Section,     // an object (its keys follow under its path) or null: there is none
+};
+
+struct Fact {
+    FactGroup group;
+    FactKind kind;
+    QJsonValue value;
+};
+
+struct FactsDocument {
+    QString source; // as the user named it, for messages
+    int schemaVersion = 0;
+    std::map<QString, Fact> facts; // by JSON path
+    QStringList unknownKeys;       // paths of keys this program does not read
+};
+
+// A file that cannot be read as facts; what() is one line in the locale's
+// language and encoding, naming the file.
+class FactsFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The largest facts file read; talmiro --json prints some kilobytes.
+constexpr qint64 kMaxFactsFileBytes = 16 * 1024 * 1024;
+
+// The value as JSON on one line: 8, 0.125, [1,255], "text", null.
+QString CompactJson(const QJsonValue& value);
+
+// The name "-" stands for standard input.
+bool IsStandardInput(const QString& name);
+
+// How messages name a file: as given, or "standard input".
+QString SourceName(const QString& name);
+
+// The bytes of the named file (standard input for "-"); throws FactsFileError
+// when it is missing, a directory, unreadable or larger than kMaxFactsFileBytes.
+QByteArray ReadFactsBytes(const QString& name);
+
+// Parses bytes read from source; throws FactsFileError for anything that is
+// not a facts object of schema_version 1 or 2 with keys of the right types.
+FactsDocument ParseFacts(const QByteArray& bytes, const QString& source);
+
+// ReadFactsBytes and ParseFacts.
+FactsDocument ReadFactsFile(const QString& name);
+
+// A version string's leading "major.minor" (for OpenGL ES after its prefix),
+// as written there; nullopt when it has none.
+std::optional<QString> VersionNumber(const QString& version);
+
+// Compares two "major.minor" numbers: <0, 0 or >0. The minor part counts as
+// a decimal fraction, as GLSL writes it: "4.50" equals "4.5" and is below "4.6".
+int CompareVersionNumbers(const QString& a, const QString& b);

@@ -1,0 +1,58 @@
+#pragma once
+// Facts of two machines side by side, a machine's facts against what a
+// baseline needs, and the baseline that several machines all meet. Which of
+// two limits is better comes from the limits table (LimitTable.h); a limit
+// it does not know is compared for equality alone.
+
+#include "FactsFile.h"
+
+#include <QJsonObject>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Of two values, which one a program that needs them would rather have.
+enum class Better { Neither, A, B, Mixed, Unknown };
+
+struct Difference {
+    FactGroup group;
+    QString key; // the JSON path
+    FactKind kind;
+    std::optional<QJsonValue> a, b;  // nullopt: not in that file
+    Better better = Better::Neither; // limits by the table, versions by number
+};
+
+struct Comparison {
+    QString a, b;                        // the sources
+    std::vector<Difference> differences; // by group, then by key
+    QStringList onlyInA, onlyInB;        // extensions, in their file's order
+
+    bool Same() const { return differences.empty() && onlyInA.empty() && onlyInB.empty(); }
+};
+
+Comparison Compare(const FactsDocument& a, const FactsDocument& b);
+
+// The differences as lines under a heading per group, in the locale's
+// language; empty when there are none.
+std::string ComparisonText(const Comparison& comparison);
+
+// The same as one JSON object (data/compare.schema.json); bSource null stands
+// for this machine.
+std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine);
+
+// What the machine lacks of what the baseline names: one line each, in the
+// locale's language. Only extensions, limits, versions (by major.minor) and
+// accelerated: true are checked.
+QStringList Shortfalls(const FactsDocument& baseline, const FactsDocument& machine);
+
+// The baseline that every document meets: the extensions all have, the
+// weakest value of each limit, the lowest versions, accelerated only where
+// all are. Empty documents yield a baseline that needs nothing.
+QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents);
+
+// A baseline as indented JSON text.
+std::string BaselineJson(const QJsonObject& baseline);
+
+// The keys of the baseline that Shortfalls does not check because this
+// program does not know them ("extension" for "extensions", say).
+QStringList UncheckedKeys(const FactsDocument& baseline);

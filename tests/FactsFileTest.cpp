@@ -1,0 +1,204 @@
+#include "FactsFile.h"
+#include "EnvScope.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Fixture(const char* name) {
+    QFile file(QStringLiteral(TALMIRO_TEST_FACTS "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("fixture missing: " + std::string(name));
+    return file.readAll();
+}
+
+// The message ParseFacts throws, or "" when it accepts the bytes.
+std::string ParseError(const QByteArray& bytes) {
+    try {
+        ParseFacts(bytes, "a.json");
+        return "";
+    } catch (const FactsFileError& e) {
+        return e.what();
+    }
+}
+
+// The machine fixture with one key (a dotted path) replaced.
+QByteArray MachineWith(const QString& path, const QJsonValue& value) {
+    QJsonObject machine = QJsonDocument::fromJson(Fixture("machine.json")).object();
+    const QStringList keys = path.split('.');
+    std::function<void(QJsonObject&, int)> set = [&](QJsonObject& object, int depth) {
+        if (depth + 1 == keys.size()) {
+            object[keys[depth]] = value;
+            return;
+        }
+        QJsonObject child = object[keys[depth]].toObject();
+        set(child, depth + 1);
+        object[keys[depth]] = child;
+    };
+    set(machine, 0);
+    return QJsonDocument(machine).toJson();
+}
+
+TEST(ParseFacts, ReadsEveryGroupUnderItsPath) {
+    const FactsDocument facts = ParseFacts(Fixture("machine.json"), "machine.json");
+    EXPECT_EQ(facts.schemaVersion, 2);
+    EXPECT_TRUE(facts.unknownKeys.isEmpty());
+    const std::map<QString, FactKind> expected = {
+        {"renderer", FactKind::Plain},
+        {"device.vendor_id", FactKind::Plain},
+        {"driver.version", FactKind::Plain},
+        {"accelerated", FactKind::Accelerated},
+        {"extensions", FactKind::Extensions},
+        {"limits.max_lights", FactKind::Limit},
+        {"profiles.core", FactKind::Section},
+        {"profiles.core.version", FactKind::Version},
+        {"profiles.core.limits.line_width_range", FactKind::Limit},
+        {"profiles.es.shading_language_version", FactKind::Version},
+        {"renderer_query.max_core_version", FactKind::Version},
+        {"renderer_query.preferred_profile", FactKind::Plain},
+        {"framebuffer.stencil", FactKind::Plain},
+    };
+    for (const auto& [key, kind] : expected) {
+        ASSERT_TRUE(facts.facts.count(key)) << key.toStdString();
+        EXPECT_EQ(facts.facts.at(key).kind, kind) << key.toStdString();
+    }
+    // An identifier of its machine alone, and the program's own request, are no facts.
+    EXPECT_FALSE(facts.facts.count("framebuffer.config_id"));
+    EXPECT_FALSE(facts.facts.count("requested.depth"));
+    // The top-level version is the compatibility profile's, kept once.
+    EXPECT_FALSE(facts.facts.count("version"));
+}
+
+TEST(ParseFacts, VersionOneKeepsItsVersionAsTheCompatibilityProfiles) {
+    const FactsDocument facts = ParseFacts(Fixture("version1.json"), "v1.json");
+    EXPECT_EQ(facts.schemaVersion, 1);
+    EXPECT_EQ(facts.facts.at("profiles.compatibility.version").value.toString(),
+              "4.5 (Compatibility Profile) Mesa 22.3.6");
+}
+
+TEST(ParseFacts, APartialBaselineNamesOnlyWhatItNeeds) {
+    const FactsDocument baseline = ParseFacts(Fixture("baseline.json"), "baseline.json");
+    EXPECT_EQ(baseline.facts.size(), 5u) << "extensions, profiles, profiles.core, its version, "
+                                            "accelerated";
+    const FactsDocument typo =
+        ParseFacts(R"({"schema_version": 2, "extension": ["GL_ARB_x"]})", "typo.json");
+    EXPECT_EQ(typo.unknownKeys, QStringList{"extension"});
+}
+
+struct BadInput {
+    const char* what;
+    QByteArray bytes;
+    std::string message;
+};
+
+TEST(ParseFacts, BadInputGetsOneLineNamingFileAndFault) {
+    const QByteArray machine = Fixture("machine.json");
+    const BadInput cases[] = {
+        {"empty", "", "a.json: empty; expected a JSON object"},
+        {"blank", " \n", "a.json: empty; expected a JSON object"},
+        {"not JSON", "schema_version: 2\n", "a.json: not JSON (near line 1, column 2)"},
+        {"not JSON later", "{\"a\": 1,\n \"b\": nope}", "a.json: not JSON (near line 2, column 9)"},
+        {"truncated", machine.left(machine.size() / 2),
+         "a.json: the JSON ends before it is complete (a truncated file?)"},
+        {"truncated in a string", "{\"vendor\": \"Me",
+         "a.json: the JSON ends before it is complete (a truncated file?)"},
+        {"not UTF-8", "{\"schema_version\": 2, \"vendor\": \"M\xE9sa\"}",
+         "a.json: holds bytes that are not UTF-8"},
+        {"array", "[1, 2]", "a.json: holds no JSON object"},
+        {"no schema version", "{}", "a.json: no schema_version; expected 1 or 2"},
+        {"schema version 3", "{\"schema_version\": 3}",
+         "a.json: schema_version 3; expected 1 or 2"},
+        {"schema version text", "{\"schema_version\": \"2\"}",
+         "a.json: schema_version \"2\"; expected 1 or 2"},
+        {"schema version fraction", "{\"schema_version\": 1.5}",
+         "a.json: schema_version 1.5; expected 1 or 2"},
+        {"limit as text", MachineWith("limits.max_lights", "8"),
+         "a.json: 'limits.max_lights' is a string; expected a number"},
+        {"range as number", MachineWith("limits.line_width_range", 1),
+         "a.json: 'limits.line_width_range' is a number; expected an array of 2 numbers"},
+        {"range too short", MachineWith("limits.line_width_range", QJsonArray{1}),
+         "a.json: 'limits.line_width_range' is an array; expected an array of 2 numbers"},
+        {"unknown limit as text", MachineWith("limits.vendor_thing", true),
+         "a.json: 'limits.vendor_thing' is true or false; expected a number or an array of "
+         "numbers"},
+        {"extensions as text", MachineWith("extensions", "GL_EXT_abgr GL_ARB_multisample"),
+         "a.json: 'extensions' is a string; expected an array of extension names"},
+        {"extension as number", MachineWith("extensions", QJsonArray{"GL_EXT_abgr", 3}),
+         "a.json: 'extensions' is an array; expected an array of extension names"},
+        {"profile as text", MachineWith("profiles.core", "4.5"),
+         "a.json: 'profiles.core' is a string; expected an object or null"},
+        {"version without number", MachineWith("profiles.core.version", "four"),
+         "a.json: 'profiles.core.version' is \"four\", which holds no version number like 4.5"},
+        {"accelerated as text", MachineWith("accelerated", "yes"),
+         "a.json: 'accelerated' is a string; expected true, false or null"},
+        {"vendor as number", MachineWith("vendor", 4318),
+         "a.json: 'vendor' is a number; expected a string or null"},
+        {"device key as object", MachineWith("device.vendor_id", QJsonObject{}),
+         "a.json: 'device.vendor_id' is an object; expected a string, a number, true, false or "
+         "null"},
+        {"framebuffer bits as text", MachineWith("framebuffer.depth", "24"),
+         "a.json: 'framebuffer.depth' is a string; expected a number, true or false"},
+        {"limits as array", MachineWith("limits", QJsonArray{}),
+         "a.json: 'limits' is an array; expected an object"},
+    };
+    for (const BadInput& c : cases)
+        EXPECT_EQ(ParseError(c.bytes), c.message) << c.what;
+}
+
+TEST(ParseFacts, MessagesInGerman) {
+    const EnvScope all("LC_ALL", "de_DE.UTF-8");
+    EXPECT_EQ(
+        ParseError("{\"schema_version\": 3}"),
+        QString("a.json: schema_version 3; erwartet wird 1 oder 2").toLocal8Bit().toStdString());
+}
+
+// The message ReadFactsBytes throws, or "" when it reads the file.
+std::string ReadError(const QString& name) {
+    try {
+        ReadFactsBytes(name);
+        return "";
+    } catch (const FactsFileError& e) {
+        return e.what();
+    }
+}
+
+TEST(ReadFactsBytes, MissingDirectoryUnreadableAndHugeFilesSaySo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath("missing.json");
+    EXPECT_EQ(ReadError(missing), missing.toStdString() + ": no such file");
+    EXPECT_EQ(ReadError(dir.path()), dir.path().toStdString() + ": a directory, not a file");
+    // Reading a process's memory at address 0 fails, even for root.
+    EXPECT_EQ(ReadError("/proc/self/mem"), "/proc/self/mem: cannot be read (Input/output error)");
+    QFile huge(dir.filePath("huge.json"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(100 * 1024 * 1024));
+    EXPECT_EQ(ReadError(huge.fileName()), huge.fileName().toStdString() +
+                                              ": larger than 16 MiB; talmiro --json writes some "
+                                              "kilobytes");
+    EXPECT_EQ(ReadError("/dev/zero"),
+              "/dev/zero: larger than 16 MiB; talmiro --json writes some kilobytes");
+    EXPECT_EQ(ReadFactsBytes(QStringLiteral(TALMIRO_TEST_FACTS "/baseline.json")),
+              Fixture("baseline.json"));
+}
+
+TEST(VersionNumber, LeadingMajorMinorOfEveryKind) {
+    EXPECT_EQ(VersionNumber("4.5 (Core Profile) Mesa 22.3.6"), "4.5");
+    EXPECT_EQ(VersionNumber("OpenGL ES 3.2 Mesa 22.3.6"), "3.2");
+    EXPECT_EQ(VersionNumber("OpenGL ES-CM 1.1 Mesa 22.3.6"), "1.1");
+    EXPECT_EQ(VersionNumber("OpenGL ES GLSL ES 3.20"), "3.20");
+    EXPECT_EQ(VersionNumber("4.60 NVIDIA"), "4.60");
+    EXPECT_EQ(VersionNumber("four"), std::nullopt);
+    EXPECT_EQ(CompareVersionNumbers("4.5", "4.50"), 0);
+    EXPECT_LT(CompareVersionNumbers("4.50", "4.6"), 0);
+    EXPECT_GT(CompareVersionNumbers("10.0", "9.9"), 0);
+    EXPECT_LT(CompareVersionNumbers("3.3", "4.0"), 0);
+}
+
+} // namespace

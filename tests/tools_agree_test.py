@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Compares what talmiro --json reports with what the usual tools report on the
+same machine: glxinfo -B and -l (the renderer query, the core, compatibility
+and ES contexts, every limit of both desktop contexts) and eglinfo (the EGL
+driver, every EGL device and what it tells). A value the tool does not show is
+not compared; a value both show must be equal.
+
+Usage: tools_agree_test.py PROGRAM x11|wayland|no-display
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+
+NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "XDG_SESSION_TYPE": None,
+              "QT_QPA_PLATFORM": None}
+
+# glxinfo names that differ from the limits table's: the same enum.
+ALIASES = {
+    "GL_SMOOTH_LINE_WIDTH_RANGE": "GL_LINE_WIDTH_RANGE",
+    "GL_SMOOTH_POINT_SIZE_RANGE": "GL_POINT_SIZE_RANGE",
+    "GL_MAX_COMBINED_SHADER_OUTPUT_RESOURCES": "GL_MAX_COMBINED_IMAGE_UNITS_AND_FRAGMENT_OUTPUTS",
+}
+# Limits glxinfo asks of the ARB assembly programs (glGetProgramivARB, per target): not table rows.
+PROGRAM_LIMIT = re.compile(r"^GL_MAX_PROGRAM_")
+
+
+def run(arguments, changes=None):
+    env = dict(os.environ)
+    for name, value in (changes or {}).items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return subprocess.run(arguments, env=env, capture_output=True, text=True, timeout=120)
+
+
+def talmiro(program, arguments, changes=None):
+    result = run([program, "--json"] + arguments, changes)
+    if result.returncode != 0:
+        raise SystemExit("talmiro %s: exit status %d: %s" % (arguments, result.returncode,
+                                                             result.stderr))
+    return json.loads(result.stdout)
+
+
+def glxinfo_sections(text):
+    """The renderer query, the three contexts' strings and both limit lists."""
+    facts = {"renderer": {}, "core": {}, "compatibility": {}, "es": {},
+             "core_limits": {}, "compatibility_limits": {}}
+    limits = None
+    for line in text.splitlines():
+        match = re.match(r"^    (\w[\w /\[\]]*): (.*)$", line)
+        if match and limits is None:
+            facts["renderer"][match.group(1)] = match.group(2)
+        for prefix, context in (("OpenGL core profile ", "core"), ("OpenGL ES profile ", "es"),
+                                ("OpenGL ", "compatibility")):
+            if line.startswith(prefix):
+                rest = line[len(prefix):]
+                if ": " in rest:
+                    name, value = rest.split(": ", 1)
+                    facts[context].setdefault(name, value)
+                break
+        if line == "OpenGL core profile limits:":
+            limits = facts["core_limits"]
+        elif line == "OpenGL limits:":
+            limits = facts["compatibility_limits"]
+        elif not line.startswith(" "):
+            limits = None if line.endswith(":") or not line else limits
+        match = re.match(r"^    (GL_\w+) = (.*)$", line)
+        if match and limits is not None:
+            name = re.sub(r"_(ARB|EXT|NV)$", "", match.group(1))
+            limits[ALIASES.get(name, name)] = [float(v) for v in match.group(2).split(", ")]
+    return facts
+
+
+def eglinfo_sections(text):
+    """For each platform, its driver name; for the device platform, each device's
+    extensions and driver."""
+    platforms, devices = {}, []
+    platform = None
+    lines = text.splitlines()
+    for i, line in enumerate(lines):
+        if line.endswith(" platform:"):
+            platform = line[:-len(" platform:")]
+        elif line.startswith("Device #"):
+            devices.append({"extensions": "", "driver": None})
+        elif line == "EGL device extensions string:" and devices:
+            devices[-1]["extensions"] = lines[i + 1].strip()
+        elif line.startswith("EGL driver name: "):
+            name = line[len("EGL driver name: "):]
+            if platform == "Device" and devices:
+                devices[-1]["driver"] = name
+            else:
+                platforms[platform] = name
+    return platforms, devices
+
+
+class Check:
+    def __init__(self, what):
+        self.what = what
+        self.failures = 0
+        self.compared = 0
+
+    def equal(self, name, ours, theirs):
+        self.compared += 1
+        if ours != theirs:
+            print("%s: %s is %r, the tool says %r" % (self.what, name, ours, theirs))
+            self.failures += 1
+
+
+def hex_id(text):
+    return int(re.search(r"\(0x([0-9a-f]+)\)$", text).group(1), 16)
+
+
+def yes_no(text):
+    return {"yes": True, "no": False}[text]
+
+
+def version_or_none(text):
+    return None if text in ("0.0", None) else text
+
+
+def flags(text):
+    return [] if text == "(none)" else sorted(
+        {"forward-compatible": "forward_compatible", "debug": "debug",
+         "robust access": "robust_access", "no-error": "no_error"}[f] for f in text.split(" | "))
+
+
+def mask(text):
+    return [{"core profile": "core", "compatibility profile": "compatibility"}[text]]
+
+
+def compare_limits(check, ours, theirs, context):
+    keys = {}
+    for name, values in theirs.items():
+        if PROGRAM_LIMIT.match(name) or name == "GL_NUM_SHADING_LANGUAGE_VERSIONS":
+            continue
+        keys[name[3:].lower()] = values
+    for key, values in keys.items():
+        if key not in ours:
+            # glxinfo asks the core context for compatibility-only values as well.
+            if context == "compatibility":
+                print("%s: %s limit %s missing" % (check.what, context, key))
+                check.failures += 1
+            continue
+        mine = ours[key] if isinstance(ours[key], list) else [ours[key]]
+        same = len(mine) == len(values) and all(
+            abs(a - b) <= 1e-6 * max(1.0, abs(b)) for a, b in zip(mine, values))
+        check.equal("%s limit %s" % (context, key), mine if not same else values, values)
+
+
+def compare_with_glxinfo(check, facts, glx, renderer_query):
+    profiles = facts["profiles"]
+    if renderer_query:
+        r = glx["renderer"]
+        check.equal("accelerated", facts["accelerated"], yes_no(r["Accelerated"]))
+        check.equal("vendor_id", facts["device"]["vendor_id"], hex_id(r["Vendor"]))
+        check.equal("device_id", facts["device"]["device_id"], hex_id(r["Device"]))
+        check.equal("video_memory_mb", facts["device"]["video_memory_mb"],
+                    int(r["Video memory"].rstrip("MB")))
+        check.equal("unified_memory", facts["device"]["unified_memory"],
+                    yes_no(r["Unified memory"]))
+        check.equal("driver version", facts["driver"]["version"], r["Version"])
+        q = facts["renderer_query"]
+        check.equal("preferred_profile", q["preferred_profile"],
+                    r["Preferred profile"].split(" ")[0].replace("compat", "compatibility"))
+        check.equal("max_core_version", q["max_core_version"],
+                    version_or_none(r["Max core profile version"]))
+        check.equal("max_compatibility_version", q["max_compatibility_version"],
+                    version_or_none(r["Max compat profile version"]))
+        check.equal("max_gles1_version", q["max_gles1_version"],
+                    version_or_none(r["Max GLES1 profile version"]))
+        check.equal("max_gles2_version", q["max_gles2_version"],
+                    version_or_none(r["Max GLES[23] profile version"]))
+    for context in ("core", "compatibility"):
+        ours, theirs = profiles[context], glx[context]
+        check.equal(context + " version", ours["version"], theirs["version string"])
+        check.equal(context + " shading_language_version", ours["shading_language_version"],
+                    theirs["shading language version string"])
+        check.equal(context + " context_flags", sorted(ours["context_flags"]),
+                    flags(theirs["context flags"]))
+        check.equal(context + " profile_mask", ours["profile_mask"], mask(theirs["profile mask"]))
+    check.equal("es version", profiles["es"]["version"], glx["es"]["version string"])
+    check.equal("es shading_language_version", profiles["es"]["shading_language_version"],
+                glx["es"]["shading language version string"])
+    compare_limits(check, facts["limits"], glx["compatibility_limits"], "compatibility")
+    compare_limits(check, profiles["core"]["limits"], glx["core_limits"], "core")
+
+
+def compare_with_eglinfo(check, facts, platforms, devices, platform):
+    check.equal("number of devices", len(facts["devices"]), len(devices))
+    for i, (ours, theirs) in enumerate(zip(facts["devices"], devices)):
+        check.equal("device %d software" % i, ours["software"],
+                    "EGL_MESA_device_software" in theirs["extensions"].split())
+        check.equal("device %d driver" % i, ours["driver"], theirs["driver"])
+        if "EGL_EXT_device_drm_render_node" not in theirs["extensions"].split():
+            check.equal("device %d drm_render_node" % i, ours["drm_render_node"], None)
+    if platform is not None:
+        check.equal("driver name", facts["driver"]["name"], platforms.get(platform))
+        in_use = [d for d in facts["devices"] if d["in_use"]]
+        check.equal("devices in use", len(in_use), 1)
+        if in_use:
+            check.equal("software", facts["device"]["software"], in_use[0]["software"])
+            check.equal("accelerated", facts["accelerated"],
+                        False if in_use[0]["software"] else None)
+
+
+def main():
+    program, kind = sys.argv[1:3]
+    egl = run(["eglinfo"], NO_DISPLAY if kind != "wayland" else {"DISPLAY": None})
+    platforms, devices = eglinfo_sections(egl.stdout)
+    glx = None
+    if kind != "wayland" and os.environ.get("DISPLAY"):
+        glx = glxinfo_sections(run(["glxinfo", "-B"]).stdout + run(["glxinfo", "-l"]).stdout)
+    runs = {
+        "x11": [([], {}, None, True)],
+        "wayland": [([], {}, "Wayland", False)],
+        "no-display": [([], NO_DISPLAY, "Surfaceless", False),
+                       (["--platform", "device"], NO_DISPLAY, "Device", False)],
+    }[kind]
+    failures = 0
+    for arguments, changes, platform, renderer_query in runs:
+        facts = talmiro(program, arguments, changes)
+        check = Check("%s %s" % (kind, " ".join(arguments)))
+        compare_with_eglinfo(check, facts, platforms,
+                             devices, platform if platform != "Device" else None)
+        if platform == "Device":
+            check.equal("driver name", facts["driver"]["name"], devices[0]["driver"])
+        if glx:
+            compare_with_glxinfo(check, facts, glx, renderer_query)
+        if facts["renderer_query"] is not None and not renderer_query:
+            print("%s: renderer_query outside GLX" % check.what)
+            check.failures += 1
+        print("%s: %d values compared, %d differ" % (check.what, check.compared, check.failures))
+        failures += check.failures
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
