@@ -37,6 +37,8 @@ expected="./usr/bin/talmiro
 ./usr/share/man/de/man1/talmiro.1.gz
 ./usr/share/man/man1/talmiro.1.gz
 ./usr/share/metainfo/de.talmiro.Talmiro.metainfo.xml
+./usr/share/talmiro/baseline.schema.json
+./usr/share/talmiro/compare.schema.json
 ./usr/share/talmiro/facts.schema.json"
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ from the expected ones:"

@@ -21,6 +21,8 @@ share/icons/hicolor/scalable/apps/$id.svg
 share/man/de/man1/talmiro.1.gz
 share/man/man1/talmiro.1.gz
 share/metainfo/$id.metainfo.xml
+share/talmiro/baseline.schema.json
+share/talmiro/compare.schema.json
 share/talmiro/facts.schema.json"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
 if [ "$actual" != "$expected" ]; then
