@@ -31,6 +31,7 @@ done
 contents="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 expected="./usr/bin/talmiro
 ./usr/share/applications/de.talmiro.Talmiro.desktop
+./usr/share/bash-completion/completions/talmiro
 ./usr/share/doc/talmiro/changelog.gz
 ./usr/share/doc/talmiro/copyright
 ./usr/share/icons/hicolor/scalable/apps/de.talmiro.Talmiro.svg
