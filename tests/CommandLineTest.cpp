@@ -38,7 +38,8 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
         EXPECT_EQ(invocation.action, c.action) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(invocation.page, c.page) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(invocation.platform, c.platform) << c.arguments.join(' ').toStdString();
+        const QString platform = invocation.platform ? PlatformName(*invocation.platform) : "";
+        EXPECT_EQ(platform, c.platform) << c.arguments.join(' ').toStdString();
     }
 }
 

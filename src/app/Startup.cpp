@@ -77,22 +77,16 @@ bool IsFactsAction(Invocation::Action action) {
     return action == Invocation::Action::Dump || action == Invocation::Action::Json;
 }
 
-bool IsHeadless(const QString& platform) {
-    return platform == "surfaceless" || platform == "device";
-}
-
 // The EGL platform asked for, or surfaceless first and device where that fails.
-std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen = {}) {
-    if (chosen == "surfaceless")
-        return {HeadlessPlatform::Surfaceless};
-    if (chosen == "device")
-        return {HeadlessPlatform::Device};
-    return {HeadlessPlatform::Surfaceless, HeadlessPlatform::Device};
+std::vector<Platform> HeadlessPlatforms(std::optional<Platform> chosen = std::nullopt) {
+    if (chosen)
+        return {*chosen};
+    return {Platform::Surfaceless, Platform::Device};
 }
 
 // Whether Qt's platform makes windows of a display; offscreen, say, does not.
 bool HasDisplayWindows() {
-    return !WindowSystem().isEmpty();
+    return WindowSystem().has_value();
 }
 
 // Whether the user named a display or a platform to use: a fall back to EGL
@@ -120,7 +114,7 @@ int PrintFacts(int argc, char** argv, Invocation::Action action) {
 
 // Through EGL alone, on the platform asked for.
 int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
-                       const std::vector<HeadlessPlatform>& platforms) {
+                       const std::vector<Platform>& platforms) {
     const OwnStandardOutput output;
     QCoreApplication application(argc, argv); // the user's locale, as with a window
     output.Write(Report(action, ProbeHeadlessFacts(platforms)));
@@ -142,7 +136,7 @@ int PrintFactsWithoutDisplay(int argc, char** argv, Invocation::Action action,
     }
     if (DisplayNamed())
         WriteErrorLine(TranslatedText("Startup", "%1; the facts come through EGL without a display (%2)",
-                                      display.reasons, facts.origin.platform));
+                                      display.reasons, PlatformName(facts.origin.platform)));
     output.Write(Report(action, facts));
     return 0;
 }
@@ -186,14 +180,14 @@ int Run(int argc, char** argv) {
     }
     ChooseRuntimeFolder();
     const bool facts = IsFactsAction(invocation.action);
-    if (facts && IsHeadless(invocation.platform))
+    if (facts && invocation.platform && IsHeadless(*invocation.platform))
         return PrintHeadlessFacts(argc, argv, invocation.action,
                                   HeadlessPlatforms(invocation.platform));
-    if (!invocation.platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", invocation.platform.toLocal8Bit());
+    if (invocation.platform)
+        qputenv("QT_QPA_PLATFORM", PlatformName(*invocation.platform));
     const DisplayCheck display = CheckDisplay(arguments);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
-    if (facts && invocation.platform.isEmpty() && display.noDisplayReachable)
+    if (facts && !invocation.platform && display.noDisplayReachable)
         return PrintFactsWithoutDisplay(argc, argv, invocation.action, display);
     if (!display.problem.empty())
         return Fail(kFailure, display.problem);
