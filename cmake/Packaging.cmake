@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "TALMIRO opens a window with an OpenGL context and shows, on three German\n"
     "pages, the implementation's version strings and extensions, the bit depths\n"
     "of the framebuffer it grants and some of its limits. talmiro --dump and\n"
-    "--json print the same facts.")
+    "--json print the same facts; --compare, --require and --common weigh the\n"
+    "facts of several machines against each other and against a baseline.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -6,7 +6,10 @@
 #     and on the empty frame: CPU per second and per frame, each page's ratio
 #     to the empty frame of the same round, peak RSS and minor page faults per
 #     frame (bench/running_program.py);
-#  2. the micro view: the frame loop of talmiro_bench, frames rendered back to
+#  2. talmiro --json beside glxinfo -l (the same work: compatibility, core and
+#     ES contexts, the limits) and glxinfo -B, paired: wall time and peak RSS
+#     and their ratios (bench/facts_vs_glxinfo.py, BENCH_FACTS_ROUNDS pairs);
+#  3. the micro view: the frame loop of talmiro_bench, frames rendered back to
 #     back, with glibc's malloc thresholds pinned to their defaults (a loop
 #     that allocates and frees large blocks would otherwise raise them and
 #     hide what a fresh program pays for memory given back and faulted in).
@@ -33,6 +36,10 @@ builds+=("this build=build-bench/talmiro")
 echo "== The running program =="
 python3 bench/running_program.py --rounds "${BENCH_ROUNDS:-3}" --window "${BENCH_WINDOW:-15}" \
   --warm-up "${BENCH_WARM_UP:-5}" "${builds[@]}"
+
+echo
+echo "== talmiro --json beside glxinfo -l and -B (paired runs on a private Xvfb screen) =="
+python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" build-bench/talmiro
 
 echo
 echo "== Micro view: frames back to back (malloc thresholds pinned to glibc's defaults) =="

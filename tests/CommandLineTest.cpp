@@ -99,14 +99,85 @@ TEST(WithoutOption, DropsTheOptionAndItsValueInEachForm) {
         {{"--platform"}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WithoutOption(c.options, "platform"), c.kept) << c.options.join(' ').toStdString();
+        EXPECT_EQ(WithoutOption(c.options, "platform"), c.kept)
+            << c.options.join(' ').toStdString();
+}
+
+struct FilesCase {
+    QStringList arguments;
+    Action action;
+    QStringList files;
+    bool json = false;
+    QString platform = {};
+};
+
+TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
+    const FilesCase cases[] = {
+        {{"--compare", "a.json"}, Action::Compare, {"a.json"}},
+        {{"--compare", "a.json", "b.json"}, Action::Compare, {"a.json", "b.json"}},
+        {{"--compare=a.json", "-", "--json"}, Action::Compare, {"a.json", "-"}, true},
+        {{"--compare", "a.json", "--platform", "surfaceless"},
+         Action::Compare,
+         {"a.json"},
+         false,
+         "surfaceless"},
+        {{"--require", "-"}, Action::Require, {"-"}},
+        {{"--require", "base.json", "--platform=device"},
+         Action::Require,
+         {"base.json"},
+         false,
+         "device"},
+        {{"--common", "a.json"}, Action::Common, {"a.json"}},
+        {{"--common", "a.json", "b.json", "c.json", "--json"},
+         Action::Common,
+         {"a.json", "b.json", "c.json"},
+         true},
+        {{"--common", "a.json", "--", "-b.json"}, Action::Common, {"a.json", "-b.json"}},
+    };
+    for (const FilesCase& c : cases) {
+        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(invocation.action, c.action) << what << ": " << invocation.text.toStdString();
+        EXPECT_EQ(invocation.files, c.files) << what;
+        EXPECT_EQ(invocation.json, c.json) << what;
+        EXPECT_EQ(invocation.platform ? PlatformName(*invocation.platform) : "", c.platform) << what;
+    }
+}
+
+TEST(ParseCommandLine, FactsFilesWrongUse) {
+    const ErrorCase cases[] = {
+        {{"--compare"}, "Missing value after '--compare'."},
+        {{"--compare", "a", "b", "c"}, "Unexpected argument 'c'."},
+        {{"--require", "a", "b"}, "Unexpected argument 'b'."},
+        {{"--require", "a", "--json"}, "--require cannot be used with --json."},
+        {{"--compare", "a", "--require", "b"},
+         "Give one of --compare, --require and --common, once."},
+        {{"--common", "a", "--common", "b"},
+         "Give one of --compare, --require and --common, once."},
+        {{"--compare", "a", "--dump"}, "--compare cannot be used with --dump."},
+        {{"--common", "a", "--page", "misc"}, "--common cannot be used with --page."},
+        {{"--compare", "-", "-"}, "Standard input (-) can be read once only."},
+        {{"--common", "a", "--platform", "xcb"},
+         "--platform chooses where this machine's facts are taken; --common reads files alone."},
+        {{"--compare", "a", "b", "--platform", "xcb"},
+         "--platform chooses where this machine's facts are taken; --compare A B reads files "
+         "alone."},
+        {{"--require", "a", "--platform", "x11"},
+         "Unknown platform 'x11'; choose xcb, wayland, surfaceless or device."},
+    };
+    for (const ErrorCase& c : cases) {
+        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
+        EXPECT_EQ(invocation.action, Action::UsageError) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(invocation.text, c.message) << c.arguments.join(' ').toStdString();
+    }
 }
 
 TEST(ParseCommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
     const QString help = ParseCommandLine({"talmiro", "--help"}).text;
     EXPECT_TRUE(help.startsWith("Usage: talmiro [options]\n")) << help.toStdString();
     for (const char* option :
-         {"--help", "--version", "--dump", "--json", "--page <page>", "--platform <platform>"})
+         {"--help", "--version", "--dump", "--json", "--page <page>", "--platform <platform>",
+          "--compare <file>", "--require <file>", "--common <file>"})
         EXPECT_TRUE(help.contains(option)) << option;
     EXPECT_FALSE(help.contains("--help-all")) << "Qt's own options are not accepted";
     EXPECT_EQ(ParseCommandLine({"talmiro", "--version"}).text, "talmiro " TALMIRO_VERSION "\n");

@@ -31,12 +31,15 @@ done
 contents="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 expected="./usr/bin/talmiro
 ./usr/share/applications/de.talmiro.Talmiro.desktop
+./usr/share/bash-completion/completions/talmiro
 ./usr/share/doc/talmiro/changelog.gz
 ./usr/share/doc/talmiro/copyright
 ./usr/share/icons/hicolor/scalable/apps/de.talmiro.Talmiro.svg
 ./usr/share/man/de/man1/talmiro.1.gz
 ./usr/share/man/man1/talmiro.1.gz
 ./usr/share/metainfo/de.talmiro.Talmiro.metainfo.xml
+./usr/share/talmiro/baseline.schema.json
+./usr/share/talmiro/compare.schema.json
 ./usr/share/talmiro/facts.schema.json"
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ from the expected ones:"

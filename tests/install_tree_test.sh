@@ -15,12 +15,15 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 id=de.talmiro.Talmiro
 expected="bin/talmiro
 share/applications/$id.desktop
+share/bash-completion/completions/talmiro
 share/doc/talmiro/changelog.gz
 share/doc/talmiro/copyright
 share/icons/hicolor/scalable/apps/$id.svg
 share/man/de/man1/talmiro.1.gz
 share/man/man1/talmiro.1.gz
 share/metainfo/$id.metainfo.xml
+share/talmiro/baseline.schema.json
+share/talmiro/compare.schema.json
 share/talmiro/facts.schema.json"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
 if [ "$actual" != "$expected" ]; then
@@ -64,6 +67,10 @@ check_manual() {
 }
 check_manual C "$prefix/share/man/man1/talmiro.1.gz" NAME
 check_manual de_DE.UTF-8 "$prefix/share/man/de/man1/talmiro.1.gz" BEZEICHNUNG
+
+# Tab completion from the installed file offers what the installed program has.
+bash "$(dirname "$0")/completion_test.sh" "$prefix/share/bash-completion/completions/talmiro" \
+  "$prefix/bin/talmiro" >/dev/null
 
 # The changelog's newest entry is this version's.
 zcat "$prefix/share/doc/talmiro/changelog.gz" | head -1 | grep -q "^talmiro ($version) "

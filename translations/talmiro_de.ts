@@ -4,6 +4,38 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>Compare the facts in &lt;file&gt; (as --json writes them; - reads standard input) with those of a second file named after it, or with this machine&apos;s, and print the differences (with --json as JSON). Exit status: 0 when they are the same, 1 when they differ, 2 on trouble.</source>
+        <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON). Rückgabewert: 0, wenn sie gleich sind, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
+    </message>
+    <message>
+        <source>Check that this machine offers at least what the baseline &lt;file&gt; names (extensions, limits, versions, accelerated) and print each shortfall. Exit status: 0 when it does, 1 when it falls short, 2 on trouble.</source>
+        <translation>Prüfen, ob dieser Rechner mindestens bietet, was die Baseline &lt;file&gt; nennt (Extensions, Grenzwerte, Versionen, accelerated), und jeden Mangel ausgeben. Rückgabewert: 0, wenn ja, 1 bei einem Mangel, 2 bei Problemen.</translation>
+    </message>
+    <message>
+        <source>Print the baseline that &lt;file&gt; and every file named after it meet, as JSON that --require reads.</source>
+        <translation>Die Baseline ausgeben, die &lt;file&gt; und jede danach genannte Datei erfüllen, als JSON, das --require liest.</translation>
+    </message>
+    <message>
+        <source>Give one of --compare, --require and --common, once.</source>
+        <translation>Geben Sie eine der Optionen --compare, --require und --common an, einmal.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used with %2.</source>
+        <translation>%1 kann nicht zusammen mit %2 verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Standard input (-) can be read once only.</source>
+        <translation>Die Standardeingabe (-) kann nur einmal gelesen werden.</translation>
+    </message>
+    <message>
+        <source>--require cannot be used with --json.</source>
+        <translation>--require kann nicht zusammen mit --json verwendet werden.</translation>
+    </message>
+    <message>
+        <source>--platform chooses where this machine&apos;s facts are taken; %1 reads files alone.</source>
+        <translation>--platform wählt, wo die Angaben dieses Rechners geholt werden; %1 liest nur Dateien.</translation>
+    </message>
+    <message>
         <source>Show this help and exit.</source>
         <translation>Diese Hilfe zeigen und beenden.</translation>
     </message>
@@ -106,6 +138,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>the window needs Qt&apos;s platform xcb or wayland; &apos;%1&apos; shows no window on a display</source>
         <translation>das Fenster braucht Qts Plattform xcb oder wayland; &apos;%1&apos; zeigt kein Fenster auf einem Display</translation>
     </message>
+    <message>
+        <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
+        <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
+    </message>
 </context>
 <context>
     <name>DisplayCheck</name>
@@ -179,6 +215,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>%1 failed</source>
         <translation>%1 ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the platform offers OpenGL ES here, not desktop OpenGL</source>
+        <translation>die Plattform bietet hier OpenGL ES, kein Desktop-OpenGL</translation>
     </message>
 </context>
 <context>
@@ -326,7 +366,7 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     </message>
     <message>
         <source>no such file</source>
-        <translation>keine solche Datei</translation>
+        <translation>Datei nicht gefunden</translation>
     </message>
     <message>
         <source>not JSON (near line %1, column %2)</source>
@@ -504,6 +544,24 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>iconv cannot convert from %1 to %2</source>
         <translation>iconv kann nicht von %1 nach %2 umwandeln</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>the screen&apos;s scale %1 gives no sensible glyph size; the text is drawn at scale 1</source>
+        <translation>die Skalierung %1 des Bildschirms ergibt keine sinnvolle Schriftgröße; der Text wird in Skalierung 1 gezeichnet</translation>
+    </message>
+</context>
+<context>
+    <name>AcrossMachines</name>
+    <message>
+        <source>this machine</source>
+        <translation>dieser Rechner</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is no key that talmiro checks; it is left aside</source>
+        <translation>%1: &apos;%2&apos; ist kein Schlüssel, den talmiro prüft; er bleibt unbeachtet</translation>
     </message>
 </context>
 </TS>

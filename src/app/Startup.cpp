@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AcrossMachines.h"
 #include "Application.h"
 #include "CommandLine.h"
 #include "ContextOrigin.h"
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
@@ -101,30 +104,38 @@ std::string Report(Invocation::Action action, const GLFacts& facts) {
     return action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts);
 }
 
+// --dump or --json: the report, and success.
+FactsUse Printing(Invocation::Action action) {
+    return [action](const GLFacts& facts) { return FactsOutcome{Report(action, facts), 0}; };
+}
+
+int Deliver(const OwnStandardOutput& output, const FactsOutcome& outcome) {
+    output.Write(outcome.text);
+    return outcome.status;
+}
+
 // From a hidden window of the display, or through EGL where Qt's platform has none.
-int PrintFacts(int argc, char** argv, Invocation::Action action) {
+int PrintFacts(int argc, char** argv, const FactsUse& use) {
     // From the platform's start on, drivers may print on standard output.
     const OwnStandardOutput output;
     TApplication application(argc, argv);
     const GLFacts facts =
         HasDisplayWindows() ? ProbeFacts() : ProbeHeadlessFacts(HeadlessPlatforms());
-    output.Write(Report(action, facts));
-    return 0;
+    return Deliver(output, use(facts));
 }
 
 // Through EGL alone, on the platform asked for.
-int PrintHeadlessFacts(int argc, char** argv, Invocation::Action action,
+int PrintHeadlessFacts(int argc, char** argv, const FactsUse& use,
                        const std::vector<Platform>& platforms) {
     const OwnStandardOutput output;
     QCoreApplication application(argc, argv); // the user's locale, as with a window
-    output.Write(Report(action, ProbeHeadlessFacts(platforms)));
-    return 0;
+    return Deliver(output, use(ProbeHeadlessFacts(platforms)));
 }
 
 // Through EGL where no display can be reached. Should EGL fail too, the line
 // ends with why there is no display and what helps; where a display or a
 // platform was named, a line on stderr says that the facts come from EGL.
-int PrintFactsWithoutDisplay(int argc, char** argv, Invocation::Action action,
+int PrintFactsWithoutDisplay(int argc, char** argv, const FactsUse& use,
                              const DisplayCheck& display) {
     const OwnStandardOutput output;
     QCoreApplication application(argc, argv);
@@ -135,20 +146,39 @@ int PrintFactsWithoutDisplay(int argc, char** argv, Invocation::Action action,
         throw Failure("Startup", "%1, and %2", e.what(), display.problem);
     }
     if (DisplayNamed())
-        WriteErrorLine(TranslatedText("Startup", "%1; the facts come through EGL without a display (%2)",
+        WriteErrorLine(TranslatedText("Startup",
+                                      "%1; the facts come through EGL without a display (%2)",
                                       display.reasons, PlatformName(facts.origin.platform)));
-    output.Write(Report(action, facts));
-    return 0;
+    return Deliver(output, use(facts));
 }
 
-// The window runs on when its context could not be created (the user has
-// seen why), but the exit status then tells a failure.
+// Why the screen's scale (QT_SCALE_FACTOR times the screen's own) leaves the
+// window no room to be drawn: a ratio that is not finite and positive, or a
+// screen of less than a pixel in Qt's units. Empty where it is usable.
+QString ScaleProblem() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const qreal ratio = screen->devicePixelRatio();
+    const QSize area = screen->geometry().size();
+    if (std::isfinite(ratio) && ratio > 0 && !area.isEmpty())
+        return {};
+    return Translated("Startup",
+                      "the screen's scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 "
+                      "pixels, where no window can be drawn; choose a scale such as 1 or 2",
+                      ratio, qEnvironmentVariable("QT_SCALE_FACTOR"), area.width(), area.height());
+}
+
+// The window runs on when its context could not be created or its font not
+// be found (the user has seen why), but the exit status then tells a failure.
 int RunWindow(TApplication& application, std::uint8_t page) {
     if (!HasDisplayWindows())
         return Fail(kFailure, TranslatedText("Startup",
                                              "the window needs Qt's platform xcb or wayland; '%1' "
                                              "shows no window on a display",
                                              QGuiApplication::platformName()));
+    if (const QString problem = ScaleProblem(); !problem.isEmpty())
+        return Fail(kWrongUse, MessageText(problem));
     Form1 = new TForm1;
     if (!Form1->RC && !application.CanShowBoxes()) {
         // Nobody could see the window or why it stays empty; the reason is on stderr.
@@ -162,7 +192,29 @@ int RunWindow(TApplication& application, std::uint8_t page) {
     const bool hadContext = Form1->RC != nullptr;
     delete Form1;
     Form1 = nullptr;
-    return status != 0 || hadContext ? status : kFailure;
+    return status != 0 || (hadContext && !application.HadFailure()) ? status : kFailure;
+}
+
+// This machine's facts put to use, or without a use the window.
+int Take(int argc, char** argv, const QStringList& arguments, const Invocation& invocation,
+         const FactsUse& use) {
+    ChooseRuntimeFolder();
+    const bool facts = static_cast<bool>(use);
+    if (facts && invocation.platform && IsHeadless(*invocation.platform))
+        return PrintHeadlessFacts(argc, argv, use, HeadlessPlatforms(invocation.platform));
+    if (invocation.platform)
+        qputenv("QT_QPA_PLATFORM", PlatformName(*invocation.platform));
+    const DisplayCheck display = CheckDisplay(arguments);
+    // An explicit --platform is strict; one from the environment may fall back to EGL.
+    if (facts && !invocation.platform && display.noDisplayReachable)
+        return PrintFactsWithoutDisplay(argc, argv, use, display);
+    if (!display.problem.empty())
+        return Fail(kFailure, display.problem);
+    qInstallMessageHandler(&ExitOnFatalMessage);
+    if (facts)
+        return PrintFacts(argc, argv, use);
+    TApplication application(argc, argv);
+    return RunWindow(application, invocation.page);
 }
 
 int Run(int argc, char** argv) {
@@ -174,28 +226,17 @@ int Run(int argc, char** argv) {
     case Action::ShowVersion:
         return Print(invocation.text);
     case Action::UsageError:
-        return Fail(kWrongUse, TranslatedText("Startup", "%1 See 'talmiro --help'.", invocation.text));
+        return Fail(kWrongUse,
+                    TranslatedText("Startup", "%1 See 'talmiro --help'.", invocation.text));
     default:
         break;
     }
-    ChooseRuntimeFolder();
-    const bool facts = IsFactsAction(invocation.action);
-    if (facts && invocation.platform && IsHeadless(*invocation.platform))
-        return PrintHeadlessFacts(argc, argv, invocation.action,
-                                  HeadlessPlatforms(invocation.platform));
-    if (invocation.platform)
-        qputenv("QT_QPA_PLATFORM", PlatformName(*invocation.platform));
-    const DisplayCheck display = CheckDisplay(arguments);
-    // An explicit --platform is strict; one from the environment may fall back to EGL.
-    if (facts && !invocation.platform && display.noDisplayReachable)
-        return PrintFactsWithoutDisplay(argc, argv, invocation.action, display);
-    if (!display.problem.empty())
-        return Fail(kFailure, display.problem);
-    qInstallMessageHandler(&ExitOnFatalMessage);
-    if (facts)
-        return PrintFacts(argc, argv, invocation.action);
-    TApplication application(argc, argv);
-    return RunWindow(application, invocation.page);
+    if (ReadsFactsFiles(invocation.action))
+        return RunAcrossMachines(invocation, [&](const FactsUse& use) {
+            return Take(argc, argv, arguments, invocation, use);
+        });
+    return Take(argc, argv, arguments, invocation,
+                IsFactsAction(invocation.action) ? Printing(invocation.action) : FactsUse());
 }
 
 } // namespace

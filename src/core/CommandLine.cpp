@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -36,6 +37,23 @@ struct Options {
            "--json also surfaceless or device (EGL without any display, the default when no "
            "display can be reached)."),
         "platform"};
+    QCommandLineOption compare{
+        "compare",
+        Tr("Compare the facts in <file> (as --json writes them; - reads standard input) with those "
+           "of a second file named after it, or with this machine's, and print the differences "
+           "(with --json as JSON). Exit status: 0 when they are the same, 1 when they differ, 2 "
+           "on trouble."),
+        "file"};
+    QCommandLineOption require{
+        "require",
+        Tr("Check that this machine offers at least what the baseline <file> names (extensions, "
+           "limits, versions, accelerated) and print each shortfall. Exit status: 0 when it does, "
+           "1 when it falls short, 2 on trouble."),
+        "file"};
+    QCommandLineOption common{"common",
+                              Tr("Print the baseline that <file> and every file named after it "
+                                 "meet, as JSON that --require reads."),
+                              "file"};
 };
 
 void SetUp(QCommandLineParser& parser, const Options& options) {
@@ -46,7 +64,7 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
            "status: 0 on success, 1 when the window finds no display or no OpenGL context can be "
            "had, 2 for wrong use."));
     parser.addOptions({options.help, options.version, options.dump, options.json, options.page,
-                       options.platform});
+                       options.platform, options.compare, options.require, options.common});
 }
 
 Invocation Error(const QString& text) {
@@ -68,12 +86,53 @@ QString HelpText(const QCommandLineParser& parser) {
     return lines.join('\n');
 }
 
+// --compare, --require or --common with their files; nullopt for none of them.
+std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Options& options) {
+    using Action = Invocation::Action;
+    const std::pair<const QCommandLineOption*, Action> actions[] = {
+        {&options.compare, Action::Compare},
+        {&options.require, Action::Require},
+        {&options.common, Action::Common}};
+    QStringList chosen;
+    Invocation invocation;
+    for (const auto& [option, action] : actions) {
+        if (!parser.isSet(*option))
+            continue;
+        chosen << "--" + option->names().first();
+        invocation.action = action;
+        invocation.files = parser.values(*option);
+    }
+    if (chosen.isEmpty())
+        return std::nullopt;
+    if (chosen.size() > 1 || invocation.files.size() > 1)
+        return Error(Tr("Give one of --compare, --require and --common, once."));
+    for (const QCommandLineOption* other : {&options.dump, &options.page})
+        if (parser.isSet(*other))
+            return Error(
+                Tr("%1 cannot be used with %2.", chosen.first(), "--" + other->names().first()));
+    const QStringList more = parser.positionalArguments();
+    const qsizetype allowed = invocation.action == Action::Compare  ? 1
+                              : invocation.action == Action::Common ? more.size()
+                                                                    : 0;
+    if (more.size() > allowed)
+        return Error(Tr("Unexpected argument '%1'.", more[allowed]));
+    invocation.files += more;
+    if (invocation.files.count("-") > 1)
+        return Error(Tr("Standard input (-) can be read once only."));
+    invocation.json = parser.isSet(options.json);
+    if (invocation.json && invocation.action == Action::Require)
+        return Error(Tr("--require cannot be used with --json."));
+    return invocation;
+}
+
 Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     using Action = Invocation::Action;
     if (parser.isSet(options.help))
         return {Action::ShowHelp, 0, HelpText(parser), {}};
     if (parser.isSet(options.version))
         return {Action::ShowVersion, 0, kProgram + " " + TALMIRO_VERSION + "\n", {}};
+    if (const std::optional<Invocation> files = ChooseFiles(parser, options))
+        return *files;
     if (!parser.positionalArguments().isEmpty())
         return Error(Tr("Unexpected argument '%1'.", parser.positionalArguments().first()));
     const bool dump = parser.isSet(options.dump);
@@ -97,6 +156,11 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     return {};
 }
 
+bool TakesThisMachinesFacts(const Invocation& invocation) {
+    return invocation.action == Invocation::Action::Require ||
+           (invocation.action == Invocation::Action::Compare && invocation.files.size() == 1);
+}
+
 // The action, and the platform it runs on.
 Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
     Invocation invocation = Choose(parser, options);
@@ -105,6 +169,11 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
         invocation.action == Invocation::Action::ShowVersion)
         return invocation;
     const QString name = parser.value(options.platform);
+    if (ReadsFactsFiles(invocation.action) && !TakesThisMachinesFacts(invocation))
+        return Error(
+            Tr("--platform chooses where this machine's facts are taken; %1 reads "
+               "files alone.",
+               invocation.action == Invocation::Action::Common ? "--common" : "--compare A B"));
     const std::optional<Platform> platform = PlatformNamed(name);
     if (!platform)
         return Error(Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", name));
@@ -144,6 +213,11 @@ QStringList WithoutOption(const QStringList& options, const QString& name) {
             kept << options[i];
     }
     return kept;
+}
+
+bool ReadsFactsFiles(Invocation::Action action) {
+    return action == Invocation::Action::Compare || action == Invocation::Action::Require ||
+           action == Invocation::Action::Common;
 }
 
 Invocation ParseCommandLine(const QStringList& arguments) {

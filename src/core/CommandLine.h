@@ -1,6 +1,7 @@
 #pragma once
 // The command line: GNU-style options that print the facts instead of
-// opening the window, or choose the page the window opens on. Needs no
+// opening the window, compare facts files, or choose the page the window
+// opens on. Needs no
 // display and no application object.
 
 #include "Platform.h"
@@ -11,13 +12,28 @@
 #include <optional>
 
 struct Invocation {
-    enum class Action { ShowWindow, ShowHelp, ShowVersion, Dump, Json, UsageError };
+    enum class Action {
+        ShowWindow,
+        ShowHelp,
+        ShowVersion,
+        Dump,
+        Json,
+        Compare, // files: A, and B where given (else this machine's facts)
+        Require, // files: the baseline
+        Common,  // files: every file to meet
+        UsageError
+    };
     Action action = Action::ShowWindow;
     std::uint8_t page = 0; // the PageCode the window opens with
     QString text; // help text, version line or what was wrong, for Help, Version, UsageError
     // Where the window opens or the facts are taken; none to find out.
     std::optional<Platform> platform;
+    QStringList files = {}; // for Compare, Require and Common; "-" is standard input
+    bool json = false;      // Compare: the differences as JSON
 };
+
+// Whether the action reads facts files: Compare, Require or Common.
+bool ReadsFactsFiles(Invocation::Action action);
 
 // arguments as main gets them, the program's name first.
 Invocation ParseCommandLine(const QStringList& arguments);

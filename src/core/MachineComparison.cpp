@@ -85,7 +85,8 @@ std::optional<QJsonValue> SectionShown(const FactsDocument& document, const QStr
     const Fact* section = Find(document, key);
     if (!section)
         return std::nullopt;
-    if (const Fact* version = Find(document, key + ".version"))
+    if (const Fact* version = Find(document, key + ".version");
+        version && IsUnder(key, "profiles"))
         return version->value;
     return section->value;
 }

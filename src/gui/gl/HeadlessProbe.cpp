@@ -2,6 +2,7 @@
 
 #include "ConfigChoice.h"
 #include "ContextIdentity.h"
+#include "EglConfigChoice.h"
 #include "FramebufferRequest.h"
 #include "OpenGL12.h"
 #include "PageQueries.h"
@@ -65,34 +66,6 @@ EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {
     return value;
 }
 
-// EGL names no accumulation or auxiliary buffers, and a pbuffer has one
-// colour buffer: those read as 0.
-EGLint EglName(ConfigAttribute attribute) {
-    switch (attribute) {
-    case ConfigAttribute::Red:
-        return EGL_RED_SIZE;
-    case ConfigAttribute::Green:
-        return EGL_GREEN_SIZE;
-    case ConfigAttribute::Blue:
-        return EGL_BLUE_SIZE;
-    case ConfigAttribute::Alpha:
-        return EGL_ALPHA_SIZE;
-    case ConfigAttribute::Depth:
-        return EGL_DEPTH_SIZE;
-    case ConfigAttribute::Stencil:
-        return EGL_STENCIL_SIZE;
-    default:
-        return EGL_NONE;
-    }
-}
-
-FramebufferBits BitsOf(EGLDisplay display, EGLConfig config) {
-    return ReadConfigBits([&](ConfigAttribute attribute) {
-        const EGLint name = EglName(attribute);
-        return name == EGL_NONE ? 0 : Attribute(display, config, name);
-    });
-}
-
 std::vector<EGLDeviceEXT> Devices() {
     const auto queryDevices =
         reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
@@ -135,7 +108,7 @@ OfferedConfigs PbufferConfigs(EGLDisplay display) {
         if (Attribute(display, config, EGL_SAMPLE_BUFFERS) != 0)
             continue;
         offered.configs.push_back(config);
-        offered.bits.push_back(BitsOf(display, config));
+        offered.bits.push_back(EglConfigBits(display, config, false));
     }
     return offered;
 }

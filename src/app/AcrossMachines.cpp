@@ -1,0 +1,86 @@
+#include "AcrossMachines.h"
+
+#include "FactsFile.h"
+#include "FactsReport.h"
+#include "MachineComparison.h"
+#include "Messages.h"
+#include "StandardOutput.h"
+
+#include <optional>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// As diff and cmp have it.
+constexpr int kSame = 0;
+constexpr int kDifferent = 1;
+constexpr int kTrouble = 2;
+
+template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
+    return Translated("AcrossMachines", sourceText, arguments...);
+}
+
+FactsDocument ThisMachine(const GLFacts& facts) {
+    return ParseFacts(QByteArray::fromStdString(JsonText(facts)), Tr("this machine"));
+}
+
+FactsOutcome Compared(const FactsDocument& a, const FactsDocument& b, bool json,
+                      bool bIsThisMachine) {
+    const Comparison comparison = Compare(a, b);
+    return {json ? ComparisonJson(comparison, bIsThisMachine) : ComparisonText(comparison),
+            comparison.Same() ? kSame : kDifferent};
+}
+
+FactsOutcome Required(const FactsDocument& baseline, const FactsDocument& machine) {
+    const QStringList shortfalls = Shortfalls(baseline, machine);
+    QString text;
+    for (const QString& line : shortfalls)
+        text += line + '\n';
+    return {MessageText(text), shortfalls.isEmpty() ? kSame : kDifferent};
+}
+
+// A baseline key this program does not know would otherwise pass unseen.
+void WarnOfUncheckedKeys(const FactsDocument& baseline) {
+    for (const QString& key : UncheckedKeys(baseline))
+        WriteErrorLine(MessageText(
+            Tr("%1: '%2' is no key that talmiro checks; it is left aside", baseline.source, key)));
+}
+
+int Print(const FactsOutcome& outcome) {
+    WriteOutput(STDOUT_FILENO, outcome.text);
+    return outcome.status;
+}
+
+int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
+    using Action = Invocation::Action;
+    std::vector<FactsDocument> files;
+    for (const QString& name : invocation.files)
+        files.push_back(ReadFactsFile(name));
+    if (invocation.action == Action::Common)
+        return Print({BaselineJson(CommonBaseline(files)), kSame});
+    if (invocation.action == Action::Compare && files.size() == 2)
+        return Print(Compared(files[0], files[1], invocation.json, false));
+    if (invocation.action == Action::Require)
+        WarnOfUncheckedKeys(files.front());
+    bool used = false;
+    const int status = takeFacts([&](const GLFacts& facts) {
+        used = true;
+        const FactsDocument machine = ThisMachine(facts);
+        return invocation.action == Action::Require
+                   ? Required(files.front(), machine)
+                   : Compared(files.front(), machine, invocation.json, true);
+    });
+    return used ? status : kTrouble;
+}
+
+} // namespace
+
+int RunAcrossMachines(const Invocation& invocation, const FactsTaker& takeFacts) {
+    try {
+        return Run(invocation, takeFacts);
+    } catch (const std::exception& e) {
+        WriteErrorLine(e.what());
+        return kTrouble;
+    }
+}

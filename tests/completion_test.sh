@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Sources the bash completion in $1 as bash does and checks what Tab offers:
+# every option that the program in $2 names in --help, the page and platform
+# names (also after "--page="), and file names for the facts files.
+set -euo pipefail
+completion="$1"
+program="$2"
+files="$(mktemp -d)"
+trap 'rm -rf "$files"' EXIT
+touch "$files/baseline.json" "$files/box.json"
+
+# What the completion offers for the words of a command line, the last being completed.
+offered() {
+  bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _talmiro; printf "%s\n" "${COMPREPLY[@]}"' \
+    "$completion" talmiro "$@" | sort | tr '\n' ' '
+}
+expect() {
+  local expected="$1"
+  shift
+  local actual
+  actual="$(offered "$@")"
+  if [ "$actual" != "$expected" ]; then
+    echo "talmiro $*<Tab> offers '$actual', expected '$expected'"
+    exit 1
+  fi
+}
+
+bash -c 'source "$0"; complete -p talmiro' "$completion" | grep -q -- '-F _talmiro talmiro'
+options="$(offered -)"
+for option in $("$program" --help | grep -o -- '--[a-z-]*' | sort -u) -h; do
+  [[ " $options " == *" $option "* ]] || { echo "Tab does not offer $option: $options"; exit 1; }
+done
+expect "--common --compare " --co
+expect "--page --platform " --p
+expect "buffer misc version " --page ""
+expect "misc " --page mi
+expect "misc " --page = mi
+expect "buffer misc version " --page =
+expect "surfaceless " --json --platform su
+expect "$files/baseline.json $files/box.json " --compare "$files/b"
+expect "$files/baseline.json " --require "$files/ba"
+expect "$files/box.json " --common "$files/baseline.json" "$files/bo"
+echo "completion offers: $options"

@@ -1,0 +1,214 @@
+"""talmiro --compare, --require and --common run as processes:
+  python3 test_across_machines.py BadInput.test_compare
+with TALMIRO set to the executable. This machine's facts come from the
+display the tests run on or, without one, through EGL; Mesa's overrides
+make other configurations of it."""
+
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import program_path  # noqa: E402
+
+import jsonschema  # noqa: E402
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+FACTS = SOURCE / "tests" / "facts"
+MACHINE = str(FACTS / "machine.json")
+BASELINE = str(FACTS / "baseline.json")
+
+
+def run(arguments, env=None, stdin=b""):
+    environment = dict(os.environ)
+    for name, value in (env or {}).items():
+        if value is None:
+            environment.pop(name, None)
+        else:
+            environment[name] = value
+    return subprocess.run([program_path()] + arguments, input=stdin, capture_output=True,
+                          env=environment, timeout=60)
+
+
+def schema(name):
+    with open(SOURCE / "data" / name, encoding="utf-8") as f:
+        return jsonschema.Draft202012Validator(json.load(f))
+
+
+def write(directory, name, content):
+    path = os.path.join(directory, name)
+    with open(path, "wb") as f:
+        f.write(content if isinstance(content, bytes) else content.encode())
+    return path
+
+
+class BadInput(unittest.TestCase):
+    """Each bad file: one line on stderr naming it and the fault, exit 2,
+    nothing on stdout, for each option that reads files."""
+
+    def cases(self, directory):
+        machine = pathlib.Path(MACHINE).read_bytes()
+        huge = os.path.join(directory, "huge.json")
+        with open(huge, "wb") as f:
+            f.truncate(100 * 1024 * 1024)
+        wrong_type = json.loads(machine)
+        wrong_type["limits"]["max_lights"] = "8"
+        return [
+            (os.path.join(directory, "missing.json"), "no such file"),
+            ("/proc/self/mem", "cannot be read (Input/output error)"),
+            (directory, "a directory, not a file"),
+            (write(directory, "text.json", "GL_ARB_compute_shader\n"), "not JSON"),
+            (write(directory, "cut.json", machine[:len(machine) // 2]),
+             "the JSON ends before it is complete"),
+            (write(directory, "v3.json", '{"schema_version": 3}'),
+             "schema_version 3; expected 1 or 2"),
+            (write(directory, "type.json", json.dumps(wrong_type)),
+             "'limits.max_lights' is a string; expected a number"),
+            (huge, "larger than 16 MiB"),
+            (write(directory, "latin1.json", b'{"schema_version": 2, "vendor": "M\xe9sa"}'),
+             "holds bytes that are not UTF-8"),
+        ]
+
+    def check(self, arguments_for):
+        with tempfile.TemporaryDirectory() as directory:
+            for path, fault in self.cases(directory):
+                with self.subTest(path=path):
+                    result = run(arguments_for(path))
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(result.stdout, b"")
+                    lines = result.stderr.decode().splitlines()
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertTrue(lines[0].startswith("talmiro: %s: " % path), lines[0])
+                    self.assertIn(fault, lines[0])
+
+    def test_compare(self):
+        self.check(lambda path: ["--compare", MACHINE, path])
+
+    def test_require(self):
+        # The file is read before any facts of this machine are taken.
+        self.check(lambda path: ["--require", path])
+
+    def test_common(self):
+        self.check(lambda path: ["--common", MACHINE, path, BASELINE])
+
+    def test_standard_input(self):
+        machine = pathlib.Path(MACHINE).read_bytes()
+        same = run(["--compare", "-", MACHINE], stdin=machine)
+        self.assertEqual((same.returncode, same.stdout, same.stderr), (0, b"", b""))
+        cut = run(["--common", MACHINE, "-"], stdin=machine[:100])
+        self.assertEqual((cut.returncode, cut.stdout), (2, b""))
+        self.assertEqual(cut.stderr.decode(), "talmiro: standard input: the JSON ends before it is "
+                                              "complete (a truncated file?)\n")
+
+    def test_in_german(self):
+        result = run(["--compare", MACHINE, "/nonexistent.json"], env={"LC_ALL": "de_DE.UTF-8"})
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.decode(), "talmiro: /nonexistent.json: Datei nicht gefunden\n")
+
+
+class CompareFiles(unittest.TestCase):
+    def test_exit_status_as_diff_has_it(self):
+        with tempfile.TemporaryDirectory() as directory:
+            other = json.loads(pathlib.Path(MACHINE).read_text())
+            other["limits"]["max_lights"] = 16
+            other_path = write(directory, "other.json", json.dumps(other))
+            same = run(["--compare", MACHINE, MACHINE])
+            self.assertEqual((same.returncode, same.stdout), (0, b""))
+            different = run(["--compare", MACHINE, other_path])
+            self.assertEqual(different.returncode, 1, different.stderr)
+            self.assertEqual(different.stdout.decode(),
+                             "A: %s\nB: %s\nLimits:\n  limits.max_lights: A 8, B 16 (better in B)\n"
+                             % (MACHINE, other_path))
+            german = run(["--compare", MACHINE, other_path], env={"LC_ALL": "de_DE.UTF-8"})
+            self.assertIn("Grenzwerte:\n  limits.max_lights: A 8, B 16 (besser in B)\n",
+                          german.stdout.decode())
+            as_json = run(["--compare", MACHINE, other_path, "--json"])
+            self.assertEqual(as_json.returncode, 1)
+            differences = json.loads(as_json.stdout)
+            schema("compare.schema.json").validate(differences)
+            self.assertEqual(differences["limits"], [
+                {"key": "limits.max_lights", "a": 8, "b": 16, "better": "b"}])
+
+
+def facts_of(configuration):
+    """This machine's --json under Mesa's overrides."""
+    result = run(["--json"], env=configuration)
+    if result.returncode != 0:
+        raise AssertionError("--json failed: %s" % result.stderr.decode())
+    return result.stdout
+
+
+# Configurations of this machine: as it is, an older GL version, fewer extensions.
+CONFIGURATIONS = [
+    {},
+    {"MESA_GL_VERSION_OVERRIDE": "3.3COMPAT"},
+    {"MESA_EXTENSION_OVERRIDE": "-GL_ARB_compute_shader -GL_ARB_gpu_shader_fp64"},
+]
+
+
+class ThisMachine(unittest.TestCase):
+    def test_common_baseline_is_met_by_every_configuration(self):
+        with tempfile.TemporaryDirectory() as directory:
+            files = [write(directory, "facts%d.json" % i, facts_of(c))
+                     for i, c in enumerate(CONFIGURATIONS)]
+            common = run(["--common"] + files)
+            self.assertEqual(common.returncode, 0, common.stderr)
+            baseline = json.loads(common.stdout)
+            schema("baseline.schema.json").validate(baseline)
+            self.assertNotIn("GL_ARB_compute_shader", baseline["extensions"])
+            self.assertEqual(baseline["profiles"]["compatibility"]["version"], "3.3")
+            baseline_path = write(directory, "baseline.json", common.stdout)
+            for configuration in CONFIGURATIONS:
+                with self.subTest(configuration=configuration):
+                    result = run(["--require", baseline_path], env=configuration)
+                    self.assertEqual((result.returncode, result.stdout), (0, b""),
+                                     result.stderr)
+            # The unchanged machine is no baseline for the reduced one.
+            short = run(["--require", files[0]], env=CONFIGURATIONS[2])
+            self.assertEqual(short.returncode, 1, short.stderr)
+            self.assertIn(b"extension GL_ARB_compute_shader is missing\n", short.stdout)
+
+    def test_require_names_what_is_missing(self):
+        with tempfile.TemporaryDirectory() as directory:
+            baseline = write(directory, "needs.json", json.dumps({
+                "schema_version": 2, "extensions": ["GL_ARB_compute_shader", "GL_TALMIRO_nowhere"],
+                "profiles": {"compatibility": {"version": "3.0"}}}))
+            result = run(["--require", baseline])
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(result.stdout.decode(), "extension GL_TALMIRO_nowhere is missing\n")
+
+    def test_compare_with_this_machine(self):
+        with tempfile.TemporaryDirectory() as directory:
+            now = write(directory, "now.json", facts_of({}))
+            same = run(["--compare", now])
+            self.assertEqual((same.returncode, same.stdout), (0, b""), same.stderr)
+            older = run(["--compare", now, "--json"], env=CONFIGURATIONS[1])
+            self.assertEqual(older.returncode, 1, older.stderr)
+            differences = json.loads(older.stdout)
+            schema("compare.schema.json").validate(differences)
+            self.assertIsNone(differences["b"])
+            version = [d for d in differences["versions"]
+                       if d["key"] == "profiles.compatibility.version"]
+            self.assertEqual(len(version), 1, differences["versions"])
+            self.assertEqual(version[0]["better"], "a")
+            self.assertTrue(version[0]["b"].startswith("3.3"))
+
+    def test_no_facts_of_this_machine_is_trouble(self):
+        # No display, and EGL without any vendor library: no context at all.
+        nowhere = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None,
+                   "__EGL_VENDOR_LIBRARY_FILENAMES": "/nonexistent.json"}
+        self.assertEqual(run(["--json"], env=nowhere).returncode, 1)
+        for arguments in (["--compare", MACHINE], ["--require", BASELINE]):
+            with self.subTest(arguments=arguments):
+                result = run(arguments, env=nowhere)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, b"")
+                self.assertIn(b"no OpenGL context", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
