@@ -23,7 +23,7 @@ QString Tr(const char* sourceText) {
 }
 
 [[noreturn]] void Fail(const QString& source, const QString& what) {
-    throw FactsFileError((source + ": " + what).toLocal8Bit().toStdString());
+    throw FactsFileError(source + ": " + what);
 }
 
 // Reads the whole descriptor, but never more than the limit and one byte.
