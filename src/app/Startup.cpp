@@ -80,22 +80,16 @@ bool IsFactsAction(Invocation::Action action) {
     return action == Invocation::Action::Dump || action == Invocation::Action::Json;
 }
 
-bool IsHeadless(const QString& platform) {
-    return platform == "surfaceless" || platform == "device";
-}
-
 // The EGL platform asked for, or surfaceless first and device where that fails.
-std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen = {}) {
-    if (chosen == "surfaceless")
-        return {HeadlessPlatform::Surfaceless};
-    if (chosen == "device")
-        return {HeadlessPlatform::Device};
-    return {HeadlessPlatform::Surfaceless, HeadlessPlatform::Device};
+std::vector<Platform> HeadlessPlatforms(std::optional<Platform> chosen = std::nullopt) {
+    if (chosen)
+        return {*chosen};
+    return {Platform::Surfaceless, Platform::Device};
 }
 
 // Whether Qt's platform makes windows of a display; offscreen, say, does not.
 bool HasDisplayWindows() {
-    return !WindowSystem().isEmpty();
+    return WindowSystem().has_value();
 }
 
 // Whether the user named a display or a platform to use: a fall back to EGL
@@ -132,7 +126,7 @@ int PrintFacts(int argc, char** argv, const FactsUse& use) {
 
 // Through EGL alone, on the platform asked for.
 int PrintHeadlessFacts(int argc, char** argv, const FactsUse& use,
-                       const std::vector<HeadlessPlatform>& platforms) {
+                       const std::vector<Platform>& platforms) {
     const OwnStandardOutput output;
     QCoreApplication application(argc, argv); // the user's locale, as with a window
     return Deliver(output, use(ProbeHeadlessFacts(platforms)));
@@ -154,7 +148,7 @@ int PrintFactsWithoutDisplay(int argc, char** argv, const FactsUse& use,
     if (DisplayNamed())
         WriteErrorLine(TranslatedText("Startup",
                                       "%1; the facts come through EGL without a display (%2)",
-                                      display.reasons, facts.origin.platform));
+                                      display.reasons, PlatformName(facts.origin.platform)));
     return Deliver(output, use(facts));
 }
 
@@ -206,13 +200,13 @@ int Take(int argc, char** argv, const QStringList& arguments, const Invocation& 
          const FactsUse& use) {
     ChooseRuntimeFolder();
     const bool facts = static_cast<bool>(use);
-    if (facts && IsHeadless(invocation.platform))
+    if (facts && invocation.platform && IsHeadless(*invocation.platform))
         return PrintHeadlessFacts(argc, argv, use, HeadlessPlatforms(invocation.platform));
-    if (!invocation.platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", invocation.platform.toLocal8Bit());
+    if (invocation.platform)
+        qputenv("QT_QPA_PLATFORM", PlatformName(*invocation.platform));
     const DisplayCheck display = CheckDisplay(arguments);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
-    if (facts && invocation.platform.isEmpty() && display.noDisplayReachable)
+    if (facts && !invocation.platform && display.noDisplayReachable)
         return PrintFactsWithoutDisplay(argc, argv, use, display);
     if (!display.problem.empty())
         return Fail(kFailure, display.problem);
