@@ -4,8 +4,10 @@
 compatibility context, an ES one, the limits), and against glxinfo -B. The
 runs are paired (the program and the tool one after the other, their order
 alternating, the same number of times) and each pair gives a ratio; printed
-are the medians of wall time and peak RSS (ru_maxrss of the child) and the
-median and spread of the ratios.
+are the medians of wall time, CPU time (user and system) and peak RSS
+(ru_maxrss of the child) and the median and spread of the ratios. CPU time
+shows the work apart from waiting (for the X server, or for a core on a busy
+machine).
 
 Usage: facts_vs_glxinfo.py [--rounds N] PROGRAM [ARGUMENTS...]
 """
@@ -26,7 +28,7 @@ def measure(command, env):
     wall = time.perf_counter() - start
     if status != 0:
         raise SystemExit("%s: exit status %d" % (" ".join(command), status))
-    return wall, usage.ru_maxrss / 1024.0  # MiB
+    return wall, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime  # s, MiB, s
 
 
 def start_xvfb():
@@ -46,7 +48,7 @@ def start_xvfb():
 
 
 def pair(program, tool, env, rounds):
-    ours, theirs, wall_ratios, rss_ratios = [], [], [], []
+    ours, theirs, wall_ratios, rss_ratios, cpu_ratios = [], [], [], [], []
     for _ in range(2):  # warm-up: libraries into the page cache
         measure(program, env)
         measure(tool, env)
@@ -61,7 +63,8 @@ def pair(program, tool, env, rounds):
         theirs.append(b)
         wall_ratios.append(a[0] / b[0])
         rss_ratios.append(a[1] / b[1])
-    return ours, theirs, wall_ratios, rss_ratios
+        cpu_ratios.append(a[2] / b[2])
+    return ours, theirs, wall_ratios, rss_ratios, cpu_ratios
 
 
 def spread(values):
@@ -78,21 +81,20 @@ def main():
         env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=tempfile.mkdtemp())
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("QT_QPA_PLATFORM", None)
-        print("%-34s %10s %10s %12s %12s" % ("", "wall ms", "peak MiB", "wall ratio",
-                                             "RSS ratio"))
+        print("%-26s %8s %8s %9s %17s %17s %17s" % ("", "wall ms", "CPU ms", "peak MiB",
+                                                    "wall ratio", "CPU ratio", "RSS ratio"))
         for tool in (["glxinfo", "-l"], ["glxinfo", "-B"]):
             program = args.program + ["--json"]
-            ours, theirs, wall, rss = pair(program, tool, env, args.rounds)
+            ours, theirs, wall, rss, cpu = pair(program, tool, env, args.rounds)
             name = " ".join(os.path.basename(a) if i == 0 else a for i, a in enumerate(program))
-            print("%-34s %10.1f %10.1f %12s %12s" % (
-                name, 1000 * statistics.median(w for w, _ in ours),
-                statistics.median(r for _, r in ours), "", ""))
-            print("%-34s %10.1f %10.1f %12s %12s" % (
-                " ".join(tool), 1000 * statistics.median(w for w, _ in theirs),
-                statistics.median(r for _, r in theirs), "", ""))
-            print("%-34s %10s %10s %6.2fx %5s %6.2fx %5s" % (
-                "  ratio (median, spread)", "", "", statistics.median(wall), spread(wall),
-                statistics.median(rss), spread(rss)))
+            for label, runs in ((name, ours), (" ".join(tool), theirs)):
+                print("%-26s %8.1f %8.1f %9.1f" % (
+                    label, 1000 * statistics.median(r[0] for r in runs),
+                    1000 * statistics.median(r[2] for r in runs),
+                    statistics.median(r[1] for r in runs)))
+            print("%-26s %8s %8s %9s %6.2fx %10s %6.2fx %10s %6.2fx %10s" % (
+                "  ratio (median, spread)", "", "", "", statistics.median(wall), spread(wall),
+                statistics.median(cpu), spread(cpu), statistics.median(rss), spread(rss)))
     finally:
         server.terminate()
         server.wait()
