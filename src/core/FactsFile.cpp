@@ -18,12 +18,12 @@
 
 namespace {
 
-QString Tr(const char* sourceText) {
-    return Translated("FactsFile", sourceText);
+template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
+    return Translated("FactsFile", sourceText, arguments...);
 }
 
 [[noreturn]] void Fail(const QString& source, const QString& what) {
-    throw FactsFileError((source + ": " + what).toLocal8Bit().toStdString());
+    throw FactsFileError(MessageText(source + ": " + what));
 }
 
 // Reads the whole descriptor, but never more than the limit and one byte.
@@ -37,8 +37,7 @@ QByteArray ReadAtMost(int fd, const QString& source) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            Fail(source,
-                 Tr("cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            Fail(source, Tr("cannot be read (%1)", QString::fromLocal8Bit(std::strerror(errno))));
         }
         bytes.append(buffer, got);
     }
@@ -91,7 +90,7 @@ QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
             error.error == QJsonParseError::UnterminatedString)
             Fail(source, Tr("the JSON ends before it is complete (a truncated file?)"));
         const auto [line, column] = LineAndColumn(bytes, error.offset);
-        Fail(source, Tr("not JSON (near line %1, column %2)").arg(line).arg(column));
+        Fail(source, Tr("not JSON (near line %1, column %2)", line, column));
     }
     if (!document.isObject())
         Fail(source, Tr("holds no JSON object"));
@@ -138,7 +137,7 @@ class Reader {
   private:
     [[noreturn]] void WrongType(const QString& path, const QJsonValue& value,
                                 const QString& expected) const {
-        Fail(document_.source, Tr("'%1' is %2; expected %3").arg(path, TypeName(value), expected));
+        Fail(document_.source, Tr("'%1' is %2; expected %3", path, TypeName(value), expected));
     }
 
     void Put(const QString& path, FactGroup group, FactKind kind, const QJsonValue& value) {
@@ -161,8 +160,8 @@ class Reader {
         if (!value.isString() && !value.isNull())
             WrongType(path, value, Tr("a version string or null"));
         if (value.isString() && !VersionNumber(value.toString()))
-            Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5")
-                                       .arg(path, value.toString()));
+            Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
+                                      path, value.toString()));
         Put(path, FactGroup::Versions, FactKind::Version, value);
     }
 
@@ -187,7 +186,7 @@ class Reader {
         const LimitRow* row = FindLimit(key.toStdString());
         if (row && row->count > 1) {
             if (!IsNumberArray(value) || value.toArray().size() != row->count)
-                WrongType(path, value, Tr("an array of %1 numbers").arg(row->count));
+                WrongType(path, value, Tr("an array of %1 numbers", row->count));
         } else if (row) {
             if (!value.isDouble())
                 WrongType(path, value, Tr("a number"));
@@ -324,7 +323,7 @@ int SchemaVersion(const QJsonObject& object, const QString& source) {
     if (version.isUndefined())
         Fail(source, Tr("no schema_version; expected 1 or 2"));
     if (!version.isDouble() || (number != 1 && number != 2) || version.toDouble() != number)
-        Fail(source, Tr("schema_version %1; expected 1 or 2").arg(CompactJson(version)));
+        Fail(source, Tr("schema_version %1; expected 1 or 2", CompactJson(version)));
     return number;
 }
 
@@ -352,7 +351,7 @@ QByteArray ReadFactsBytes(const QString& name) {
     if (file.get() < 0) {
         if (errno == ENOENT)
             Fail(source, Tr("no such file"));
-        Fail(source, Tr("cannot be opened (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        Fail(source, Tr("cannot be opened (%1)", QString::fromLocal8Bit(std::strerror(errno))));
     }
     struct stat status {};
     if (::fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode))

@@ -10,8 +10,8 @@
 
 namespace {
 
-QString Tr(const char* sourceText) {
-    return Translated("MachineComparison", sourceText);
+template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
+    return Translated("MachineComparison", sourceText, arguments...);
 }
 
 using Facts = std::map<QString, Fact>;
@@ -85,8 +85,7 @@ std::optional<QJsonValue> SectionShown(const FactsDocument& document, const QStr
     const Fact* section = Find(document, key);
     if (!section)
         return std::nullopt;
-    if (const Fact* version = Find(document, key + ".version");
-        version && IsUnder(key, "profiles"))
+    if (const Fact* version = Find(document, key + ".version"); version && IsUnder(key, "profiles"))
         return version->value;
     return section->value;
 }
@@ -212,13 +211,13 @@ QString DifferenceLine(const Difference& difference) {
     const bool shownValue = difference.kind != FactKind::Section ||
                             (difference.a ? difference.a : difference.b)->isString();
     if (!difference.b)
-        return shownValue ? Tr("%1: only in A (%2)").arg(difference.key, CompactJson(*difference.a))
-                          : Tr("%1: only in A").arg(difference.key);
+        return shownValue ? Tr("%1: only in A (%2)", difference.key, CompactJson(*difference.a))
+                          : Tr("%1: only in A", difference.key);
     if (!difference.a)
-        return shownValue ? Tr("%1: only in B (%2)").arg(difference.key, CompactJson(*difference.b))
-                          : Tr("%1: only in B").arg(difference.key);
-    return Tr("%1: A %2, B %3")
-               .arg(difference.key, CompactJson(*difference.a), CompactJson(*difference.b)) +
+        return shownValue ? Tr("%1: only in B (%2)", difference.key, CompactJson(*difference.b))
+                          : Tr("%1: only in B", difference.key);
+    return Tr("%1: A %2, B %3", difference.key, CompactJson(*difference.a),
+              CompactJson(*difference.b)) +
            Note(difference);
 }
 
@@ -276,7 +275,7 @@ std::string ComparisonText(const Comparison& comparison) {
         return {};
     QStringList lines{"A: " + comparison.a, "B: " + comparison.b};
     std::optional<FactGroup> group;
-    auto extensionsDone = false;
+    bool extensionsDone = false;
     auto appendExtensions = [&] {
         AppendList(lines, Tr("Extensions only in A:"), comparison.onlyInA);
         AppendList(lines, Tr("Extensions only in B:"), comparison.onlyInB);
@@ -292,7 +291,7 @@ std::string ComparisonText(const Comparison& comparison) {
     }
     if (!extensionsDone)
         appendExtensions();
-    return (lines.join('\n') + '\n').toLocal8Bit().toStdString();
+    return MessageText(lines.join('\n') + '\n');
 }
 
 std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {
@@ -317,14 +316,14 @@ std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {
 namespace {
 
 // "<key> is <offered>; the baseline needs <needed> ..." as the limit's direction has it.
-QString ShortLimitLine(const LimitRow* row, bool severalValues) {
+const char* ShortLimitText(const LimitRow* row, bool severalValues) {
     if (!row)
-        return Tr("%1 is %2; the baseline needs exactly %3 (which is better is unknown)");
+        return "%1 is %2; the baseline needs exactly %3 (which is better is unknown)";
     if (row->better == LimitBetter::Higher && !severalValues)
-        return Tr("%1 is %2; the baseline needs at least %3");
+        return "%1 is %2; the baseline needs at least %3";
     if (row->better == LimitBetter::Lower && !severalValues)
-        return Tr("%1 is %2; the baseline needs at most %3");
-    return Tr("%1 is %2; the baseline needs %3 or better");
+        return "%1 is %2; the baseline needs at most %3";
+    return "%1 is %2; the baseline needs %3 or better";
 }
 
 // Checks the machine's facts against a baseline's, one shortfall a line.
@@ -359,7 +358,7 @@ class Requirement {
         const Fact* offered = Find(machine_, "extensions");
         for (const QString& name :
              Missing(Names(needed), offered ? Names(offered->value) : QStringList()))
-            lines_ << Tr("extension %1 is missing").arg(name);
+            lines_ << Tr("extension %1 is missing", name);
     }
 
     // The machine's fact, or nullptr after saying it has none.
@@ -371,12 +370,11 @@ class Requirement {
                 IsObject(Find(machine_, section)))
                 continue;
             if (reportedSections_.insert(section).second)
-                lines_ << Tr("%1 is missing here; the baseline needs %2 %3")
-                              .arg(section, key, CompactJson(needed));
+                lines_ << Tr("%1 is missing here; the baseline needs %2 %3", section, key,
+                             CompactJson(needed));
             return nullptr;
         }
-        lines_
-            << Tr("%1 is not reported here; the baseline needs %2").arg(key, CompactJson(needed));
+        lines_ << Tr("%1 is not reported here; the baseline needs %2", key, CompactJson(needed));
         return nullptr;
     }
 
@@ -387,8 +385,8 @@ class Requirement {
         const Better better = BetterLimit(key, needed, offered->value);
         if (better == Better::Neither || better == Better::B)
             return;
-        lines_ << ShortLimitLine(RowOf(key), needed.isArray())
-                      .arg(key, CompactJson(offered->value), CompactJson(needed));
+        lines_ << Tr(ShortLimitText(RowOf(key), needed.isArray()), key, CompactJson(offered->value),
+                     CompactJson(needed));
     }
 
     void Version(const QString& key, const QJsonValue& needed) {
@@ -396,8 +394,8 @@ class Requirement {
             return;
         const Fact* offered = Offered(key, needed);
         if (offered && HigherVersion(needed, offered->value) == Better::A)
-            lines_ << Tr("%1 is %2; the baseline needs %3 or higher")
-                          .arg(key, CompactJson(offered->value), CompactJson(needed));
+            lines_ << Tr("%1 is %2; the baseline needs %3 or higher", key,
+                         CompactJson(offered->value), CompactJson(needed));
     }
 
     void Accelerated(const QString& key, const QJsonValue& needed) {
@@ -405,8 +403,8 @@ class Requirement {
             return;
         const Fact* offered = Find(machine_, key);
         if (!offered || offered->value != QJsonValue(true))
-            lines_ << Tr("%1 is %2; the baseline needs true")
-                          .arg(key, offered ? CompactJson(offered->value) : Tr("not reported"));
+            lines_ << Tr("%1 is %2; the baseline needs true", key,
+                         offered ? CompactJson(offered->value) : Tr("not reported"));
     }
 
     const FactsDocument& baseline_;
