@@ -38,7 +38,8 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
         EXPECT_EQ(invocation.action, c.action) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(invocation.page, c.page) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(invocation.platform, c.platform) << c.arguments.join(' ').toStdString();
+        const QString platform = invocation.platform ? PlatformName(*invocation.platform) : "";
+        EXPECT_EQ(platform, c.platform) << c.arguments.join(' ').toStdString();
     }
 }
 
@@ -139,7 +140,7 @@ TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
         EXPECT_EQ(invocation.action, c.action) << what << ": " << invocation.text.toStdString();
         EXPECT_EQ(invocation.files, c.files) << what;
         EXPECT_EQ(invocation.json, c.json) << what;
-        EXPECT_EQ(invocation.platform, c.platform) << what;
+        EXPECT_EQ(invocation.platform ? PlatformName(*invocation.platform) : "", c.platform) << what;
     }
 }
 

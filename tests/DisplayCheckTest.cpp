@@ -32,7 +32,7 @@ struct DisplayCase {
     std::string problem; // why, and the advice that works when followed
 };
 
-TEST(DisplayProblem, NamesWhyNoWindowCanBeOpenedAndWhatHelps) {
+TEST(DisplayCheck, NamesWhyNoWindowCanBeOpenedAndWhatHelps) {
     const std::string noX = "cannot open the X display (DISPLAY is not set)";
     const std::string noSocket = " (" + std::string(std::strerror(ENOENT)) + ")";
     const std::string xvfb = "; without a desktop, run it as: xvfb-run -a talmiro --dump";
@@ -72,14 +72,14 @@ TEST(DisplayProblem, NamesWhyNoWindowCanBeOpenedAndWhatHelps) {
     };
     for (const DisplayCase& c : cases) {
         PlatformEnv env(c.platform, c.display, c.wayland, c.session);
-        EXPECT_EQ(DisplayProblem({"talmiro", "--dump"}), c.problem) << c.platform.value_or("-");
+        EXPECT_EQ(CheckDisplay({"talmiro", "--dump"}).problem, c.problem) << c.platform.value_or("-");
     }
 }
 
-TEST(DisplayProblem, SaysWhenWaylandLacksItsRuntimeFolder) {
+TEST(DisplayCheck, SaysWhenWaylandLacksItsRuntimeFolder) {
     PlatformEnv env("wayland", std::nullopt, "wayland-1");
     EnvScope runtime("XDG_RUNTIME_DIR", std::nullopt);
-    EXPECT_EQ(DisplayProblem({"talmiro"}),
+    EXPECT_EQ(CheckDisplay({"talmiro"}).problem,
               "cannot connect to the Wayland display wayland-1 "
               "(XDG_RUNTIME_DIR is invalid or not set in the environment); without a desktop, "
               "run it as: QT_QPA_PLATFORM=xcb xvfb-run -a talmiro");

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(DisplayCheck, FindsTheDisplayThisRunUses) {
-    EXPECT_EQ(DisplayProblem({"talmiro"}), "");
+    EXPECT_EQ(CheckDisplay({"talmiro"}).problem, "");
 }
 
 TEST(DisplayCheck, AReachableWaylandDisplayIsEnoughWhateverDISPLAYSays) {
@@ -17,7 +17,7 @@ TEST(DisplayCheck, AReachableWaylandDisplayIsEnoughWhateverDISPLAYSays) {
         GTEST_SKIP() << "needs a Wayland compositor";
     EnvScope platform("QT_QPA_PLATFORM", std::nullopt); // Qt's own order: Wayland first
     EnvScope display("DISPLAY", ":4711");
-    EXPECT_EQ(DisplayProblem({"talmiro"}), "");
+    EXPECT_EQ(CheckDisplay({"talmiro"}).problem, "");
 }
 
 } // namespace

@@ -27,7 +27,7 @@ GLFacts SampleFacts() {
     misc.maxModelviewStackDepth = 32;
     misc.maxProjectionStackDepth = 16;
     facts.compatibility.limits = MiscLimits(misc);
-    facts.origin.platform = "surfaceless";
+    facts.origin.platform = Platform::Surfaceless;
     facts.origin.surface = "pbuffer";
     FramebufferBits& requested = facts.origin.requested;
     requested.red = requested.green = requested.blue = requested.alpha = 8;

@@ -4,7 +4,7 @@ every output against the installed JSON Schema; checks that each names the
 platform and surface it was taken from, and gives requested and granted
 framebuffer side by side.
 
-Usage: json_schema_test.py SCHEMA PROGRAM x11|wayland|no-display
+Usage: json_schema_test.py SCHEMA PROGRAM x11|x11-without-glx|wayland|no-display
 """
 import json
 import os
@@ -24,12 +24,22 @@ RUNS = {
         (["--json", "--platform", "device"], {}, "device", "pbuffer"),
         # Qt's offscreen platform has no window of a display: EGL's facts, labelled so.
         (["--json"], {"QT_QPA_PLATFORM": "offscreen"}, "surfaceless", "pbuffer"),
+        # Qt's X11 windows through EGL instead of GLX.
+        (["--json"], {"QT_XCB_GL_INTEGRATION": "xcb_egl"}, "xcb", "window"),
+    ],
+    # An X server without GLX (and of 16 bits): Qt takes EGL by itself.
+    "x11-without-glx": [
+        (["--json"], {}, "xcb", "window"),
     ],
     "wayland": [
         (["--json"], {}, "wayland", "window"),
+        (["--json"], {"QT_QPA_PLATFORM": "wayland-egl"}, "wayland", "window"),
     ],
     "no-display": [
         (["--json"], NO_DISPLAY, "surfaceless", "pbuffer"),
+        # A platform from the environment that finds no display falls back to EGL.
+        (["--json"], dict(NO_DISPLAY, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="talmiro-nowhere"),
+         "surfaceless", "pbuffer"),
         (["--json", "--platform", "device"], NO_DISPLAY, "device", "pbuffer"),
     ],
 }

@@ -138,6 +138,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>the window needs Qt&apos;s platform xcb or wayland; &apos;%1&apos; shows no window on a display</source>
         <translation>das Fenster braucht Qts Plattform xcb oder wayland; &apos;%1&apos; zeigt kein Fenster auf einem Display</translation>
     </message>
+    <message>
+        <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
+        <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
+    </message>
 </context>
 <context>
     <name>DisplayCheck</name>
@@ -211,6 +215,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>%1 failed</source>
         <translation>%1 ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the platform offers OpenGL ES here, not desktop OpenGL</source>
+        <translation>die Plattform bietet hier OpenGL ES, kein Desktop-OpenGL</translation>
     </message>
 </context>
 <context>
@@ -536,6 +544,13 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>iconv cannot convert from %1 to %2</source>
         <translation>iconv kann nicht von %1 nach %2 umwandeln</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>the screen&apos;s scale %1 gives no sensible glyph size; the text is drawn at scale 1</source>
+        <translation>die Skalierung %1 des Bildschirms ergibt keine sinnvolle Schriftgröße; der Text wird in Skalierung 1 gezeichnet</translation>
     </message>
 </context>
 <context>

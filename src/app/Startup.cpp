@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
@@ -82,22 +84,16 @@ bool IsFactsAction(Invocation::Action action) {
     return action == Invocation::Action::Dump || action == Invocation::Action::Json;
 }
 
-bool IsHeadless(const QString& platform) {
-    return platform == "surfaceless" || platform == "device";
-}
-
 // The EGL platform asked for, or surfaceless first and device where that fails.
-std::vector<HeadlessPlatform> HeadlessPlatforms(const QString& chosen = {}) {
-    if (chosen == "surfaceless")
-        return {HeadlessPlatform::Surfaceless};
-    if (chosen == "device")
-        return {HeadlessPlatform::Device};
-    return {HeadlessPlatform::Surfaceless, HeadlessPlatform::Device};
+std::vector<Platform> HeadlessPlatforms(std::optional<Platform> chosen = std::nullopt) {
+    if (chosen)
+        return {*chosen};
+    return {Platform::Surfaceless, Platform::Device};
 }
 
 // Whether Qt's platform makes windows of a display; offscreen, say, does not.
 bool HasDisplayWindows() {
-    return !WindowSystem().isEmpty();
+    return WindowSystem().has_value();
 }
 
 // Whether the user named a display or a platform to use: a fall back to EGL
@@ -134,7 +130,7 @@ int PrintFacts(int argc, char** argv, const FactsUse& use) {
 
 // Through EGL alone, on the platform asked for.
 int PrintHeadlessFacts(int argc, char** argv, const FactsUse& use,
-                       const std::vector<HeadlessPlatform>& platforms) {
+                       const std::vector<Platform>& platforms) {
     const OwnStandardOutput output;
     QCoreApplication application(argc, argv); // the user's locale, as with a window
     return Deliver(output, use(ProbeHeadlessFacts(platforms)));
@@ -156,18 +152,37 @@ int PrintFactsWithoutDisplay(int argc, char** argv, const FactsUse& use,
     if (DisplayNamed())
         WriteErrorLine(TranslatedText("Startup",
                                       "%1; the facts come through EGL without a display (%2)",
-                                      display.reasons, facts.origin.platform));
+                                      display.reasons, PlatformName(facts.origin.platform)));
     return Deliver(output, use(facts));
 }
 
-// The window runs on when its context could not be created (the user has
-// seen why), but the exit status then tells a failure.
+// Why the screen's scale (QT_SCALE_FACTOR times the screen's own) leaves the
+// window no room to be drawn: a ratio that is not finite and positive, or a
+// screen of less than a pixel in Qt's units. Empty where it is usable.
+QString ScaleProblem() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const qreal ratio = screen->devicePixelRatio();
+    const QSize area = screen->geometry().size();
+    if (std::isfinite(ratio) && ratio > 0 && !area.isEmpty())
+        return {};
+    return Translated("Startup",
+                      "the screen's scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 "
+                      "pixels, where no window can be drawn; choose a scale such as 1 or 2",
+                      ratio, qEnvironmentVariable("QT_SCALE_FACTOR"), area.width(), area.height());
+}
+
+// The window runs on when its context could not be created or its font not
+// be found (the user has seen why), but the exit status then tells a failure.
 int RunWindow(TApplication& application, std::uint8_t page) {
     if (!HasDisplayWindows())
         return Fail(kFailure, TranslatedText("Startup",
                                              "the window needs Qt's platform xcb or wayland; '%1' "
                                              "shows no window on a display",
                                              QGuiApplication::platformName()));
+    if (const QString problem = ScaleProblem(); !problem.isEmpty())
+        return Fail(kWrongUse, MessageText(problem));
     Form1 = new TForm1;
     if (!Form1->RC && !application.CanShowBoxes()) {
         // Nobody could see the window or why it stays empty; the reason is on stderr.
@@ -181,7 +196,7 @@ int RunWindow(TApplication& application, std::uint8_t page) {
     const bool hadContext = Form1->RC != nullptr;
     delete Form1;
     Form1 = nullptr;
-    return status != 0 || hadContext ? status : kFailure;
+    return status != 0 || (hadContext && !application.HadFailure()) ? status : kFailure;
 }
 
 // This machine's facts put to use, or without a use the window.
@@ -189,13 +204,13 @@ int Take(int argc, char** argv, const QStringList& arguments, const Invocation& 
          const FactsUse& use) {
     ChooseRuntimeFolder();
     const bool facts = static_cast<bool>(use);
-    if (facts && IsHeadless(invocation.platform))
+    if (facts && invocation.platform && IsHeadless(*invocation.platform))
         return PrintHeadlessFacts(argc, argv, use, HeadlessPlatforms(invocation.platform));
-    if (!invocation.platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", invocation.platform.toLocal8Bit());
+    if (invocation.platform)
+        qputenv("QT_QPA_PLATFORM", PlatformName(*invocation.platform));
     const DisplayCheck display = CheckDisplay(arguments);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
-    if (facts && invocation.platform.isEmpty() && display.noDisplayReachable)
+    if (facts && !invocation.platform && display.noDisplayReachable)
         return PrintFactsWithoutDisplay(argc, argv, use, display);
     if (!display.problem.empty())
         return Fail(kFailure, display.problem);

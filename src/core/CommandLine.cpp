@@ -56,10 +56,6 @@ struct Options {
                               "file"};
 };
 
-bool IsHeadless(const QString& platform) {
-    return platform == "surfaceless" || platform == "device";
-}
-
 void SetUp(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
         Tr("Shows what this machine's OpenGL implementation offers: its version strings, the bit "
@@ -172,18 +168,18 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
         invocation.action == Invocation::Action::ShowHelp ||
         invocation.action == Invocation::Action::ShowVersion)
         return invocation;
-    const QString platform = parser.value(options.platform);
+    const QString name = parser.value(options.platform);
     if (ReadsFactsFiles(invocation.action) && !TakesThisMachinesFacts(invocation))
         return Error(
             Tr("--platform chooses where this machine's facts are taken; %1 reads "
                "files alone.",
                invocation.action == Invocation::Action::Common ? "--common" : "--compare A B"));
-    if (!IsHeadless(platform) && platform != "xcb" && platform != "wayland")
+    const std::optional<Platform> platform = PlatformNamed(name);
+    if (!platform)
+        return Error(Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", name));
+    if (IsHeadless(*platform) && invocation.action == Invocation::Action::ShowWindow)
         return Error(
-            Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", platform));
-    if (IsHeadless(platform) && invocation.action == Invocation::Action::ShowWindow)
-        return Error(
-            Tr("The window needs a display; --platform %1 is for --dump and --json.", platform));
+            Tr("The window needs a display; --platform %1 is for --dump and --json.", name));
     invocation.platform = platform;
     return invocation;
 }

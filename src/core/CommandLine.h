@@ -4,9 +4,12 @@
 // opens on. Needs no
 // display and no application object.
 
+#include "Platform.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 struct Invocation {
     enum class Action {
@@ -23,10 +26,8 @@ struct Invocation {
     Action action = Action::ShowWindow;
     std::uint8_t page = 0; // the PageCode the window opens with
     QString text; // help text, version line or what was wrong, for Help, Version, UsageError
-    // Where the window opens or the facts are taken: xcb, wayland (Qt's
-    // platforms), surfaceless or device (EGL without a display, facts only);
-    // empty to find out.
-    QString platform;
+    // Where the window opens or the facts are taken; none to find out.
+    std::optional<Platform> platform;
     QStringList files = {}; // for Compare, Require and Common; "-" is standard input
     bool json = false;      // Compare: the differences as JSON
 };

@@ -2,6 +2,8 @@
 // What the OpenGL implementation answers to the pages' queries, owned: it
 // outlives the context that answered. A query that writes nothing leaves 0.
 
+#include "Platform.h"
+
 #include "LimitTable.h"
 
 #include <optional>
@@ -55,7 +57,7 @@ struct FramebufferBits : BufferFacts {
 // What the facts were taken from, and what the pages do not show of the
 // framebuffer: the request beside the granted double buffering and config.
 struct FactsOrigin {
-    std::string platform; // xcb, wayland, surfaceless or device
+    Platform platform = Platform::Xcb;
     std::string surface;  // window or pbuffer
     FramebufferBits requested;
     bool doubleBuffered = false; // granted

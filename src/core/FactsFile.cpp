@@ -23,7 +23,7 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 }
 
 [[noreturn]] void Fail(const QString& source, const QString& what) {
-    throw FactsFileError(MessageText(source + ": " + what));
+    throw FactsFileError(source + ": " + what);
 }
 
 // Reads the whole descriptor, but never more than the limit and one byte.

@@ -4,6 +4,8 @@
 // value the comparisons read is kept under its JSON path ("limits.max_lights",
 // "profiles.core.version"), checked for its type on the way in.
 
+#include "Messages.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
@@ -39,10 +41,10 @@ struct FactsDocument {
 };
 
 // A file that cannot be read as facts; what() is one line in the locale's
-// language and encoding, naming the file.
-class FactsFileError : public std::runtime_error {
+// language and encoding, naming the file. One of the program's failures.
+class FactsFileError : public Failure {
   public:
-    using std::runtime_error::runtime_error;
+    using Failure::Failure;
 };
 
 // The largest facts file read; talmiro --json prints some kilobytes.

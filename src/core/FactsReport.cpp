@@ -355,7 +355,7 @@ std::string AddedSections(const GLFacts& facts) {
 } // namespace
 
 std::string DumpText(const GLFacts& facts) {
-    const std::string origin = Line("Plattform:  ", facts.origin.platform) + '\n' +
+    const std::string origin = Line("Plattform:  ", PlatformName(facts.origin.platform)) + '\n' +
                                Line("Oberfl\xE4"
                                     "che: ",
                                     facts.origin.surface) +
@@ -368,7 +368,7 @@ std::string DumpText(const GLFacts& facts) {
 std::string JsonText(const GLFacts& facts) {
     const VersionFacts& version = facts.version;
     const QJsonObject root{{"schema_version", kSchemaVersion},
-                           {"platform", QString::fromStdString(facts.origin.platform)},
+                           {"platform", QString::fromLatin1(PlatformName(facts.origin.platform))},
                            {"surface", QString::fromStdString(facts.origin.surface)},
                            {"vendor", JsonString(version.vendor)},
                            {"renderer", JsonString(version.renderer)},

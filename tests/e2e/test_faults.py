@@ -11,10 +11,12 @@ import os
 import re
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import SLOWDOWN, Desktop, program_path  # noqa: E402
+from desktop import (BACKGROUND, SLOWDOWN, TITLE, Desktop, program_path,  # noqa: E402
+                     wait_until)
 
 WITH_WESTON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                            "with-weston.sh")
@@ -29,16 +31,35 @@ class Row:
     or the arguments of Xvfb's screen and options, ("1280x1024x24", [...]).
     stderr: a regular expression the one line after "talmiro: " must match
     in full, or "" for a quiet run. facts: what the JSON's platform and
-    surface must be."""
+    surface must be. egl: the granted framebuffer is an EGL configuration for
+    windows, as eglinfo lists it on that server, with depth egl bits."""
 
     def __init__(self, name, arguments, status, stderr, env=None, server=("1280x1024x24", []),
-                 close_streams=False, facts=None):
+                 close_streams=False, facts=None, egl=None):
         self.name, self.arguments, self.status, self.stderr = name, arguments, status, stderr
         self.env = env or {}
-        self.server, self.close_streams, self.facts = server, close_streams, facts
+        self.server, self.close_streams, self.facts, self.egl = server, close_streams, facts, egl
 
+
+WITHOUT_GLX = ["-extension", "GLX"]
 
 ROWS = [
+    # Without GLX, Qt's X11 windows run on EGL: desktop OpenGL from the EGL
+    # configuration closest to the request, never OpenGL ES and never zeros.
+    Row("no_glx_16_bit", ["--json"], 0, "",
+        server=("1280x1024x16", WITHOUT_GLX + ["-extension", "Composite"]),
+        facts=("xcb", "window"), egl=32),
+    Row("no_glx_16_bit_with_composite", ["--json"], 0, "", server=("1280x1024x16", WITHOUT_GLX),
+        facts=("xcb", "window"), egl=32),
+    Row("no_glx_15_bit", ["--json"], 0, "", server=("1280x1024x15", WITHOUT_GLX),
+        facts=("xcb", "window"), egl=32),
+    Row("no_glx_30_bit", ["--json"], 0, "", server=("1280x1024x30", WITHOUT_GLX),
+        facts=("xcb", "window"), egl=32),
+    Row("egl_chosen_beside_glx", ["--json"], 0, "", env={"QT_XCB_GL_INTEGRATION": "xcb_egl"},
+        facts=("xcb", "window"), egl=32),
+    # Neither GLX nor an EGL configuration for windows: one line, no facts.
+    Row("no_glx_8_bit", ["--json"], 1, r"Cannot create an OpenGL rendering context: .*",
+        server=("1280x1024x8", WITHOUT_GLX)),
     # All standard streams closed: stdout cannot be written, and that is a failure, not SIGPIPE.
     Row("closed_streams", ["--json"], 1, None, env=NO_DISPLAY, server=None, close_streams=True),
     Row("closed_streams_window", [], 1, None, env=NO_DISPLAY, server=None, close_streams=True),
@@ -77,10 +98,52 @@ ROWS = [
         r"noch WAYLAND_DISPLAY ist gesetzt\); ohne Desktop starten Sie es so: "
         r"xvfb-run -a talmiro --json",
         env=dict(NO_DISPLAY, **GERMAN, **NO_EGL), server=None),
+    # A scale that leaves no screen to draw on (a ratio not finite and positive,
+    # or less than a pixel of screen): one line, not a runaway or an invisible window.
+    Row("scale_negative", [], 2,
+        r"the screen's scale -1 \(QT_SCALE_FACTOR=-1\) gives a screen of -1280 x -1024 pixels, "
+        r"where no window can be drawn; choose a scale such as 1 or 2",
+        env={"QT_SCALE_FACTOR": "-1"}),
+    Row("scale_zero", ["--page", "misc"], 2, r"the screen's scale 0 \(QT_SCALE_FACTOR=0\) .*",
+        env={"QT_SCALE_FACTOR": "0"}),
+    Row("scale_huge", [], 2, r"the screen's scale 1e\+09 \(QT_SCALE_FACTOR=1e9\) gives a screen "
+        r"of 0 x 0 pixels, .*", env={"QT_SCALE_FACTOR": "1e9"}),
+    Row("scale_not_a_number", [], 2, r".*\(QT_SCALE_FACTOR=nan\).*",
+        env={"QT_SCALE_FACTOR": "nan"}),
+    # The facts need no glyphs: any scale gives them.
+    Row("scale_zero_facts", ["--json"], 0, "", env={"QT_SCALE_FACTOR": "0"},
+        facts=("xcb", "window")),
     # An empty runtime folder variable counts as unset: Qt has nothing to warn about.
     Row("empty_runtime_folder", ["--json"], 0, "", env={"XDG_RUNTIME_DIR": ""},
         facts=("xcb", "window")),
 ]
+
+
+BITS = ("red", "green", "blue", "alpha", "depth", "stencil")
+
+
+def egl_config(eglinfo, config_id):
+    """The (red, green, blue, alpha, depth, stencil) of a configuration for
+    windows on eglinfo's X11 platform."""
+    section = eglinfo.split("X11 platform:", 1)[1].split(" platform:", 1)[0]
+    for line in section.splitlines():
+        fields = line.split()
+        if fields and re.fullmatch(r"0x[0-9a-f]+", fields[0]) and int(fields[0], 16) == config_id:
+            if "win" not in fields[-1]:
+                raise AssertionError("configuration %#x is not for windows" % config_id)
+            return tuple(int(fields[i]) for i in (3, 4, 5, 6, 7, 8))
+    raise AssertionError("eglinfo lists no configuration %#x:\n%s" % (config_id, section))
+
+
+def x11_eglinfo(desktop):
+    """eglinfo's report on the desktop's display. Its status tells of other
+    platforms too; its X11 platform at times fails to initialise, so it is
+    asked again."""
+    for _ in range(5):
+        report = desktop.x("eglinfo", check=False).stdout
+        if "Configurations:" in report.split("X11 platform:", 1)[-1].split(" platform:", 1)[0]:
+            break
+    return report
 
 
 def environment(base, changes):
@@ -113,6 +176,8 @@ class UserFaults(unittest.TestCase):
             screen, options = row.server
             with Desktop(window_manager=False, screen=screen, server_args=options) as desktop:
                 result = run(row, environment(desktop.env, row.env))
+                if row.egl:
+                    self.eglinfo = x11_eglinfo(desktop)
         print("%s: status %d, stderr %r" % (row.name, result.returncode, result.stderr.strip()))
         self.assertEqual(result.returncode, row.status, result.stderr)
         ours = [line for line in result.stderr.splitlines() if line.startswith("talmiro: ")]
@@ -129,8 +194,57 @@ class UserFaults(unittest.TestCase):
             facts = json.loads(result.stdout)
             self.assertEqual((facts["platform"], facts["surface"]), row.facts)
             self.assertTrue(facts["renderer"])
+            if row.egl:
+                self.assertIn("Compatibility Profile", facts["version"], "desktop OpenGL")
+                granted = facts["framebuffer"]
+                self.assertEqual(granted["depth"], row.egl)
+                self.assertTrue(granted["double_buffered"])
+                listed = egl_config(self.eglinfo, granted["config_id"])
+                self.assertEqual(tuple(granted[key] for key in BITS), listed, "as eglinfo lists it")
+                self.assertEqual(facts["limits"]["max_lights"], 8)
+                self.assertGreater(facts["limits"]["line_width_range"][1], 1)
         elif row.status != 0:
             self.assertEqual(result.stdout, "")
+
+
+class WindowFaults(unittest.TestCase):
+    """The window on a desktop with openbox, closed as a person closes it."""
+
+    def close(self, desktop, program, window):
+        wait_until(lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in desktop.window_state(window),
+                   10, "the window manager taking the window")
+        desktop.x("wmctrl", "-i", "-c", str(window))
+        status, _ = program.wait_for_exit(5)
+        return status, [line for line in program.stderr().splitlines()
+                        if line.startswith("talmiro: ")]
+
+    def test_no_fonts(self):
+        # A fontconfig configuration without a single font: told once, in a box
+        # and a line; the frame is drawn on without text; the run is a failure.
+        with Desktop() as desktop:
+            empty = os.path.join(desktop.runtime_dir, "empty.conf")
+            with open(empty, "w") as conf:
+                conf.write("<?xml version='1.0'?>\n<fontconfig></fontconfig>\n")
+            program = desktop.start_program(extra_env={"FONTCONFIG_FILE": empty})
+            box = program.wait_for_window("TALMIRO \u2014 " + TITLE)
+            desktop.x("xdotool", "windowactivate", "--sync", str(box), "key", "Return")
+            window = program.wait_for_window()
+            deadline = time.monotonic() + 2 * SLOWDOWN  # twenty frames
+            while time.monotonic() < deadline:
+                self.assertEqual(list(desktop.windows_of(program.pid).values()), [TITLE],
+                                 "a second box: " + program.stderr())
+                time.sleep(0.25)
+            client = program.client_area(window)
+            pixels = desktop.capture().crop(client)
+            pale = sum(1 for i in range(0, len(pixels), 3)
+                       if tuple(pixels[i:i + 3]) == BACKGROUND)
+            self.assertGreater(pale, len(pixels) // 3 * 0.9, "the frame's clear colour")
+            status, ours = self.close(desktop, program, window)
+            complaints = program.stderr()
+        print("status %d, %s" % (status, ours))
+        self.assertEqual(status, 1, complaints)
+        self.assertEqual(len(ours), 1, complaints)
+        self.assertRegex(ours[0], r"^talmiro: No font found for Arial: install one")
 
 
 def add_rows():

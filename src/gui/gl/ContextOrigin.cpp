@@ -31,18 +31,19 @@ std::optional<int> GlxConfigId(QOpenGLContext* context) {
 
 } // namespace
 
-QString WindowSystem() {
+std::optional<Platform> WindowSystem() {
     const QString platform = QGuiApplication::platformName();
-    if (platform == "xcb")
-        return platform;
-    if (platform.startsWith("wayland"))
-        return "wayland";
-    return {};
+    if (platform == QLatin1String(PlatformName(Platform::Xcb)))
+        return Platform::Xcb;
+    if (platform.startsWith(QLatin1String(PlatformName(Platform::Wayland))))
+        return Platform::Wayland;
+    return std::nullopt;
 }
 
 FactsOrigin WindowOrigin(QOpenGLContext* context) {
     FactsOrigin origin;
-    origin.platform = WindowSystem().toStdString();
+    // Only a platform with windows of a display gives a window its context.
+    origin.platform = WindowSystem().value_or(Platform::Xcb);
     origin.surface = "window";
     origin.requested = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
     origin.doubleBuffered = QueryDoubleBuffered();

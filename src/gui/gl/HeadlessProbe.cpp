@@ -1,6 +1,8 @@
 #include "HeadlessProbe.h"
 
+#include "ConfigChoice.h"
 #include "ContextIdentity.h"
+#include "EglConfigChoice.h"
 #include "FramebufferRequest.h"
 #include "OpenGL12.h"
 #include "PageQueries.h"
@@ -64,34 +66,6 @@ EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {
     return value;
 }
 
-// EGL names no accumulation or auxiliary buffers, and a pbuffer has one
-// colour buffer: those read as 0.
-EGLint EglName(ConfigAttribute attribute) {
-    switch (attribute) {
-    case ConfigAttribute::Red:
-        return EGL_RED_SIZE;
-    case ConfigAttribute::Green:
-        return EGL_GREEN_SIZE;
-    case ConfigAttribute::Blue:
-        return EGL_BLUE_SIZE;
-    case ConfigAttribute::Alpha:
-        return EGL_ALPHA_SIZE;
-    case ConfigAttribute::Depth:
-        return EGL_DEPTH_SIZE;
-    case ConfigAttribute::Stencil:
-        return EGL_STENCIL_SIZE;
-    default:
-        return EGL_NONE;
-    }
-}
-
-FramebufferBits BitsOf(EGLDisplay display, EGLConfig config) {
-    return ReadConfigBits([&](ConfigAttribute attribute) {
-        const EGLint name = EglName(attribute);
-        return name == EGL_NONE ? 0 : Attribute(display, config, name);
-    });
-}
-
 std::vector<EGLDeviceEXT> Devices() {
     const auto queryDevices =
         reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
@@ -134,22 +108,45 @@ OfferedConfigs PbufferConfigs(EGLDisplay display) {
         if (Attribute(display, config, EGL_SAMPLE_BUFFERS) != 0)
             continue;
         offered.configs.push_back(config);
-        offered.bits.push_back(BitsOf(display, config));
+        offered.bits.push_back(EglConfigBits(display, config, false));
     }
     return offered;
 }
 
+// A desktop OpenGL (compatibility) context made current on a pbuffer from the
+// configuration closest to request; released and deleted at the end of its
+// scope. Tries the platforms in order.
+class HeadlessContext {
+  public:
+    explicit HeadlessContext(const FramebufferBits& request,
+                             const std::vector<Platform>& platforms);
+    ~HeadlessContext();
+    HeadlessContext(const HeadlessContext&) = delete;
+    HeadlessContext& operator=(const HeadlessContext&) = delete;
+
+    Platform Chosen() const { return platform_; }
+    EGLint ConfigId() const { return configId_; }
+    EGLDisplay Display() const { return display_; }
+
+  private:
+    void Open(Platform platform, const FramebufferBits& request);
+    void OpenOn(EGLDisplay display, const FramebufferBits& request);
+    void Close() noexcept;
+
+    Platform platform_ = Platform::Surfaceless;
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLSurface surface_ = EGL_NO_SURFACE;
+    EGLContext context_ = EGL_NO_CONTEXT;
+    EGLint configId_ = 0;
+};
+
 } // namespace
 
-const char* PlatformName(HeadlessPlatform platform) {
-    return platform == HeadlessPlatform::Surfaceless ? "surfaceless" : "device";
-}
-
 HeadlessContext::HeadlessContext(const FramebufferBits& request,
-                                 const std::vector<HeadlessPlatform>& platforms) {
+                                 const std::vector<Platform>& platforms) {
     OpenGL12::InitOpenGL();
     std::string failures;
-    for (HeadlessPlatform platform : platforms) {
+    for (Platform platform : platforms) {
         try {
             Open(platform, request);
             platform_ = platform;
@@ -167,8 +164,8 @@ HeadlessContext::~HeadlessContext() {
     Close();
 }
 
-void HeadlessContext::Open(HeadlessPlatform platform, const FramebufferBits& request) {
-    if (platform == HeadlessPlatform::Surfaceless) {
+void HeadlessContext::Open(Platform platform, const FramebufferBits& request) {
+    if (platform == Platform::Surfaceless) {
         if (!HasClientExtension("EGL_MESA_platform_surfaceless"))
             throw EOpenGLException("HeadlessProbe", "EGL has no surfaceless platform");
         OpenOn(eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
@@ -232,12 +229,12 @@ void HeadlessContext::Close() noexcept {
     context_ = EGL_NO_CONTEXT;
 }
 
-GLFacts ProbeHeadlessFacts(const std::vector<HeadlessPlatform>& platforms) {
+GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms) {
     const FramebufferBits request = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
     HeadlessContext context(request, platforms);
     GLFacts facts = QueryFacts();
     FactsOrigin& origin = facts.origin;
-    origin.platform = PlatformName(context.Platform());
+    origin.platform = context.Chosen();
     origin.surface = "pbuffer";
     origin.requested = request;
     origin.configId = context.ConfigId();

@@ -1,5 +1,6 @@
 #include "OpenGL12.h"
 
+#include "EglConfigChoice.h"
 #include "GlxConfigChoice.h"
 #include "Messages.h"
 #include "SurfaceFormatBits.h"
@@ -67,7 +68,9 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
         throw EOpenGLException("OpenGL12", "Only the main plane (layer 0) is supported");
     if (!dc->handle()) {
         dc->setSurfaceType(QSurface::OpenGLSurface);
-        dc->setFormat(ClosestGlxFormat(PixelFormatRequest(options, colorBits, stencilBits)));
+        // Each steers its own way to windows on X11 (GLX, or EGL where there is no GLX).
+        dc->setFormat(
+            ClosestEglFormat(ClosestGlxFormat(PixelFormatRequest(options, colorBits, stencilBits))));
         dc->create();
     }
     auto context = std::make_unique<QOpenGLContext>();
@@ -79,6 +82,12 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
             "OpenGL12", "Cannot create an OpenGL rendering context: %1",
             why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why);
     }
+    // Where no configuration offers desktop OpenGL, Qt's EGL hands out OpenGL ES:
+    // the facts of another API would be wrong facts.
+    if (context->isOpenGLES())
+        throw EOpenGLException(
+            "OpenGL12", "Cannot create an OpenGL rendering context: %1",
+            Translated("OpenGL12", "the platform offers OpenGL ES here, not desktop OpenGL"));
     return context.release();
 }
 

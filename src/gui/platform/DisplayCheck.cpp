@@ -267,7 +267,3 @@ DisplayCheck CheckDisplay(const QStringList& arguments) {
         line += "; " + Advice(remedy, arguments);
     return {line, reasons, onlyDisplaysMissing};
 }
-
-std::string DisplayProblem(const QStringList& arguments) {
-    return CheckDisplay(arguments).problem;
-}

@@ -15,14 +15,12 @@ QList<QByteArray> PlatformCandidates();
 // The names of the platform plugins in Qt's plugin folders, sorted.
 QStringList InstalledPlatforms();
 
-// Why no window can be opened and what helps, in one line; empty when Qt will
-// find a display. arguments: the program's, its name first, for the command
-// that the advice gives.
-std::string DisplayProblem(const QStringList& arguments);
-
-// The same, with whether the only trouble is that the platforms Qt would try
-// find no display to connect to (none set, or nothing listening): a machine
-// without a desktop. Each check connects once to each display it tries.
+// Whether Qt will find a display: problem says why no window can be opened and
+// what helps, in one line (empty when Qt will find one); noDisplayReachable,
+// whether the only trouble is that the platforms Qt would try find no display
+// to connect to (none set, or nothing listening): a machine without a desktop.
+// arguments: the program's, its name first, for the command that the advice
+// gives. Each check connects once to each display it tries.
 struct DisplayCheck {
     std::string problem;
     std::string reasons; // the problem without the advice

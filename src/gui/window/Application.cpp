@@ -21,6 +21,7 @@ TApplication::~TApplication() {
 void TApplication::HandleException(const std::exception& e) {
     // The box runs its own event loop while the timer keeps ticking: a fault
     // that repeats on every frame must not stack up boxes.
+    hadFailure_ = true;
     if (showingError_)
         return;
     showingError_ = true;

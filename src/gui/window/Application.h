@@ -32,9 +32,13 @@ class TApplication : public QApplication {
     // wait for an answer nobody can give.
     bool CanShowBoxes() const;
 
+    // Whether a failure was reported during the run: the exit status tells it.
+    bool HadFailure() const { return hadFailure_; }
+
   private:
     void HandleUnknownException();
     bool showingError_ = false;
+    bool hadFailure_ = false;
 };
 
 // The application object while it exists, null before and after.

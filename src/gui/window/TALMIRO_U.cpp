@@ -5,8 +5,10 @@
 #include "FontScale.h"
 #include "GLTools.h"
 #include "GLView.h"
+#include "Messages.h"
 #include "PageQueries.h"
 #include "Pages.h"
+#include "StandardOutput.h"
 #include "WindowManager.h"
 
 #include <QMenuBar>
@@ -14,6 +16,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <utility>
+
+namespace {
+constexpr int kSmallGlyphSize = 15; // pixels at a device pixel ratio of 1
+constexpr int kLargeGlyphSize = 20;
+} // namespace
 
 TForm1* Form1 = nullptr;
 std::uint8_t PageCode = kNoPage;
@@ -96,16 +103,27 @@ void TForm1::FormCreate() {
         throw OpenGL12::CannotMakeCurrent();
     SmallFontBase = glGenLists(256);
     LargeFontBase = glGenLists(256);
-    BuildGlyphSets(DC->devicePixelRatio());
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    BuildGlyphSets(DC->devicePixelRatio()); // last: without a font the frames go on
 }
 
+// Built once for each ratio, also where that fails: a missing font is told
+// once, and the frames go on without text.
 void TForm1::BuildGlyphSets(qreal devicePixelRatio) {
-    BuildFontLists(SmallFontBase, "Arial", ScaledFontSize(15, devicePixelRatio));
-    BuildFontLists(LargeFontBase, "Arial", ScaledFontSize(20, devicePixelRatio));
     glyphRatio_ = devicePixelRatio;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    qreal ratio = devicePixelRatio;
+    if (!SensibleGlyphScale(kLargeGlyphSize, ratio, largest)) {
+        WriteErrorLine(TranslatedText(
+            "TForm1", "the screen's scale %1 gives no sensible glyph size; the text is drawn at "
+                      "scale 1", ratio));
+        ratio = 1;
+    }
+    BuildFontLists(SmallFontBase, "Arial", ScaledFontSize(kSmallGlyphSize, ratio));
+    BuildFontLists(LargeFontBase, "Arial", ScaledFontSize(kLargeGlyphSize, ratio));
 }
 
 // The client area moved to a screen of another scale: its frames get glyph
