@@ -30,8 +30,13 @@ TEST(SensibleGlyphScale, NeedsAFinitePositiveRatioAndASizeTheDriverCanTake) {
         double ratio;
         bool sensible;
     } cases[] = {
-        {1.0, true},   {2.0, true},      {819.0, true}, // 20 * 819 = 16380 <= 16384
-        {820.0, false}, {1e9, false},    {0.0, false},   {-1.0, false},
+        {1.0, true},
+        {2.0, true},
+        {819.0, true}, // 20 * 819 = 16380 <= 16384
+        {820.0, false},
+        {1e9, false},
+        {0.0, false},
+        {-1.0, false},
         {0.02, false}, // 0.4 rounds to 0 pixels
         {0.025, true}, // 0.5 rounds to 1
         {std::numeric_limits<double>::infinity(), false},

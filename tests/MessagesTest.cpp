@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -58,8 +58,8 @@ TEST(Messages, ArgumentsFillThePlacesInOnePass) {
 }
 
 TEST(Messages, AFailureCarriesItsMessageInTheUsersLanguage) {
-    for (const auto& [locale, expected] :
-         {std::pair{"C", "EGL knows no device"}, std::pair{"de_DE.UTF-8", "EGL kennt kein Gerät"}}) {
+    for (const auto& [locale, expected] : {std::pair{"C", "EGL knows no device"},
+                                           std::pair{"de_DE.UTF-8", "EGL kennt kein Gerät"}}) {
         const EnvScope all("LC_ALL", locale);
         try {
             throw Failure("HeadlessProbe", "EGL knows no device");

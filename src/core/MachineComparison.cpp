@@ -316,14 +316,16 @@ std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {
 namespace {
 
 // "<key> is <offered>; the baseline needs <needed> ..." as the limit's direction has it.
-const char* ShortLimitText(const LimitRow* row, bool severalValues) {
+QString ShortLimitLine(const LimitRow* row, bool severalValues, const QString& key,
+                       const QString& offered, const QString& needed) {
     if (!row)
-        return "%1 is %2; the baseline needs exactly %3 (which is better is unknown)";
+        return Tr("%1 is %2; the baseline needs exactly %3 (which is better is unknown)", key,
+                  offered, needed);
     if (row->better == LimitBetter::Higher && !severalValues)
-        return "%1 is %2; the baseline needs at least %3";
+        return Tr("%1 is %2; the baseline needs at least %3", key, offered, needed);
     if (row->better == LimitBetter::Lower && !severalValues)
-        return "%1 is %2; the baseline needs at most %3";
-    return "%1 is %2; the baseline needs %3 or better";
+        return Tr("%1 is %2; the baseline needs at most %3", key, offered, needed);
+    return Tr("%1 is %2; the baseline needs %3 or better", key, offered, needed);
 }
 
 // Checks the machine's facts against a baseline's, one shortfall a line.
@@ -385,8 +387,8 @@ class Requirement {
         const Better better = BetterLimit(key, needed, offered->value);
         if (better == Better::Neither || better == Better::B)
             return;
-        lines_ << Tr(ShortLimitText(RowOf(key), needed.isArray()), key, CompactJson(offered->value),
-                     CompactJson(needed));
+        lines_ << ShortLimitLine(RowOf(key), needed.isArray(), key, CompactJson(offered->value),
+                                 CompactJson(needed));
     }
 
     void Version(const QString& key, const QJsonValue& needed) {

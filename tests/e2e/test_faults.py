@@ -247,6 +247,26 @@ class WindowFaults(unittest.TestCase):
         self.assertRegex(ours[0], r"^talmiro: No font found for Arial: install one")
 
 
+    def test_window_without_glx(self):
+        # A 16-bit server without GLX: the window draws through EGL, its pale
+        # frame, and ends quietly.
+        with Desktop(screen="1280x1024x16", server_args=WITHOUT_GLX) as desktop:
+            program = desktop.start_program()
+            window = program.wait_for_window()
+            client = program.client_area(window)
+
+            def pale():
+                pixels = desktop.capture().crop(client)
+                rgb = [pixels[i:i + 3] for i in range(0, len(pixels), 3)]
+                pale = sum(1 for r, g, b in rgb if r > 240 and g > 240 and 200 < b < 245)
+                return pale > len(rgb) * 0.9
+            wait_until(pale, 10, "the pale-yellow frame")
+            status, _ = self.close(desktop, program, window)
+            complaints = program.stderr()
+        self.assertEqual(status, 0, complaints)
+        self.assertEqual(complaints, "", "a quiet run")
+
+
 def add_rows():
     for row in ROWS:
         def test(self, row=row):

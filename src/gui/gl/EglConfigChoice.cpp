@@ -61,13 +61,19 @@ Display* EglX11Display() {
 EGLDisplay EglDisplayOf(Display* x11) {
     const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, x11, nullptr);
     return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) ? display
-                                                                                  : EGL_NO_DISPLAY;
+                                                                                 : EGL_NO_DISPLAY;
 }
 
 std::vector<FramebufferBits> OfferedForWindows(EGLDisplay display) {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE,      EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE,
-                             EGL_OPENGL_BIT,        EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER,
-                             EGL_NATIVE_RENDERABLE, EGL_TRUE,       EGL_NONE};
+    const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                             EGL_WINDOW_BIT,
+                             EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_BIT,
+                             EGL_COLOR_BUFFER_TYPE,
+                             EGL_RGB_BUFFER,
+                             EGL_NATIVE_RENDERABLE,
+                             EGL_TRUE,
+                             EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0)
         return {};

@@ -42,34 +42,55 @@ class HiddenContext {
     OpenGL12::HGLRC context_;
 };
 
-// Device and driver, and the core and ES profiles, of the current context:
-// through GLX where Qt made it with GLX, through EGL where with EGL.
-void AddIdentityAndProfiles(QOpenGLContext* context, GLFacts& facts) {
+// The platform behind a context, kept for asking after the context is gone.
+struct ContextPlatform {
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY; // where Qt made it with EGL
+    bool glx = false;                      // where Qt made it with GLX
+};
+
+// Device and driver of the current context: through GLX where Qt made it
+// with GLX, through EGL where with EGL.
+ContextPlatform AddIdentity(QOpenGLContext* context, GLFacts& facts) {
     if (const auto* egl = context->nativeInterface<QNativeInterface::QEGLContext>()) {
         facts.identity = EglIdentity(egl->display());
-        facts.core = EglCoreProfile(egl->display());
-        facts.es = EglEsProfile(egl->display());
-        return;
+        return {egl->display(), false};
     }
     const auto* glx = context->nativeInterface<QNativeInterface::QGLXContext>();
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!glx || !x11)
-        return;
+        return {};
     int screen = 0;
     glXQueryContext(x11->display(), glx->nativeContext(), GLX_SCREEN, &screen);
     facts.identity = GlxIdentity(x11->display(), screen);
-    const auto& query = facts.identity.rendererQuery;
-    facts.core = QtCoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0);
-    facts.es = QtEsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0);
+    return {EGL_NO_DISPLAY, true};
+}
+
+// The core and ES profiles, each from a context of its own.
+void AddProfiles(const ContextPlatform& platform, GLFacts& facts) {
+    if (platform.eglDisplay != EGL_NO_DISPLAY) {
+        facts.core = EglCoreProfile(platform.eglDisplay);
+        facts.es = EglEsProfile(platform.eglDisplay);
+    } else if (platform.glx) {
+        const auto& query = facts.identity.rendererQuery;
+        facts.core =
+            QtCoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0);
+        facts.es = QtEsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0);
+    }
 }
 
 } // namespace
 
 GLFacts ProbeFacts() {
-    HiddenContext context;
-    GLFacts facts = QueryFacts();
-    QOpenGLContext* current = QOpenGLContext::currentContext();
-    facts.origin = WindowOrigin(current);
-    AddIdentityAndProfiles(current, facts);
+    GLFacts facts;
+    ContextPlatform platform;
+    {
+        HiddenContext context;
+        facts = QueryFacts();
+        QOpenGLContext* current = QOpenGLContext::currentContext();
+        facts.origin = WindowOrigin(current);
+        platform = AddIdentity(current, facts);
+    }
+    // One context at a time: the pages' one is gone before the others are made.
+    AddProfiles(platform, facts);
     return facts;
 }

@@ -69,8 +69,8 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
     if (!dc->handle()) {
         dc->setSurfaceType(QSurface::OpenGLSurface);
         // Each steers its own way to windows on X11 (GLX, or EGL where there is no GLX).
-        dc->setFormat(
-            ClosestEglFormat(ClosestGlxFormat(PixelFormatRequest(options, colorBits, stencilBits))));
+        dc->setFormat(ClosestEglFormat(
+            ClosestGlxFormat(PixelFormatRequest(options, colorBits, stencilBits))));
         dc->create();
     }
     auto context = std::make_unique<QOpenGLContext>();
@@ -78,9 +78,9 @@ HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int sten
     PlatformMessages messages;
     if (!context->create()) {
         const QString why = messages.Joined();
-        throw EOpenGLException(
-            "OpenGL12", "Cannot create an OpenGL rendering context: %1",
-            why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why);
+        throw EOpenGLException("OpenGL12", "Cannot create an OpenGL rendering context: %1",
+                               why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason")
+                                             : why);
     }
     // Where no configuration offers desktop OpenGL, Qt's EGL hands out OpenGL ES:
     // the facts of another API would be wrong facts.
@@ -98,7 +98,8 @@ HGLRC CreateRenderingContext(HDC dc, const TRCRequest& request) {
 
 void DestroyRenderingContext(HGLRC rc) {
     if (!rc)
-        throw EOpenGLException(QStringLiteral("wglDeleteContext failed")); // the binding's fixed text
+        // The binding's fixed text, the name of the call that failed.
+        throw EOpenGLException(QStringLiteral("wglDeleteContext failed"));
     if (QOpenGLContext::currentContext() == rc)
         rc->doneCurrent();
     delete rc;

@@ -168,7 +168,8 @@ QString UnderXvfb(const QStringList& arguments) {
     command += withoutPlatform;
     const QList<QByteArray> candidates = PlatformCandidates();
     if (withoutPlatform != options)
-        command << "--platform" << "xcb";
+        command << "--platform"
+                << "xcb";
     else if (std::none_of(candidates.begin(), candidates.end(),
                           [](const QByteArray& entry) { return IsX11(PluginName(entry)); }))
         command.prepend("QT_QPA_PLATFORM=xcb");

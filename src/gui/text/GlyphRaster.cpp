@@ -95,7 +95,8 @@ GlyphTable RasterizeWindows1252(const std::string& faceName, int pixelHeight) {
     Check(FT_New_Face(library.get(), font.path.c_str(), font.faceIndex, &rawFace),
           Tr("Cannot open font %1", font.path));
     FacePtr face(rawFace);
-    Check(FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE), Tr("No Unicode map in %1", font.path));
+    Check(FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE),
+          Tr("No Unicode map in %1", font.path));
     Check(FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(pixelHeight)),
           Tr("Cannot scale %1", font.path));
 

@@ -118,8 +118,10 @@ void TForm1::BuildGlyphSets(qreal devicePixelRatio) {
     qreal ratio = devicePixelRatio;
     if (!SensibleGlyphScale(kLargeGlyphSize, ratio, largest)) {
         WriteErrorLine(TranslatedText(
-            "TForm1", "the screen's scale %1 gives no sensible glyph size; the text is drawn at "
-                      "scale 1", ratio));
+            "TForm1",
+            "the screen's scale %1 gives no sensible glyph size; the text is drawn at "
+            "scale 1",
+            ratio));
         ratio = 1;
     }
     BuildFontLists(SmallFontBase, "Arial", ScaledFontSize(kSmallGlyphSize, ratio));
