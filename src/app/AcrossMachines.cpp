@@ -15,7 +15,7 @@ namespace {
 // As diff and cmp have it.
 constexpr int kSame = 0;
 constexpr int kDifferent = 1;
-constexpr int kTrouble = 2;
+constexpr int kTrouble = kAcrossMachinesTrouble;
 
 template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
     return Translated("AcrossMachines", sourceText, arguments...);

@@ -20,6 +20,9 @@ using FactsUse = std::function<FactsOutcome(const GLFacts&)>;
 // can be had, says why on stderr and returns a failure status.
 using FactsTaker = std::function<int(const FactsUse&)>;
 
+// The exit status of trouble: a file that cannot be read, no facts of this machine.
+constexpr int kAcrossMachinesTrouble = 2;
+
 // Reads the invocation's files (before any facts are taken), has takeFacts
 // run where this machine is one side, and prints the result. Returns 0 for
 // the same / enough, 1 for different / a shortfall, 2 for trouble: a file that

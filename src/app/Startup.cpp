@@ -26,6 +26,10 @@
 namespace {
 
 constexpr int kFailure = 1;
+
+// How a fatal message of Qt's ends the process: a failure, or where 1 would
+// say "different" (--compare, --require), trouble.
+int fatalExitStatus = kFailure;
 constexpr int kWrongUse = 2;
 
 QStringList Arguments(int argc, char** argv) {
@@ -73,7 +77,7 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
                               QString::fromLocal8Bit(chosen), message.simplified(),
                               InstalledPlatforms().join(", "));
     WriteErrorLine(line);
-    std::_Exit(kFailure);
+    std::_Exit(fatalExitStatus);
 }
 
 bool IsFactsAction(Invocation::Action action) {
@@ -231,10 +235,12 @@ int Run(int argc, char** argv) {
     default:
         break;
     }
-    if (ReadsFactsFiles(invocation.action))
+    if (ReadsFactsFiles(invocation.action)) {
+        fatalExitStatus = kAcrossMachinesTrouble;
         return RunAcrossMachines(invocation, [&](const FactsUse& use) {
             return Take(argc, argv, arguments, invocation, use);
         });
+    }
     return Take(argc, argv, arguments, invocation,
                 IsFactsAction(invocation.action) ? Printing(invocation.action) : FactsUse());
 }

@@ -37,8 +37,7 @@ QByteArray ReadAtMost(int fd, const QString& source) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            Fail(source,
-                 Tr("cannot be read (%1)", QString::fromLocal8Bit(std::strerror(errno))));
+            Fail(source, Tr("cannot be read (%1)", QString::fromLocal8Bit(std::strerror(errno))));
         }
         bytes.append(buffer, got);
     }
@@ -161,7 +160,8 @@ class Reader {
         if (!value.isString() && !value.isNull())
             WrongType(path, value, Tr("a version string or null"));
         if (value.isString() && !VersionNumber(value.toString()))
-            Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5", path, value.toString()));
+            Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
+                                      path, value.toString()));
         Put(path, FactGroup::Versions, FactKind::Version, value);
     }
 

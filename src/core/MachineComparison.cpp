@@ -85,8 +85,7 @@ std::optional<QJsonValue> SectionShown(const FactsDocument& document, const QStr
     const Fact* section = Find(document, key);
     if (!section)
         return std::nullopt;
-    if (const Fact* version = Find(document, key + ".version");
-        version && IsUnder(key, "profiles"))
+    if (const Fact* version = Find(document, key + ".version"); version && IsUnder(key, "profiles"))
         return version->value;
     return section->value;
 }
@@ -217,7 +216,8 @@ QString DifferenceLine(const Difference& difference) {
     if (!difference.a)
         return shownValue ? Tr("%1: only in B (%2)", difference.key, CompactJson(*difference.b))
                           : Tr("%1: only in B", difference.key);
-    return Tr("%1: A %2, B %3", difference.key, CompactJson(*difference.a), CompactJson(*difference.b)) +
+    return Tr("%1: A %2, B %3", difference.key, CompactJson(*difference.a),
+              CompactJson(*difference.b)) +
            Note(difference);
 }
 
@@ -275,7 +275,7 @@ std::string ComparisonText(const Comparison& comparison) {
         return {};
     QStringList lines{"A: " + comparison.a, "B: " + comparison.b};
     std::optional<FactGroup> group;
-    auto extensionsDone = false;
+    bool extensionsDone = false;
     auto appendExtensions = [&] {
         AppendList(lines, Tr("Extensions only in A:"), comparison.onlyInA);
         AppendList(lines, Tr("Extensions only in B:"), comparison.onlyInB);
@@ -291,7 +291,7 @@ std::string ComparisonText(const Comparison& comparison) {
     }
     if (!extensionsDone)
         appendExtensions();
-    return (lines.join('\n') + '\n').toLocal8Bit().toStdString();
+    return MessageText(lines.join('\n') + '\n');
 }
 
 std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {
@@ -372,11 +372,11 @@ class Requirement {
                 IsObject(Find(machine_, section)))
                 continue;
             if (reportedSections_.insert(section).second)
-                lines_ << Tr("%1 is missing here; the baseline needs %2 %3", section, key, CompactJson(needed));
+                lines_ << Tr("%1 is missing here; the baseline needs %2 %3", section, key,
+                             CompactJson(needed));
             return nullptr;
         }
-        lines_
-            << Tr("%1 is not reported here; the baseline needs %2", key, CompactJson(needed));
+        lines_ << Tr("%1 is not reported here; the baseline needs %2", key, CompactJson(needed));
         return nullptr;
     }
 
@@ -396,7 +396,8 @@ class Requirement {
             return;
         const Fact* offered = Offered(key, needed);
         if (offered && HigherVersion(needed, offered->value) == Better::A)
-            lines_ << Tr("%1 is %2; the baseline needs %3 or higher", key, CompactJson(offered->value), CompactJson(needed));
+            lines_ << Tr("%1 is %2; the baseline needs %3 or higher", key,
+                         CompactJson(offered->value), CompactJson(needed));
     }
 
     void Accelerated(const QString& key, const QJsonValue& needed) {
@@ -404,7 +405,8 @@ class Requirement {
             return;
         const Fact* offered = Find(machine_, key);
         if (!offered || offered->value != QJsonValue(true))
-            lines_ << Tr("%1 is %2; the baseline needs true", key, offered ? CompactJson(offered->value) : Tr("not reported"));
+            lines_ << Tr("%1 is %2; the baseline needs true", key,
+                         offered ? CompactJson(offered->value) : Tr("not reported"));
     }
 
     const FactsDocument& baseline_;

@@ -209,6 +209,15 @@ class ThisMachine(unittest.TestCase):
                 self.assertEqual(result.stdout, b"")
                 self.assertIn(b"no OpenGL context", result.stderr)
 
+    def test_a_platform_that_cannot_start_is_trouble(self):
+        # Qt ends the process from within; 1 would say "different" or "short".
+        for arguments in (["--compare", MACHINE], ["--require", BASELINE]):
+            with self.subTest(arguments=arguments):
+                result = run(arguments, env={"QT_QPA_PLATFORM": "eglfs"})
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, b"")
+                self.assertIn(b"the Qt platform 'eglfs' cannot start here", result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
