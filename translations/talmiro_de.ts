@@ -64,8 +64,8 @@ Exit status: 0 on success, 1 when the window finds no display or no OpenGL conte
 Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein OpenGL-Kontext zu haben ist, 2 bei falschem Aufruf.</translation>
     </message>
     <message>
-        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump and --json also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
-        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump und --json auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
+        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump, --json, --compare and --require also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
+        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump, --json, --compare und --require auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
     </message>
     <message>
         <source>Unknown platform &apos;%1&apos;; choose xcb, wayland, surfaceless or device.</source>

@@ -33,9 +33,9 @@ struct Options {
                             "page"};
     QCommandLineOption platform{
         "platform",
-        Tr("Open the window, or take the facts, on <platform>: xcb or wayland; for --dump and "
-           "--json also surfaceless or device (EGL without any display, the default when no "
-           "display can be reached)."),
+        Tr("Open the window, or take the facts, on <platform>: xcb or wayland; for --dump, "
+           "--json, --compare and --require also surfaceless or device (EGL without any display, "
+           "the default when no display can be reached)."),
         "platform"};
     QCommandLineOption compare{
         "compare",
