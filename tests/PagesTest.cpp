@@ -197,8 +197,10 @@ TEST(MiscPage, RowTheContextDoesNotSupportShowsNoValue) {
 TEST(MiscPage, ShowsTheRowsItNamesInItsOrder) {
     const LimitValues limits = LlvmpipeLikeFacts();
     ASSERT_EQ(MiscPageKeys().size(), limits.size());
-    for (size_t i = 0; i < limits.size(); ++i)
+    for (size_t i = 0; i < limits.size(); ++i) {
         EXPECT_EQ(MiscPageKeys()[i], limits[i].row->key);
+        EXPECT_NE(FindLimit(MiscPageKeys()[i]), nullptr) << MiscPageKeys()[i];
+    }
 }
 
 } // namespace

@@ -17,7 +17,7 @@ template <typename Facts> class PageTable {
         bool wordList = false;
     };
 
-    PageTable(const char* headline, double valueX, std::initializer_list<Row> rows)
+    PageTable(const char* headline, double valueX, const std::vector<Row>& rows)
         : page_{CodePage::Utf8ToWindows1252(headline), valueX, {}} {
         for (const Row& row : rows) {
             page_.rows.push_back(
@@ -89,10 +89,33 @@ Page BufferPage(const BufferFacts& facts) {
     return table.For(facts);
 }
 
+namespace {
+
+// The misc page: which row of the limits table each line shows.
+struct MiscRow {
+    const char* label; // UTF-8
+    double y;
+    std::string_view key;
+};
+
+const MiscRow kMiscRows[] = {
+    {"Kleinste und größte Linienbreite", 8, "line_width_range"},
+    {"Granularität von Linienbreiten", 7, "line_width_granularity"},
+    {"Maximale Anzahl von Lichtquellen", 5, "max_lights"},
+    {"Maximale Tiefe des MODELVIEW-Stacks", 3, "max_modelview_stack_depth"},
+    {"Maximale Tiefe des PROJECTION-Stacks", 2, "max_projection_stack_depth"},
+    {"Anzahl der Hilfspuffer (Auxilary Buffer)", 0, "aux_buffers"},
+};
+
+} // namespace
+
 const std::vector<std::string_view>& MiscPageKeys() {
-    static const std::vector<std::string_view> keys{
-        "line_width_range",          "line_width_granularity",     "max_lights",
-        "max_modelview_stack_depth", "max_projection_stack_depth", "aux_buffers"};
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> k;
+        for (const MiscRow& row : kMiscRows)
+            k.push_back(row.key);
+        return k;
+    }();
     return keys;
 }
 
@@ -109,23 +132,13 @@ std::string LimitText(const LimitValues& limits, std::string_view key) {
 }
 
 Page MiscPage(const LimitValues& limits) {
-    static const PageTable<LimitValues> table{
-        "Verschiedene Daten",
-        0.0,
-        {
-            {"Kleinste und größte Linienbreite", 8,
-             [](const L& l) { return LimitText(l, "line_width_range"); }},
-            {"Granularität von Linienbreiten", 7,
-             [](const L& l) { return LimitText(l, "line_width_granularity"); }},
-            {"Maximale Anzahl von Lichtquellen", 5,
-             [](const L& l) { return LimitText(l, "max_lights"); }},
-            {"Maximale Tiefe des MODELVIEW-Stacks", 3,
-             [](const L& l) { return LimitText(l, "max_modelview_stack_depth"); }},
-            {"Maximale Tiefe des PROJECTION-Stacks", 2,
-             [](const L& l) { return LimitText(l, "max_projection_stack_depth"); }},
-            {"Anzahl der Hilfspuffer (Auxilary Buffer)", 0,
-             [](const L& l) { return LimitText(l, "aux_buffers"); }},
-        }};
+    static const PageTable<L> table = [] {
+        std::vector<PageTable<L>::Row> rows;
+        for (const MiscRow& row : kMiscRows)
+            rows.push_back({row.label, row.y,
+                            [key = row.key](const L& l) { return LimitText(l, key); }});
+        return PageTable<L>("Verschiedene Daten", 0.0, rows);
+    }();
     return table.For(limits);
 }
 
