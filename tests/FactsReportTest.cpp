@@ -242,11 +242,10 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(SampleFacts())), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
-    EXPECT_EQ(root.keys(),
-              (QStringList{"accelerated", "device", "devices", "driver", "extensions",
-                           "framebuffer", "limits", "platform", "profiles", "renderer",
-                           "renderer_query", "requested", "schema_version", "surface", "vendor",
-                           "version"}));
+    EXPECT_EQ(root.keys(), (QStringList{"accelerated", "device", "devices", "driver", "extensions",
+                                        "framebuffer", "limits", "platform", "profiles", "renderer",
+                                        "renderer_query", "requested", "schema_version", "surface",
+                                        "vendor", "version"}));
     EXPECT_EQ(root["schema_version"].toInt(), 2);
     EXPECT_EQ(root["platform"].toString(), "surfaceless");
     EXPECT_EQ(root["surface"].toString(), "pbuffer");
@@ -345,10 +344,11 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
                                                               {"max_compatibility_version", "4.5"},
                                                               {"max_gles1_version", "1.1"},
                                                               {"max_gles2_version", "3.2"}}));
-    EXPECT_EQ(root["devices"].toArray(), (QJsonArray{QJsonObject{{"software", true},
-                                                                 {"drm_render_node", QJsonValue::Null},
-                                                                 {"driver", "swrast"},
-                                                                 {"in_use", QJsonValue::Null}}}));
+    EXPECT_EQ(root["devices"].toArray(),
+              (QJsonArray{QJsonObject{{"software", true},
+                                      {"drm_render_node", QJsonValue::Null},
+                                      {"driver", "swrast"},
+                                      {"in_use", QJsonValue::Null}}}));
     const QJsonObject profiles = root["profiles"].toObject();
     EXPECT_EQ(profiles["compatibility"].toObject(),
               (QJsonObject{{"version", "4.5 (Compatibility Profile) Mesa 22.3.6"},
@@ -357,10 +357,12 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
                            {"profile_mask", QJsonArray{"compatibility"}}}));
     const QJsonObject core = profiles["core"].toObject();
     EXPECT_EQ(core["context_flags"].toArray(), (QJsonArray{"forward_compatible", "debug"}));
-    EXPECT_EQ(core["limits"].toObject(), (QJsonObject{{"max_viewport_dims", QJsonArray{16384, 8192}},
-                                                      {"point_size_granularity", 0.125}}));
-    EXPECT_EQ(profiles["es"].toObject(), (QJsonObject{{"version", "OpenGL ES 3.2 Mesa 22.3.6"},
-                                                      {"shading_language_version", QJsonValue::Null}}));
+    EXPECT_EQ(core["limits"].toObject(),
+              (QJsonObject{{"max_viewport_dims", QJsonArray{16384, 8192}},
+                           {"point_size_granularity", 0.125}}));
+    EXPECT_EQ(profiles["es"].toObject(),
+              (QJsonObject{{"version", "OpenGL ES 3.2 Mesa 22.3.6"},
+                           {"shading_language_version", QJsonValue::Null}}));
     // The top-level limits are the compatibility context's, not the core one's.
     EXPECT_TRUE(root["limits"].toObject().contains("max_lights"));
     EXPECT_FALSE(root["limits"].toObject().contains("max_viewport_dims"));

@@ -1,5 +1,5 @@
-#include "FactsReport.h"
 #include "LimitTable.h"
+#include "FactsReport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -51,14 +51,13 @@ TEST(LimitTable, SchemaDescribesEveryRowAsTheReportWritesIt) {
     const QJsonObject properties =
         schema["$defs"].toObject()["limits"].toObject()["properties"].toObject();
     EXPECT_EQ(properties.size(), qsizetype(LimitTable().size()));
-    const QJsonObject written =
-        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText([] {
-            GLFacts facts;
-            facts.compatibility.limits = EveryRow();
-            return facts;
-        }())))
-            .object()["limits"]
-            .toObject();
+    const QJsonObject written = QJsonDocument::fromJson(QByteArray::fromStdString(JsonText([] {
+                                    GLFacts facts;
+                                    facts.compatibility.limits = EveryRow();
+                                    return facts;
+                                }())))
+                                    .object()["limits"]
+                                    .toObject();
     for (const LimitRow& row : LimitTable()) {
         const QJsonObject entry = properties[Key(row)].toObject();
         ASSERT_FALSE(entry.isEmpty()) << row.key << " missing from the schema";
@@ -74,7 +73,8 @@ TEST(LimitTable, SchemaDescribesEveryRowAsTheReportWritesIt) {
             EXPECT_EQ(written[Key(row)].toArray().size(), row.count) << row.key;
         }
     }
-    const QJsonArray required = schema["properties"].toObject()["limits"].toObject()["required"].toArray();
+    const QJsonArray required =
+        schema["properties"].toObject()["limits"].toObject()["required"].toArray();
     for (const QJsonValue& key : required)
         EXPECT_NE(FindLimit(key.toString().toStdString()), nullptr) << key.toString().toStdString();
 }
@@ -93,8 +93,8 @@ TEST(LimitTable, DumpListsEveryRowByItsGLName) {
 }
 
 TEST(LimitApplies, VersionExtensionAndProfileDecide) {
-    const LimitRow& samples = *FindLimit("max_samples");         // 3.0 or ARB_framebuffer_object
-    const LimitRow& lights = *FindLimit("max_lights");           // compatibility only
+    const LimitRow& samples = *FindLimit("max_samples"); // 3.0 or ARB_framebuffer_object
+    const LimitRow& lights = *FindLimit("max_lights");   // compatibility only
     const LimitRow& stride = *FindLimit("max_vertex_attrib_stride"); // 4.4, no extension
     const struct {
         LimitContext context;

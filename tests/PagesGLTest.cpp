@@ -177,8 +177,8 @@ TEST_F(PagesOnScreen, MiscPageAuxiliaryRowEqualsTheBufferPageRow) {
 // A row the context does not know is left out; neither its error nor one
 // pending before costs another row or stays behind for the next query.
 TEST_F(PagesOnScreen, LimitQueriesLeaveNoErrorBehindAndLoseNoRow) {
-    const LimitRow unknown{"unknown", "GL_UNKNOWN", 0xFFFF, 1, LimitType::Integer, 10, "", false,
-                           LimitBetter::Higher};
+    const LimitRow unknown{"unknown", "GL_UNKNOWN",       0xFFFF, 1, LimitType::Integer, 10, "",
+                           false,     LimitBetter::Higher};
     const LimitRow* textureSize = FindLimit("max_texture_size");
     glEnable(0xFFFF); // leaves GL_INVALID_ENUM pending
     const LimitRow* viewport = FindLimit("max_viewport_dims");

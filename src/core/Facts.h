@@ -58,7 +58,7 @@ struct FramebufferBits : BufferFacts {
 // framebuffer: the request beside the granted double buffering and config.
 struct FactsOrigin {
     Platform platform = Platform::Xcb;
-    std::string surface;  // window or pbuffer
+    std::string surface; // window or pbuffer
     FramebufferBits requested;
     bool doubleBuffered = false; // granted
     std::optional<int> configId; // the EGL config or GLX FBConfig, where the platform tells

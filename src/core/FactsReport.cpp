@@ -193,8 +193,9 @@ QJsonObject ProfilesJson(const GLFacts& facts) {
     }
     QJsonValue es(QJsonValue::Null);
     if (facts.es)
-        es = QJsonObject{{"version", Utf8(facts.es->version)},
-                         {"shading_language_version", JsonString(facts.es->shadingLanguageVersion)}};
+        es =
+            QJsonObject{{"version", Utf8(facts.es->version)},
+                        {"shading_language_version", JsonString(facts.es->shadingLanguageVersion)}};
     return {{"compatibility", ProfileJson(facts.compatibility)}, {"core", core}, {"es", es}};
 }
 
@@ -239,7 +240,9 @@ struct Section {
     std::string headline; // UTF-8
     std::vector<std::pair<std::string, std::string>> rows;
 
-    void Add(const std::string& label, const std::string& value) { rows.emplace_back(label, value); }
+    void Add(const std::string& label, const std::string& value) {
+        rows.emplace_back(label, value);
+    }
 
     std::string Text() const {
         Page page{CodePage::Utf8ToWindows1252(headline), 0.0, {}};
@@ -305,9 +308,9 @@ std::string IdentityText(const IdentityFacts& identity) {
     for (size_t i = 0; i < identity.devices.size(); ++i) {
         const EglDeviceFacts& d = identity.devices[i];
         devices.Add("Gerät " + std::to_string(i + 1) + ":",
-                    "Software: " + Told(d.software) + ", DRM-Render-Knoten: " +
-                        Told(d.drmRenderNode) + ", Treiber: " + Told(d.driver) +
-                        ", verwendet: " + Told(d.inUse));
+                    "Software: " + Told(d.software) +
+                        ", DRM-Render-Knoten: " + Told(d.drmRenderNode) +
+                        ", Treiber: " + Told(d.driver) + ", verwendet: " + Told(d.inUse));
     }
     if (identity.devices.empty())
         devices.Add("Geräte:", "keine");
@@ -367,23 +370,23 @@ std::string DumpText(const GLFacts& facts) {
 
 std::string JsonText(const GLFacts& facts) {
     const VersionFacts& version = facts.version;
-    const QJsonObject root{{"schema_version", kSchemaVersion},
-                           {"platform", QString::fromLatin1(PlatformName(facts.origin.platform))},
-                           {"surface", QString::fromStdString(facts.origin.surface)},
-                           {"vendor", JsonString(version.vendor)},
-                           {"renderer", JsonString(version.renderer)},
-                           {"version", JsonString(version.version)},
-                           {"extensions", ExtensionsJson(version.extensions)},
-                           {"requested", RequestedJson(facts.origin.requested)},
-                           {"framebuffer", FramebufferJson(facts.buffer, facts.origin)},
-                           {"limits", LimitsJson(facts.compatibility.limits)},
-                           {"accelerated", Nullable(facts.identity.accelerated)},
-                           {"device", DeviceJson(facts.identity.device)},
-                           {"driver", QJsonObject{{"name", Nullable(facts.identity.driver.name)},
-                                                  {"version",
-                                                   Nullable(facts.identity.driver.version)}}},
-                           {"renderer_query", RendererQueryJson(facts.identity.rendererQuery)},
-                           {"devices", DevicesJson(facts.identity.devices)},
-                           {"profiles", ProfilesJson(facts)}};
+    const QJsonObject root{
+        {"schema_version", kSchemaVersion},
+        {"platform", QString::fromLatin1(PlatformName(facts.origin.platform))},
+        {"surface", QString::fromStdString(facts.origin.surface)},
+        {"vendor", JsonString(version.vendor)},
+        {"renderer", JsonString(version.renderer)},
+        {"version", JsonString(version.version)},
+        {"extensions", ExtensionsJson(version.extensions)},
+        {"requested", RequestedJson(facts.origin.requested)},
+        {"framebuffer", FramebufferJson(facts.buffer, facts.origin)},
+        {"limits", LimitsJson(facts.compatibility.limits)},
+        {"accelerated", Nullable(facts.identity.accelerated)},
+        {"device", DeviceJson(facts.identity.device)},
+        {"driver", QJsonObject{{"name", Nullable(facts.identity.driver.name)},
+                               {"version", Nullable(facts.identity.driver.version)}}},
+        {"renderer_query", RendererQueryJson(facts.identity.rendererQuery)},
+        {"devices", DevicesJson(facts.identity.devices)},
+        {"profiles", ProfilesJson(facts)}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }

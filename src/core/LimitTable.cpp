@@ -177,8 +177,8 @@ const std::vector<LimitRow>& LimitTable() {
 }
 
 const LimitRow* FindLimit(std::string_view key) {
-    const auto row = std::find_if(kRows.begin(), kRows.end(),
-                                  [key](const LimitRow& r) { return r.key == key; });
+    const auto row =
+        std::find_if(kRows.begin(), kRows.end(), [key](const LimitRow& r) { return r.key == key; });
     return row == kRows.end() ? nullptr : &*row;
 }
 
@@ -187,9 +187,8 @@ bool LimitApplies(const LimitRow& row, const LimitContext& context) {
         return false;
     if (context.version >= row.sinceVersion)
         return true;
-    return !row.extension.empty() &&
-           std::find(context.extensions.begin(), context.extensions.end(), row.extension) !=
-               context.extensions.end();
+    return !row.extension.empty() && std::find(context.extensions.begin(), context.extensions.end(),
+                                               row.extension) != context.extensions.end();
 }
 
 int GLVersionNumber(std::string_view version) {

@@ -31,9 +31,8 @@ bool HasClientExtension(const char* name) {
 class RendererQuery {
   public:
     RendererQuery()
-        : query_(reinterpret_cast<PFNGLXQUERYCURRENTRENDERERINTEGERMESAPROC>(
-              glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(
-                  "glXQueryCurrentRendererIntegerMESA")))) {}
+        : query_(reinterpret_cast<PFNGLXQUERYCURRENTRENDERERINTEGERMESAPROC>(glXGetProcAddressARB(
+              reinterpret_cast<const GLubyte*>("glXQueryCurrentRendererIntegerMESA")))) {}
 
     explicit operator bool() const { return query_ != nullptr; }
 
@@ -83,8 +82,7 @@ void AddRendererQuery(IdentityFacts& identity, const RendererQuery& query) {
     identity.device.vendorId = query.Integer(GLX_RENDERER_VENDOR_ID_MESA);
     identity.device.deviceId = query.Integer(GLX_RENDERER_DEVICE_ID_MESA);
     identity.device.videoMemoryMb = query.Integer(GLX_RENDERER_VIDEO_MEMORY_MESA);
-    identity.device.unifiedMemory =
-        query.Boolean(GLX_RENDERER_UNIFIED_MEMORY_ARCHITECTURE_MESA);
+    identity.device.unifiedMemory = query.Boolean(GLX_RENDERER_UNIFIED_MEMORY_ARCHITECTURE_MESA);
     identity.driver.version = query.DriverVersion();
     RendererQueryFacts facts;
     facts.preferredProfile = query.PreferredProfile();
@@ -123,10 +121,9 @@ EGLDeviceEXT DeviceOf(EGLDisplay display) {
 }
 
 std::optional<std::string> DriverName(EGLDisplay display) {
-    const auto driverName =
-        EglFunction<PFNEGLGETDISPLAYDRIVERNAMEPROC>("eglGetDisplayDriverName");
-    if (!driverName || !HasExtension(eglQueryString(display, EGL_EXTENSIONS),
-                                     "EGL_MESA_query_driver"))
+    const auto driverName = EglFunction<PFNEGLGETDISPLAYDRIVERNAMEPROC>("eglGetDisplayDriverName");
+    if (!driverName ||
+        !HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_MESA_query_driver"))
         return std::nullopt;
     const char* name = driverName(display);
     return name ? std::optional<std::string>(name) : std::nullopt;

@@ -45,7 +45,7 @@ class HiddenContext {
 // The platform behind a context, kept for asking after the context is gone.
 struct ContextPlatform {
     EGLDisplay eglDisplay = EGL_NO_DISPLAY; // where Qt made it with EGL
-    bool glx = false;                      // where Qt made it with GLX
+    bool glx = false;                       // where Qt made it with GLX
 };
 
 // Device and driver of the current context: through GLX where Qt made it
@@ -72,8 +72,7 @@ void AddProfiles(const ContextPlatform& platform, GLFacts& facts) {
         facts.es = EglEsProfile(platform.eglDisplay);
     } else if (platform.glx) {
         const auto& query = facts.identity.rendererQuery;
-        facts.core =
-            QtCoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0);
+        facts.core = QtCoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0);
         facts.es = QtEsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0);
     }
 }

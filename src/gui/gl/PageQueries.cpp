@@ -71,8 +71,7 @@ std::optional<std::vector<double>> QueryRow(const LimitRow& row) {
     std::array<GLint, kMaxValues> integers{};
     std::array<GLfloat, kMaxValues> floats{};
     if (row.indexed) {
-        const auto getIntegeri =
-            GLFunction<PFNGLGETINTEGERI_VPROC>("glGetIntegeri_v");
+        const auto getIntegeri = GLFunction<PFNGLGETINTEGERI_VPROC>("glGetIntegeri_v");
         if (!getIntegeri)
             return std::nullopt;
         for (int i = 0; i < row.count; ++i)
