@@ -1,3 +1,4 @@
+#include "FramebufferBitsOf.h"
 #include "FramebufferRequest.h"
 #include "GlxConfigChoice.h"
 #include "OpenGL12.h"
@@ -6,19 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-FramebufferBits Bits(int red, int green, int blue, int alpha, int depth, int stencil,
-                     bool doubleBuffered) {
-    FramebufferBits bits;
-    bits.red = red;
-    bits.green = green;
-    bits.blue = blue;
-    bits.alpha = alpha;
-    bits.depth = depth;
-    bits.stencil = stencil;
-    bits.doubleBuffered = doubleBuffered;
-    return bits;
-}
 
 QSurfaceFormat WindowRequest() {
     const OpenGL12::TRCRequest& r = OpenGL12::kWindowFramebuffer;

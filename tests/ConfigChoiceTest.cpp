@@ -1,22 +1,10 @@
 #include "ConfigChoice.h"
+#include "FramebufferBitsOf.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
-
-FramebufferBits Bits(int red, int green, int blue, int alpha, int depth, int stencil,
-                     bool doubleBuffered = false) {
-    FramebufferBits bits;
-    bits.red = red;
-    bits.green = green;
-    bits.blue = blue;
-    bits.alpha = alpha;
-    bits.depth = depth;
-    bits.stencil = stencil;
-    bits.doubleBuffered = doubleBuffered;
-    return bits;
-}
 
 struct ChoiceCase {
     const char* what;

@@ -1,5 +1,8 @@
 #include "ContextIdentity.h"
 
+#include "EglExtensions.h"
+#include "ExtensionString.h"
+
 #include <EGL/eglext.h>
 #include <GL/glx.h>
 #include <GL/glxext.h>
@@ -8,22 +11,8 @@
 
 namespace {
 
-bool HasExtension(const char* extensions, const char* name) {
-    if (!extensions)
-        return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name))
-        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
-}
-
 template <typename Function> Function EglFunction(const char* name) {
     return reinterpret_cast<Function>(eglGetProcAddress(name));
-}
-
-bool HasClientExtension(const char* name) {
-    return HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), name);
 }
 
 // --- GLX_MESA_query_renderer ---

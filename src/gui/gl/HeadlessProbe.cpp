@@ -3,6 +3,7 @@
 #include "ConfigChoice.h"
 #include "ContextIdentity.h"
 #include "EglConfigChoice.h"
+#include "EglExtensions.h"
 #include "FramebufferRequest.h"
 #include "OpenGL12.h"
 #include "PageQueries.h"
@@ -43,20 +44,6 @@ std::string ErrorName(EGLint error) {
 
 [[noreturn]] void Throw(const char* call) {
     throw EOpenGLException("HeadlessProbe", "%1 failed (%2)", call, ErrorName(eglGetError()));
-}
-
-bool HasExtension(const char* extensions, const char* name) {
-    if (!extensions)
-        return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name))
-        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
-}
-
-bool HasClientExtension(const char* name) {
-    return HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), name);
 }
 
 EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {

@@ -1,5 +1,6 @@
 #include "ProfileProbe.h"
 
+#include "EglExtensions.h"
 #include "PageQueries.h"
 
 #include <EGL/eglext.h>
@@ -20,17 +21,6 @@ std::vector<int> From(const std::vector<int>& versions, int newest) {
         if (newest == 0 || version <= newest)
             asked.push_back(version);
     return asked;
-}
-
-bool HasDisplayExtension(EGLDisplay display, const char* name) {
-    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
-    if (!extensions)
-        return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name))
-        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
 }
 
 // What is current on this thread through EGL, put back at the end of the scope.
