@@ -267,6 +267,33 @@ class WindowFaults(unittest.TestCase):
         self.assertEqual(complaints, "", "a quiet run")
 
 
+class ProfileFaults(unittest.TestCase):
+    """A driver told to make every context a compatibility one (Mesa's
+    version override) answers a core-profile request with a compatibility
+    context: that is reported as no core profile, not as the core one."""
+
+    def core_profile(self, env):
+        result = subprocess.run([program_path(), "--json"], env=env, capture_output=True,
+                                text=True, timeout=60 * SLOWDOWN)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout)["profiles"]
+
+    def check(self, profiles):
+        self.assertIn("3.3 (Compatibility Profile)", profiles["compatibility"]["version"])
+        core = profiles["core"]
+        if core is not None:
+            self.assertIn("core", core["profile_mask"], core["version"])
+
+    def test_compatibility_override_through_egl(self):
+        env = environment(os.environ, dict(NO_DISPLAY, MESA_GL_VERSION_OVERRIDE="3.3COMPAT"))
+        self.check(self.core_profile(env))
+
+    def test_compatibility_override_through_glx(self):
+        with Desktop(window_manager=False) as desktop:
+            env = environment(desktop.env, {"MESA_GL_VERSION_OVERRIDE": "3.3COMPAT"})
+            self.check(self.core_profile(env))
+
+
 def add_rows():
     for row in ROWS:
         def test(self, row=row):

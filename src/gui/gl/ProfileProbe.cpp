@@ -6,6 +6,7 @@
 #include <EGL/eglext.h>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -99,6 +100,13 @@ bool WithQtContext(const QSurfaceFormat& format, Granted granted, Ask ask) {
     return asked;
 }
 
+// A driver may answer a core request with a compatibility context (Mesa does
+// under MESA_GL_VERSION_OVERRIDE=...COMPAT): that is no core profile.
+bool IsCoreProfile(const std::optional<ProfileFacts>& facts) {
+    return facts && std::find(facts->profileMask.begin(), facts->profileMask.end(), "core") !=
+                        facts->profileMask.end();
+}
+
 QSurfaceFormat Format(QSurfaceFormat::RenderableType type, int version) {
     QSurfaceFormat format;
     format.setRenderableType(type);
@@ -125,7 +133,8 @@ std::optional<ProfileFacts> EglCoreProfile(EGLDisplay display) {
                                              EGL_NONE};
         std::optional<ProfileFacts> facts;
         if (WithEglContext(display, EGL_OPENGL_API, EGL_OPENGL_BIT, attributes,
-                           [&] { facts = QueryProfileFacts(); }))
+                           [&] { facts = QueryProfileFacts(); }) &&
+            IsCoreProfile(facts))
             return facts;
     }
     return std::nullopt;
@@ -152,7 +161,8 @@ std::optional<ProfileFacts> QtCoreProfile(int newestCore) {
                    f.profile() == QSurfaceFormat::CoreProfile;
         };
         if (WithQtContext(Format(QSurfaceFormat::OpenGL, version), granted,
-                          [&] { facts = QueryProfileFacts(); }))
+                          [&] { facts = QueryProfileFacts(); }) &&
+            IsCoreProfile(facts))
             return facts;
     }
     return std::nullopt;
