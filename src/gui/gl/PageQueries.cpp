@@ -1,5 +1,6 @@
 #include "PageQueries.h"
 
+#include "FactsReport.h"
 #include "Pages.h"
 
 #include <EGL/egl.h>
@@ -102,14 +103,7 @@ std::vector<std::string> ExtensionList() {
     }
     const std::optional<std::string> all = String(GL_EXTENSIONS);
     ClearErrors();
-    size_t start = 0;
-    const std::string text = all.value_or("");
-    while ((start = text.find_first_not_of(' ', start)) != std::string::npos) {
-        const size_t end = std::min(text.find(' ', start), text.size());
-        names.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return names;
+    return ExtensionNames(all.value_or(""));
 }
 
 GLint Integer(GLenum name) {
