@@ -9,7 +9,11 @@
 namespace {
 
 TEST(DisplayCheck, FindsTheDisplayThisRunUses) {
-    EXPECT_EQ(CheckDisplay({"talmiro"}).problem, "");
+    const DisplayCheck check = CheckDisplay({"talmiro"});
+    EXPECT_EQ(check.problem, "");
+    // On X11 its connection stays open for Qt's start: with no client left
+    // in between, the server would reset first.
+    EXPECT_EQ(check.x11Connection != nullptr, !OnWayland());
 }
 
 TEST(DisplayCheck, AReachableWaylandDisplayIsEnoughWhateverDISPLAYSays) {

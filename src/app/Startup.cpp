@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -119,10 +120,11 @@ int Deliver(const OwnStandardOutput& output, const FactsOutcome& outcome) {
 }
 
 // From a hidden window of the display, or through EGL where Qt's platform has none.
-int PrintFacts(int argc, char** argv, const FactsUse& use) {
+int PrintFacts(int argc, char** argv, const FactsUse& use, DisplayCheck display) {
     // From the platform's start on, drivers may print on standard output.
     const OwnStandardOutput output;
     TApplication application(argc, argv);
+    display.x11Connection.reset(); // Qt holds its own now
     const GLFacts facts =
         HasDisplayWindows() ? ProbeFacts() : ProbeHeadlessFacts(HeadlessPlatforms());
     return Deliver(output, use(facts));
@@ -212,7 +214,7 @@ int Take(int argc, char** argv, const QStringList& arguments, const Invocation& 
         return PrintHeadlessFacts(argc, argv, use, HeadlessPlatforms(invocation.platform));
     if (invocation.platform)
         qputenv("QT_QPA_PLATFORM", PlatformName(*invocation.platform));
-    const DisplayCheck display = CheckDisplay(arguments);
+    DisplayCheck display = CheckDisplay(arguments);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (facts && !invocation.platform && display.noDisplayReachable)
         return PrintFactsWithoutDisplay(argc, argv, use, display);
@@ -220,8 +222,9 @@ int Take(int argc, char** argv, const QStringList& arguments, const Invocation& 
         return Fail(kFailure, display.problem);
     qInstallMessageHandler(&ExitOnFatalMessage);
     if (facts)
-        return PrintFacts(argc, argv, use);
+        return PrintFacts(argc, argv, use, std::move(display));
     TApplication application(argc, argv);
+    display.x11Connection.reset(); // Qt holds its own now
     return RunWindow(application, invocation.page);
 }
 

@@ -87,15 +87,17 @@ bool IsX11(const QByteArray& plugin) {
     return plugin == "xcb";
 }
 
-Problem X11Problem() {
+// reached: the connection, kept open, where the display was reached.
+Problem X11Problem(std::shared_ptr<void>& reached) {
     // libxcb writes the reason of a server that refuses us to stderr.
     StderrCapture refusal;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
+    std::shared_ptr<xcb_connection_t> connection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    const bool failed = xcb_connection_has_error(connection.get()) != 0;
     const QByteArray reason = refusal.Text().simplified();
-    if (!failed)
+    if (!failed) {
+        reached = connection;
         return {};
+    }
     const QString name = qEnvironmentVariable("DISPLAY");
     if (!reason.isEmpty())
         return {Tr("the X display %1 refused the connection (%2)", name,
@@ -146,14 +148,14 @@ Problem WaylandProblem() {
     return {Tr("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name), why)};
 }
 
-Problem ProblemOf(const QByteArray& plugin) {
+Problem ProblemOf(const QByteArray& plugin, std::shared_ptr<void>& reached) {
     if (!InstalledPlatforms().contains(QString::fromLocal8Bit(plugin)))
         return {Tr("no Qt platform '%1' is installed", QString::fromLocal8Bit(plugin)),
                 Remedy::InstalledPlatform};
     if (IsWayland(plugin))
         return WaylandProblem();
     if (IsX11(plugin))
-        return X11Problem();
+        return X11Problem(reached);
     return {}; // another kind of platform; Qt itself tells what it misses
 }
 
@@ -230,10 +232,10 @@ QList<QByteArray> PlatformCandidates() {
 namespace {
 
 // What keeps each candidate platform from starting; none when one of them can.
-std::vector<Problem> CandidateProblems() {
+std::vector<Problem> CandidateProblems(std::shared_ptr<void>& reached) {
     std::vector<Problem> problems;
     for (const QByteArray& entry : PlatformCandidates()) {
-        problems.push_back(ProblemOf(PluginName(entry)));
+        problems.push_back(ProblemOf(PluginName(entry), reached));
         if (problems.back().why.empty())
             return {};
     }
@@ -249,9 +251,10 @@ bool OnlyDisplaysMissing(const std::vector<Problem>& problems) {
 } // namespace
 
 DisplayCheck CheckDisplay(const QStringList& arguments) {
-    std::vector<Problem> problems = CandidateProblems();
+    DisplayCheck check;
+    std::vector<Problem> problems = CandidateProblems(check.x11Connection);
     if (problems.empty())
-        return {};
+        return check;
     const bool onlyDisplaysMissing = OnlyDisplaysMissing(problems);
     if (onlyDisplaysMissing && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
@@ -266,5 +269,5 @@ DisplayCheck CheckDisplay(const QStringList& arguments) {
     const std::string reasons = line;
     for (Remedy remedy : remedies)
         line += "; " + Advice(remedy, arguments);
-    return {line, reasons, onlyDisplaysMissing};
+    return {line, reasons, onlyDisplaysMissing, nullptr};
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <memory>
 #include <string>
 
 // The platforms Qt tries, in its order, before it gives up: QT_QPA_PLATFORM's
@@ -21,9 +22,13 @@ QStringList InstalledPlatforms();
 // to connect to (none set, or nothing listening): a machine without a desktop.
 // arguments: the program's, its name first, for the command that the advice
 // gives. Each check connects once to each display it tries.
+// x11Connection: the X display's connection that the check opened, kept open
+// until Qt has connected: an X server resets when its last client leaves, and
+// Xvfb (xvfb-run) then answers the next connection only after 40 to 80 ms.
 struct DisplayCheck {
     std::string problem;
     std::string reasons; // the problem without the advice
     bool noDisplayReachable = false;
+    std::shared_ptr<void> x11Connection;
 };
 DisplayCheck CheckDisplay(const QStringList& arguments);
