@@ -139,6 +139,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>das Fenster braucht Qts Plattform xcb oder wayland; &apos;%1&apos; zeigt kein Fenster auf einem Display</translation>
     </message>
     <message>
+        <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) is not a positive number; choose a scale such as 1 or 2</source>
+        <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ist keine positive Zahl; wählen Sie eine Skalierung wie 1 oder 2</translation>
+    </message>
+    <message>
         <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
         <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
     </message>

@@ -166,12 +166,17 @@ QString ScaleProblem() {
     if (!screen)
         return {};
     const qreal ratio = screen->devicePixelRatio();
-    // At such scales the edges lie at the ends of int's range, where Qt's own
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return Translated("Startup",
+                          "the screen's scale %1 (QT_SCALE_FACTOR=%2) is not a positive number; "
+                          "choose a scale such as 1 or 2",
+                          ratio, qEnvironmentVariable("QT_SCALE_FACTOR"));
+    // At huge scales the edges lie at the ends of int's range, where Qt's own
     // width and height overflow: the size is taken from the edges here.
     const QRect area = screen->geometry();
     const qint64 width = qint64(area.right()) - area.left() + 1;
     const qint64 height = qint64(area.bottom()) - area.top() + 1;
-    if (std::isfinite(ratio) && ratio > 0 && width > 0 && height > 0)
+    if (width > 0 && height > 0)
         return {};
     return Translated("Startup",
                       "the screen's scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 "

@@ -101,14 +101,17 @@ ROWS = [
     # A scale that leaves no screen to draw on (a ratio not finite and positive,
     # or less than a pixel of screen): one line, not a runaway or an invisible window.
     Row("scale_negative", [], 2,
-        r"the screen's scale -1 \(QT_SCALE_FACTOR=-1\) gives a screen of -1280 x -1024 pixels, "
-        r"where no window can be drawn; choose a scale such as 1 or 2",
-        env={"QT_SCALE_FACTOR": "-1"}),
-    Row("scale_zero", ["--page", "misc"], 2, r"the screen's scale 0 \(QT_SCALE_FACTOR=0\) .*",
+        r"the screen's scale -1 \(QT_SCALE_FACTOR=-1\) is not a positive number; choose a scale "
+        r"such as 1 or 2", env={"QT_SCALE_FACTOR": "-1"}),
+    Row("scale_zero", ["--page", "misc"], 2,
+        r"the screen's scale 0 \(QT_SCALE_FACTOR=0\) is not a positive number; .*",
         env={"QT_SCALE_FACTOR": "0"}),
+    Row("scale_zero_german", [], 2,
+        r"die Skalierung 0 des Bildschirms \(QT_SCALE_FACTOR=0\) ist keine positive Zahl; "
+        r"wählen Sie eine Skalierung wie 1 oder 2", env=dict(GERMAN, QT_SCALE_FACTOR="0")),
     Row("scale_huge", [], 2, r"the screen's scale 1e\+09 \(QT_SCALE_FACTOR=1e9\) gives a screen "
         r"of 0 x 0 pixels, .*", env={"QT_SCALE_FACTOR": "1e9"}),
-    Row("scale_not_a_number", [], 2, r".*\(QT_SCALE_FACTOR=nan\).*",
+    Row("scale_not_a_number", [], 2, r".*\(QT_SCALE_FACTOR=nan\) is not a positive number; .*",
         env={"QT_SCALE_FACTOR": "nan"}),
     # The facts need no glyphs: any scale gives them.
     Row("scale_zero_facts", ["--json"], 0, "", env={"QT_SCALE_FACTOR": "0"},
