@@ -44,8 +44,8 @@
         <translation>Die Version zeigen und beenden.</translation>
     </message>
     <message>
-        <source>Print the three pages as UTF-8 text (the extension list complete, one name a line) and exit.</source>
-        <translation>Die drei Seiten als UTF-8-Text ausgeben (die Liste der Extensions vollständig, ein Name je Zeile) und beenden.</translation>
+        <source>Print the three pages as UTF-8 text (the extension list complete, one name a line), then device, driver, profiles and limits, and exit.</source>
+        <translation>Die drei Seiten als UTF-8-Text ausgeben (die Liste der Extensions vollständig, ein Name je Zeile), danach Gerät, Treiber, Profile und Grenzwerte, und beenden.</translation>
     </message>
     <message>
         <source>Print the same facts as one JSON object and exit.</source>

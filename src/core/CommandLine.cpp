@@ -27,7 +27,8 @@ struct Options {
     QCommandLineOption help{{"h", "help"}, Tr("Show this help and exit.")};
     QCommandLineOption version{"version", Tr("Show the version and exit.")};
     QCommandLineOption dump{"dump", Tr("Print the three pages as UTF-8 text (the extension list "
-                                       "complete, one name a line) and exit.")};
+                                       "complete, one name a line), then device, driver, "
+                                       "profiles and limits, and exit.")};
     QCommandLineOption json{"json", Tr("Print the same facts as one JSON object and exit.")};
     QCommandLineOption page{"page", Tr("Open the window on <page>: version, buffer or misc."),
                             "page"};
