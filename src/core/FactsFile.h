@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-// Where a value shows in a comparison.
+// Where a value shows in a comparison, in the order the comparison shows them.
 enum class FactGroup { Device, Versions, Extensions, Limits, Framebuffer };
 
 enum class FactKind {

@@ -70,10 +70,6 @@ QString Utf8(const std::string& driverString) {
     return QString::fromStdString(CodePage::DriverStringToUtf8(driverString));
 }
 
-QJsonValue JsonString(const std::optional<std::string>& text) {
-    return text ? QJsonValue(Utf8(*text)) : QJsonValue(QJsonValue::Null);
-}
-
 QJsonArray ExtensionsJson(const std::optional<std::string>& extensions) {
     QJsonArray names;
     for (const std::string& name : ExtensionNames(extensions.value_or("")))
@@ -179,7 +175,7 @@ QJsonArray DevicesJson(const std::vector<EglDeviceFacts>& devices) {
 
 QJsonObject ProfileJson(const ProfileFacts& profile) {
     return {{"version", Utf8(profile.version)},
-            {"shading_language_version", JsonString(profile.shadingLanguageVersion)},
+            {"shading_language_version", Nullable(profile.shadingLanguageVersion)},
             {"context_flags", Strings(profile.contextFlags)},
             {"profile_mask", Strings(profile.profileMask)}};
 }
@@ -195,7 +191,7 @@ QJsonObject ProfilesJson(const GLFacts& facts) {
     if (facts.es)
         es =
             QJsonObject{{"version", Utf8(facts.es->version)},
-                        {"shading_language_version", JsonString(facts.es->shadingLanguageVersion)}};
+                        {"shading_language_version", Nullable(facts.es->shadingLanguageVersion)}};
     return {{"compatibility", ProfileJson(facts.compatibility)}, {"core", core}, {"es", es}};
 }
 
@@ -229,10 +225,6 @@ Page BufferPageBesideRequest(const BufferFacts& granted, const FactsOrigin& orig
     }
     return page;
 }
-
-} // namespace
-
-namespace {
 
 // A section of the dump below the pages: a headline and "label value" lines,
 // laid out as a page is.
@@ -327,7 +319,7 @@ void AddProfile(Section& section, const ProfileFacts& profile) {
 std::string LimitsText(const std::string& headline, const LimitValues& limits) {
     Section section{headline, {}};
     for (const LimitValue& value : limits)
-        section.Add(std::string(value.row->glName), LimitText(limits, value.row->key));
+        section.Add(std::string(value.row->glName), LimitValueText(value));
     return section.Text();
 }
 
@@ -374,9 +366,9 @@ std::string JsonText(const GLFacts& facts) {
         {"schema_version", kSchemaVersion},
         {"platform", QString::fromLatin1(PlatformName(facts.origin.platform))},
         {"surface", QString::fromStdString(facts.origin.surface)},
-        {"vendor", JsonString(version.vendor)},
-        {"renderer", JsonString(version.renderer)},
-        {"version", JsonString(version.version)},
+        {"vendor", Nullable(version.vendor)},
+        {"renderer", Nullable(version.renderer)},
+        {"version", Nullable(version.version)},
         {"extensions", ExtensionsJson(version.extensions)},
         {"requested", RequestedJson(facts.origin.requested)},
         {"framebuffer", FramebufferJson(facts.buffer, facts.origin)},

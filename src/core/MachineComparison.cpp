@@ -119,21 +119,6 @@ std::set<QString> AllKeys(const FactsDocument& a, const FactsDocument& b) {
     return keys;
 }
 
-int GroupOrder(FactGroup group) {
-    switch (group) {
-    case FactGroup::Device:
-        return 0;
-    case FactGroup::Versions:
-        return 1;
-    case FactGroup::Extensions:
-        return 2;
-    case FactGroup::Limits:
-        return 3;
-    default:
-        return 4;
-    }
-}
-
 } // namespace
 
 Comparison Compare(const FactsDocument& a, const FactsDocument& b) {
@@ -170,7 +155,7 @@ Comparison Compare(const FactsDocument& a, const FactsDocument& b) {
     }
     std::stable_sort(comparison.differences.begin(), comparison.differences.end(),
                      [](const Difference& x, const Difference& y) {
-                         return GroupOrder(x.group) < GroupOrder(y.group);
+                         return x.group < y.group;
                      });
     return comparison;
 }
@@ -282,7 +267,7 @@ std::string ComparisonText(const Comparison& comparison) {
         extensionsDone = true;
     };
     for (const Difference& difference : comparison.differences) {
-        if (!extensionsDone && GroupOrder(difference.group) > GroupOrder(FactGroup::Extensions))
+        if (!extensionsDone && difference.group > FactGroup::Extensions)
             appendExtensions();
         if (group != difference.group)
             lines << Heading(difference.group);

@@ -119,16 +119,18 @@ const std::vector<std::string_view>& MiscPageKeys() {
     return keys;
 }
 
-std::string LimitText(const LimitValues& limits, std::string_view key) {
-    const LimitValue* value = FindValue(limits, key);
-    if (!value)
-        return "";
+std::string LimitValueText(const LimitValue& value) {
     std::vector<std::string> formatted;
-    for (double v : value->values)
-        formatted.push_back(value->row->type == LimitType::Float
+    for (double v : value.values)
+        formatted.push_back(value.row->type == LimitType::Float
                                 ? FormatFloat(v)
                                 : FormatInteger(static_cast<long long>(v)));
     return JoinValues(formatted);
+}
+
+std::string LimitText(const LimitValues& limits, std::string_view key) {
+    const LimitValue* value = FindValue(limits, key);
+    return value ? LimitValueText(*value) : "";
 }
 
 Page MiscPage(const LimitValues& limits) {

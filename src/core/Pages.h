@@ -39,7 +39,10 @@ Page MiscPage(const LimitValues& limits);
 const std::vector<std::string_view>& MiscPageKeys();
 
 // A row's values as a page shows them: integers or floats in the locale's
-// format, five blanks apart; empty for a row that is not there.
+// format, five blanks apart.
+std::string LimitValueText(const LimitValue& value);
+
+// LimitValueText of the key's row; empty for a row that is not there.
 std::string LimitText(const LimitValues& limits, std::string_view key);
 
 enum class GlyphSize { Small, Large };

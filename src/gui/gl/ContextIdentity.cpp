@@ -85,20 +85,6 @@ void AddRendererQuery(IdentityFacts& identity, const RendererQuery& query) {
 
 // --- EGL devices ---
 
-std::vector<EGLDeviceEXT> EnumeratedDevices() {
-    const auto queryDevices = EglFunction<PFNEGLQUERYDEVICESEXTPROC>("eglQueryDevicesEXT");
-    if (!queryDevices || !HasClientExtension("EGL_EXT_device_enumeration"))
-        return {};
-    EGLint count = 0;
-    if (!queryDevices(0, nullptr, &count) || count <= 0)
-        return {};
-    std::vector<EGLDeviceEXT> devices(static_cast<size_t>(count));
-    if (!queryDevices(count, devices.data(), &count))
-        return {};
-    devices.resize(static_cast<size_t>(count));
-    return devices;
-}
-
 EGLDeviceEXT DeviceOf(EGLDisplay display) {
     const auto queryDisplay =
         EglFunction<PFNEGLQUERYDISPLAYATTRIBEXTPROC>("eglQueryDisplayAttribEXT");
@@ -143,7 +129,7 @@ std::vector<EglDeviceFacts> Devices(EGLDisplay inUse, EGLDeviceEXT inUseDevice) 
     std::vector<EglDeviceFacts> devices;
     if (!queryString)
         return devices;
-    for (EGLDeviceEXT device : EnumeratedDevices()) {
+    for (EGLDeviceEXT device : EglDevices().value_or(std::vector<EGLDeviceEXT>())) {
         const char* extensions = queryString(device, EGL_EXTENSIONS);
         EglDeviceFacts facts;
         facts.software = HasExtension(extensions, "EGL_MESA_device_software");

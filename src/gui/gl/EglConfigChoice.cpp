@@ -12,13 +12,6 @@
 
 namespace {
 
-EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {
-    EGLint value = 0;
-    if (!eglGetConfigAttrib(display, config, name, &value))
-        throw EOpenGLException("OpenGL12", "%1 failed", "eglGetConfigAttrib");
-    return value;
-}
-
 EGLint EglName(ConfigAttribute attribute) {
     switch (attribute) {
     case ConfigAttribute::Red:
@@ -84,18 +77,25 @@ std::vector<FramebufferBits> OfferedForWindows(EGLDisplay display) {
     std::vector<FramebufferBits> offered;
     for (EGLConfig config : configs)
         // The window asks for no multisampling, and its X window needs a visual.
-        if (Attribute(display, config, EGL_SAMPLE_BUFFERS) == 0 &&
-            Attribute(display, config, EGL_NATIVE_VISUAL_ID) != 0)
+        if (EglConfigAttribute(display, config, EGL_SAMPLE_BUFFERS) == 0 &&
+            EglConfigAttribute(display, config, EGL_NATIVE_VISUAL_ID) != 0)
             offered.push_back(EglConfigBits(display, config, true));
     return offered;
 }
 
 } // namespace
 
+EGLint EglConfigAttribute(EGLDisplay display, EGLConfig config, EGLint name) {
+    EGLint value = 0;
+    if (!eglGetConfigAttrib(display, config, name, &value))
+        throw EOpenGLException("OpenGL12", "%1 failed", "eglGetConfigAttrib");
+    return value;
+}
+
 FramebufferBits EglConfigBits(EGLDisplay display, EGLConfig config, bool forWindows) {
     FramebufferBits bits = ReadConfigBits([&](ConfigAttribute attribute) {
         const EGLint name = EglName(attribute);
-        return name == EGL_NONE ? 0 : Attribute(display, config, name);
+        return name == EGL_NONE ? 0 : EglConfigAttribute(display, config, name);
     });
     bits.doubleBuffered = forWindows;
     return bits;

@@ -16,6 +16,9 @@
 // windows draws to a back buffer; one for pbuffers has one colour buffer.
 FramebufferBits EglConfigBits(EGLDisplay display, EGLConfig config, bool forWindows);
 
+// One attribute of an EGL configuration; throws where EGL cannot tell it.
+EGLint EglConfigAttribute(EGLDisplay display, EGLConfig config, EGLint name);
+
 // request, or, when Qt runs on X11 through EGL and no configuration for
 // desktop OpenGL windows matches it exactly, request with the colour, depth
 // and stencil of the offered configuration closest to it.

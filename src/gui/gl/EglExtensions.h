@@ -3,6 +3,13 @@
 // a display's own.
 
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <optional>
+#include <vector>
 
 bool HasClientExtension(const char* name);
 bool HasDisplayExtension(EGLDisplay display, const char* name);
+
+// The devices EGL_EXT_device_enumeration lists; nullopt where EGL cannot
+// enumerate them.
+std::optional<std::vector<EGLDeviceEXT>> EglDevices();

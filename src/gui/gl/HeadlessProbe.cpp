@@ -46,28 +46,13 @@ std::string ErrorName(EGLint error) {
     throw EOpenGLException("HeadlessProbe", "%1 failed (%2)", call, ErrorName(eglGetError()));
 }
 
-EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {
-    EGLint value = 0;
-    if (!eglGetConfigAttrib(display, config, name, &value))
-        Throw("eglGetConfigAttrib");
-    return value;
-}
-
 std::vector<EGLDeviceEXT> Devices() {
-    const auto queryDevices =
-        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
-    if (!queryDevices || !HasClientExtension("EGL_EXT_device_enumeration"))
+    const std::optional<std::vector<EGLDeviceEXT>> devices = EglDevices();
+    if (!devices)
         throw EOpenGLException("HeadlessProbe", "EGL cannot enumerate devices");
-    EGLint count = 0;
-    if (!queryDevices(0, nullptr, &count))
-        Throw("eglQueryDevicesEXT");
-    std::vector<EGLDeviceEXT> devices(static_cast<size_t>(count));
-    if (!queryDevices(count, devices.data(), &count))
-        Throw("eglQueryDevicesEXT");
-    devices.resize(static_cast<size_t>(count));
-    if (devices.empty())
+    if (devices->empty())
         throw EOpenGLException("HeadlessProbe", "EGL knows no device");
-    return devices;
+    return *devices;
 }
 
 // The bits of every configuration without multisampling that display offers
@@ -92,7 +77,7 @@ OfferedConfigs PbufferConfigs(EGLDisplay display) {
     // The window asks for no multisampling; EGL counts it as "at least 0".
     OfferedConfigs offered;
     for (EGLConfig config : configs) {
-        if (Attribute(display, config, EGL_SAMPLE_BUFFERS) != 0)
+        if (EglConfigAttribute(display, config, EGL_SAMPLE_BUFFERS) != 0)
             continue;
         offered.configs.push_back(config);
         offered.bits.push_back(EglConfigBits(display, config, false));
@@ -186,7 +171,7 @@ void HeadlessContext::OpenOn(EGLDisplay display, const FramebufferBits& request)
     if (offered.configs.empty())
         throw EOpenGLException("HeadlessProbe", "no configuration for desktop OpenGL on a pbuffer");
     const EGLConfig config = offered.configs[ClosestConfig(request, offered.bits)];
-    configId_ = Attribute(display_, config, EGL_CONFIG_ID);
+    configId_ = EglConfigAttribute(display_, config, EGL_CONFIG_ID);
     const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                     EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, compatibility);
