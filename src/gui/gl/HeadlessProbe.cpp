@@ -201,7 +201,7 @@ void HeadlessContext::Close() noexcept {
     context_ = EGL_NO_CONTEXT;
 }
 
-GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms) {
+GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* further) {
     const FramebufferBits request = RequestedFramebuffer(kWindowFramebuffer);
     HeadlessContext context(request, platforms);
     GLFacts facts = QueryFacts();
@@ -211,8 +211,11 @@ GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms) {
     origin.requested = request;
     origin.configId = context.ConfigId();
     origin.doubleBuffered = QueryDoubleBuffered();
-    facts.identity = EglIdentity(context.Display());
-    facts.core = EglCoreProfile(context.Display());
-    facts.es = EglEsProfile(context.Display());
+    if (further) {
+        const EGLDisplay display = context.Display();
+        further->Run(ProbePart::Devices, facts, [&] { facts.identity = EglIdentity(display); });
+        further->Run(ProbePart::Core, facts, [&] { facts.core = EglCoreProfile(display); });
+        further->Run(ProbePart::Es, facts, [&] { facts.es = EglEsProfile(display); });
+    }
     return facts;
 }
