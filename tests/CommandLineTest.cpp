@@ -33,6 +33,10 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         {{"--platform=device", "--dump"}, Action::Dump, kNoPage, "device"},
         {{"--platform", "wayland", "--page", "misc"}, Action::ShowWindow, kMiscPage, "wayland"},
         {{"--platform", "xcb"}, Action::ShowWindow, kNoPage, "xcb"},
+        {{"--metrics"}, Action::Metrics, kNoPage},
+        {{"--metrics", "--platform", "surfaceless"}, Action::Metrics, kNoPage, "surfaceless"},
+        {{"--summary"}, Action::Summary, kNoPage},
+        {{"--json", "--summary"}, Action::Summary, kNoPage},
     };
     for (const ArgumentsCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -41,12 +45,17 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         const QString platform = invocation.platform ? PlatformName(*invocation.platform) : "";
         EXPECT_EQ(platform, c.platform) << c.arguments.join(' ').toStdString();
     }
+    EXPECT_TRUE(ParseCommandLine({"talmiro", "--summary", "--json"}).json);
+    EXPECT_FALSE(ParseCommandLine({"talmiro", "--summary"}).json);
 }
 
 struct ErrorCase {
     QStringList arguments;
     QString message;
 };
+
+const QString kOneOutput = "Give one of --dump, --json, --metrics and --summary (--summary --json "
+                           "gives the summary as JSON).";
 
 TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
     const ErrorCase cases[] = {
@@ -57,11 +66,19 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
         {{"window"}, "Unexpected argument 'window'."},
         {{"--dump", "--json"}, "--dump and --json cannot be used together."},
         {{"--json", "--page", "misc"},
-         "--page chooses the window's page; it cannot be used with --dump or --json."},
+         "--page chooses the window's page; it cannot be used with --dump, --json, --metrics or "
+         "--summary."},
         {{"--json", "--platform", "x11"},
          "Unknown platform 'x11'; choose xcb, wayland, surfaceless or device."},
+        {{"--metrics", "--json"}, kOneOutput},
+        {{"--summary", "--dump"}, kOneOutput},
+        {{"--metrics", "--summary"}, kOneOutput},
+        {{"--summary", "--page", "misc"},
+         "--page chooses the window's page; it cannot be used with --dump, --json, --metrics or "
+         "--summary."},
         {{"--platform", "surfaceless"},
-         "The window needs a display; --platform surfaceless is for --dump and --json."},
+         "The window needs a display; --platform surfaceless is for --dump, --json, --metrics and "
+         "--summary."},
     };
     for (const ErrorCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -140,7 +157,8 @@ TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
         EXPECT_EQ(invocation.action, c.action) << what << ": " << invocation.text.toStdString();
         EXPECT_EQ(invocation.files, c.files) << what;
         EXPECT_EQ(invocation.json, c.json) << what;
-        EXPECT_EQ(invocation.platform ? PlatformName(*invocation.platform) : "", c.platform) << what;
+        EXPECT_EQ(invocation.platform ? PlatformName(*invocation.platform) : "", c.platform)
+            << what;
     }
 }
 
@@ -156,6 +174,7 @@ TEST(ParseCommandLine, FactsFilesWrongUse) {
          "Give one of --compare, --require and --common, once."},
         {{"--compare", "a", "--dump"}, "--compare cannot be used with --dump."},
         {{"--common", "a", "--page", "misc"}, "--common cannot be used with --page."},
+        {{"--compare", "a", "--summary"}, "--compare cannot be used with --summary."},
         {{"--compare", "-", "-"}, "Standard input (-) can be read once only."},
         {{"--common", "a", "--platform", "xcb"},
          "--platform chooses where this machine's facts are taken; --common reads files alone."},
@@ -176,8 +195,8 @@ TEST(ParseCommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
     const QString help = ParseCommandLine({"talmiro", "--help"}).text;
     EXPECT_TRUE(help.startsWith("Usage: talmiro [options]\n")) << help.toStdString();
     for (const char* option :
-         {"--help", "--version", "--dump", "--json", "--page <page>", "--platform <platform>",
-          "--compare <file>", "--require <file>", "--common <file>"})
+         {"--help", "--version", "--dump", "--json", "--metrics", "--summary", "--page <page>",
+          "--platform <platform>", "--compare <file>", "--require <file>", "--common <file>"})
         EXPECT_TRUE(help.contains(option)) << option;
     EXPECT_FALSE(help.contains("--help-all")) << "Qt's own options are not accepted";
     EXPECT_EQ(ParseCommandLine({"talmiro", "--version"}).text, "talmiro " TALMIRO_VERSION "\n");

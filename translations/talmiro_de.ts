@@ -64,16 +64,16 @@ Exit status: 0 on success, 1 when the window finds no display or no OpenGL conte
 Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein OpenGL-Kontext zu haben ist, 2 bei falschem Aufruf.</translation>
     </message>
     <message>
-        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump, --json, --compare and --require also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
-        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump, --json, --compare und --require auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
+        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump, --json, --metrics, --summary, --compare and --require also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
+        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump, --json, --metrics, --summary, --compare und --require auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
     </message>
     <message>
         <source>Unknown platform &apos;%1&apos;; choose xcb, wayland, surfaceless or device.</source>
         <translation>Unbekannte Plattform &apos;%1&apos;; wählen Sie xcb, wayland, surfaceless oder device.</translation>
     </message>
     <message>
-        <source>The window needs a display; --platform %1 is for --dump and --json.</source>
-        <translation>Das Fenster braucht ein Display; --platform %1 ist für --dump und --json.</translation>
+        <source>The window needs a display; --platform %1 is for --dump, --json, --metrics and --summary.</source>
+        <translation>Das Fenster braucht ein Display; --platform %1 ist für --dump, --json, --metrics und --summary.</translation>
     </message>
     <message>
         <source>Usage: talmiro [options]</source>
@@ -100,8 +100,20 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>--dump und --json können nicht zusammen verwendet werden.</translation>
     </message>
     <message>
-        <source>--page chooses the window&apos;s page; it cannot be used with --dump or --json.</source>
-        <translation>--page wählt die Seite des Fensters; es kann nicht mit --dump oder --json verwendet werden.</translation>
+        <source>--page chooses the window&apos;s page; it cannot be used with --dump, --json, --metrics or --summary.</source>
+        <translation>--page wählt die Seite des Fensters; es kann nicht mit --dump, --json, --metrics oder --summary verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Give one of --dump, --json, --metrics and --summary (--summary --json gives the summary as JSON).</source>
+        <translation>Bitte nur eine von --dump, --json, --metrics und --summary angeben (--summary --json gibt die Übersicht als JSON aus).</translation>
+    </message>
+    <message>
+        <source>Print the facts as Prometheus series (the text exposition format that node_exporter&apos;s textfile collector reads) and exit; where no facts can be had, talmiro_collection_success 0 says so.</source>
+        <translation>Die Angaben als Prometheus-Reihen ausgeben (im Textformat, das der Textfile-Collector von node_exporter liest) und beenden; wo keine Angaben zu haben sind, sagt das talmiro_collection_success 0.</translation>
+    </message>
+    <message>
+        <source>Print one screen of the facts in German (platform, device, driver, profiles, extension counts, the first limits; with --json as JSON) and exit.</source>
+        <translation>Eine Bildschirmseite der Angaben auf Deutsch ausgeben (Plattform, Gerät, Treiber, Profile, Zahl der Erweiterungen, die wichtigsten Grenzwerte; mit --json als JSON) und beenden.</translation>
     </message>
     <message>
         <source>Unknown page &apos;%1&apos;; choose version, buffer or misc.</source>

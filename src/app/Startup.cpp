@@ -9,11 +9,14 @@
 #include "FactsReport.h"
 #include "HeadlessProbe.h"
 #include "Messages.h"
+#include "Metrics.h"
 #include "OpenGL12.h"
 #include "StandardOutput.h"
+#include "Summary.h"
 #include "TALMIRO_U.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -82,7 +85,9 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 }
 
 bool IsFactsAction(Invocation::Action action) {
-    return action == Invocation::Action::Dump || action == Invocation::Action::Json;
+    using Action = Invocation::Action;
+    return action == Action::Dump || action == Action::Json || action == Action::Metrics ||
+           action == Action::Summary;
 }
 
 // The EGL platform asked for, or surfaceless first and device where that fails.
@@ -105,13 +110,43 @@ bool DisplayNamed() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-std::string Report(Invocation::Action action, const GLFacts& facts) {
-    return action == Invocation::Action::Dump ? DumpText(facts) : JsonText(facts);
+std::string Report(const Invocation& invocation, const GLFacts& facts) {
+    switch (invocation.action) {
+    case Invocation::Action::Dump:
+        return DumpText(facts);
+    case Invocation::Action::Metrics:
+        return MetricsText({facts, QDateTime::currentSecsSinceEpoch(), {}});
+    case Invocation::Action::Summary:
+        return invocation.json ? SummaryJson(facts) : SummaryText(facts);
+    default:
+        return JsonText(facts);
+    }
 }
 
-// --dump or --json: the report, and success.
-FactsUse Printing(Invocation::Action action) {
-    return [action](const GLFacts& facts) { return FactsOutcome{Report(action, facts), 0}; };
+// --dump, --json, --metrics or --summary: the report, and success.
+FactsUse Printing(const Invocation& invocation) {
+    return [invocation](const GLFacts& facts) {
+        return FactsOutcome{Report(invocation, facts), 0};
+    };
+}
+
+// --metrics where no facts could be had: the series say so too, beside the
+// line on stderr, so that a collector sees a failure, not a missing file.
+int PublishingFailures(const std::function<int(const FactsUse&)>& take, const FactsUse& use) {
+    bool used = false;
+    int status = kFailure;
+    try {
+        status = take([&](const GLFacts& facts) {
+            used = true;
+            return use(facts);
+        });
+    } catch (const Failure& e) {
+        WriteErrorLine(e.what());
+    }
+    if (!used)
+        WriteOutput(STDOUT_FILENO,
+                    MetricsText({std::nullopt, QDateTime::currentSecsSinceEpoch(), {}}));
+    return status;
 }
 
 int Deliver(const OwnStandardOutput& output, const FactsOutcome& outcome) {
@@ -253,8 +288,12 @@ int Run(int argc, char** argv) {
             return Take(argc, argv, arguments, invocation, use);
         });
     }
-    return Take(argc, argv, arguments, invocation,
-                IsFactsAction(invocation.action) ? Printing(invocation.action) : FactsUse());
+    const auto take = [&](const FactsUse& use) {
+        return Take(argc, argv, arguments, invocation, use);
+    };
+    if (invocation.action == Action::Metrics)
+        return PublishingFailures(take, Printing(invocation));
+    return take(IsFactsAction(invocation.action) ? Printing(invocation) : FactsUse());
 }
 
 } // namespace

@@ -30,13 +30,23 @@ struct Options {
                                        "complete, one name a line), then device, driver, "
                                        "profiles and limits, and exit.")};
     QCommandLineOption json{"json", Tr("Print the same facts as one JSON object and exit.")};
+    QCommandLineOption metrics{
+        "metrics",
+        Tr("Print the facts as Prometheus series (the text exposition format that "
+           "node_exporter's textfile collector reads) and exit; where no facts can be had, "
+           "talmiro_collection_success 0 says so."),
+    };
+    QCommandLineOption summary{
+        "summary",
+        Tr("Print one screen of the facts in German (platform, device, driver, profiles, "
+           "extension counts, the first limits; with --json as JSON) and exit.")};
     QCommandLineOption page{"page", Tr("Open the window on <page>: version, buffer or misc."),
                             "page"};
     QCommandLineOption platform{
         "platform",
         Tr("Open the window, or take the facts, on <platform>: xcb or wayland; for --dump, "
-           "--json, --compare and --require also surfaceless or device (EGL without any display, "
-           "the default when no display can be reached)."),
+           "--json, --metrics, --summary, --compare and --require also surfaceless or device (EGL "
+           "without any display, the default when no display can be reached)."),
         "platform"};
     QCommandLineOption compare{
         "compare",
@@ -64,8 +74,9 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
            "the window; without a display, --dump and --json take the facts through EGL.\n\nExit "
            "status: 0 on success, 1 when the window finds no display or no OpenGL context can be "
            "had, 2 for wrong use."));
-    parser.addOptions({options.help, options.version, options.dump, options.json, options.page,
-                       options.platform, options.compare, options.require, options.common});
+    parser.addOptions({options.help, options.version, options.dump, options.json, options.metrics,
+                       options.summary, options.page, options.platform, options.compare,
+                       options.require, options.common});
 }
 
 Invocation Error(const QString& text) {
@@ -107,7 +118,8 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
         return std::nullopt;
     if (chosen.size() > 1 || invocation.files.size() > 1)
         return Error(Tr("Give one of --compare, --require and --common, once."));
-    for (const QCommandLineOption* other : {&options.dump, &options.page})
+    for (const QCommandLineOption* other :
+         {&options.dump, &options.page, &options.metrics, &options.summary})
         if (parser.isSet(*other))
             return Error(
                 Tr("%1 cannot be used with %2.", chosen.first(), "--" + other->names().first()));
@@ -138,12 +150,17 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
         return Error(Tr("Unexpected argument '%1'.", parser.positionalArguments().first()));
     const bool dump = parser.isSet(options.dump);
     const bool json = parser.isSet(options.json);
+    const bool metrics = parser.isSet(options.metrics);
+    const bool summary = parser.isSet(options.summary);
     if (dump && json)
         return Error(Tr("--dump and --json cannot be used together."));
+    if (dump + (json && !summary) + metrics + summary > 1)
+        return Error(Tr("Give one of --dump, --json, --metrics and --summary (--summary --json "
+                        "gives the summary as JSON)."));
     if (parser.isSet(options.page)) {
-        if (dump || json)
-            return Error(
-                Tr("--page chooses the window's page; it cannot be used with --dump or --json."));
+        if (dump || json || metrics || summary)
+            return Error(Tr("--page chooses the window's page; it cannot be used with --dump, "
+                            "--json, --metrics or --summary."));
         const QString name = parser.value(options.page);
         const auto page = PageNames().find(name);
         if (page == PageNames().end())
@@ -152,6 +169,10 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     }
     if (dump)
         return {Action::Dump, 0, {}, {}};
+    if (metrics)
+        return {Action::Metrics, 0, {}, {}};
+    if (summary)
+        return {Action::Summary, 0, {}, {}, {}, json};
     if (json)
         return {Action::Json, 0, {}, {}};
     return {};
@@ -177,10 +198,13 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
                invocation.action == Invocation::Action::Common ? "--common" : "--compare A B"));
     const std::optional<Platform> platform = PlatformNamed(name);
     if (!platform)
-        return Error(Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", name));
+        return Error(
+            Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", name));
     if (IsHeadless(*platform) && invocation.action == Invocation::Action::ShowWindow)
         return Error(
-            Tr("The window needs a display; --platform %1 is for --dump and --json.", name));
+            Tr("The window needs a display; --platform %1 is for --dump, --json, --metrics and "
+               "--summary.",
+               name));
     invocation.platform = platform;
     return invocation;
 }

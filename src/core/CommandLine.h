@@ -18,6 +18,8 @@ struct Invocation {
         ShowVersion,
         Dump,
         Json,
+        Metrics, // Prometheus' text exposition format
+        Summary, // one screen; with json as JSON
         Compare, // files: A, and B where given (else this machine's facts)
         Require, // files: the baseline
         Common,  // files: every file to meet
@@ -29,7 +31,7 @@ struct Invocation {
     // Where the window opens or the facts are taken; none to find out.
     std::optional<Platform> platform;
     QStringList files = {}; // for Compare, Require and Common; "-" is standard input
-    bool json = false;      // Compare: the differences as JSON
+    bool json = false;      // Compare: the differences as JSON; Summary: the summary as JSON
 };
 
 // Whether the action reads facts files: Compare, Require or Common.
