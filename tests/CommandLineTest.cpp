@@ -14,6 +14,7 @@ struct ArgumentsCase {
     Action action;
     std::uint8_t page;
     QString platform = {};
+    const char* output = ""; // the option of the facts' output
 };
 
 TEST(ParseCommandLine, ChoosesWhatToDo) {
@@ -22,21 +23,29 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         {{"--page", "version"}, Action::ShowWindow, kVersionPage},
         {{"--page=buffer"}, Action::ShowWindow, kBufferPage},
         {{"--page", "misc"}, Action::ShowWindow, kMiscPage},
-        {{"--dump"}, Action::Dump, kNoPage},
-        {{"--json"}, Action::Json, kNoPage},
+        {{"--dump"}, Action::PrintFacts, kNoPage, {}, "dump"},
+        {{"--json"}, Action::PrintFacts, kNoPage, {}, "json"},
         {{"--help"}, Action::ShowHelp, kNoPage},
         {{"-h"}, Action::ShowHelp, kNoPage},
         {{"--dump", "--help"}, Action::ShowHelp, kNoPage},
         {{"--version"}, Action::ShowVersion, kNoPage},
         {{"--", "--dump"}, Action::UsageError, kNoPage},
-        {{"--json", "--platform", "surfaceless"}, Action::Json, kNoPage, "surfaceless"},
-        {{"--platform=device", "--dump"}, Action::Dump, kNoPage, "device"},
+        {{"--json", "--platform", "surfaceless"},
+         Action::PrintFacts,
+         kNoPage,
+         "surfaceless",
+         "json"},
+        {{"--platform=device", "--dump"}, Action::PrintFacts, kNoPage, "device", "dump"},
         {{"--platform", "wayland", "--page", "misc"}, Action::ShowWindow, kMiscPage, "wayland"},
         {{"--platform", "xcb"}, Action::ShowWindow, kNoPage, "xcb"},
-        {{"--metrics"}, Action::Metrics, kNoPage},
-        {{"--metrics", "--platform", "surfaceless"}, Action::Metrics, kNoPage, "surfaceless"},
-        {{"--summary"}, Action::Summary, kNoPage},
-        {{"--json", "--summary"}, Action::Summary, kNoPage},
+        {{"--metrics"}, Action::PrintFacts, kNoPage, {}, "metrics"},
+        {{"--metrics", "--platform", "surfaceless"},
+         Action::PrintFacts,
+         kNoPage,
+         "surfaceless",
+         "metrics"},
+        {{"--summary"}, Action::PrintFacts, kNoPage, {}, "summary"},
+        {{"--json", "--summary"}, Action::PrintFacts, kNoPage, {}, "summary"},
     };
     for (const ArgumentsCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -44,6 +53,8 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         EXPECT_EQ(invocation.page, c.page) << c.arguments.join(' ').toStdString();
         const QString platform = invocation.platform ? PlatformName(*invocation.platform) : "";
         EXPECT_EQ(platform, c.platform) << c.arguments.join(' ').toStdString();
+        EXPECT_STREQ(invocation.output ? invocation.output->option : "", c.output)
+            << c.arguments.join(' ').toStdString();
     }
     EXPECT_TRUE(ParseCommandLine({"talmiro", "--summary", "--json"}).json);
     EXPECT_FALSE(ParseCommandLine({"talmiro", "--summary"}).json);
@@ -54,9 +65,6 @@ struct ErrorCase {
     QString message;
 };
 
-const QString kOneOutput = "Give one of --dump, --json, --metrics and --summary (--summary --json "
-                           "gives the summary as JSON).";
-
 TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
     const ErrorCase cases[] = {
         {{"--bogus"}, "Unknown option 'bogus'."},
@@ -66,16 +74,14 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
         {{"window"}, "Unexpected argument 'window'."},
         {{"--dump", "--json"}, "--dump and --json cannot be used together."},
         {{"--json", "--page", "misc"},
-         "--page chooses the window's page; it cannot be used with --dump, --json, --metrics or "
-         "--summary."},
+         "--page chooses the window's page; it cannot be used with --dump, --json, --summary or "
+         "--metrics."},
         {{"--json", "--platform", "x11"},
          "Unknown platform 'x11'; choose xcb, wayland, surfaceless or device."},
-        {{"--metrics", "--json"}, kOneOutput},
-        {{"--summary", "--dump"}, kOneOutput},
-        {{"--metrics", "--summary"}, kOneOutput},
-        {{"--summary", "--page", "misc"},
-         "--page chooses the window's page; it cannot be used with --dump, --json, --metrics or "
-         "--summary."},
+        {{"--metrics", "--json"}, "--json and --metrics cannot be used together."},
+        {{"--summary", "--dump"}, "--dump and --summary cannot be used together."},
+        {{"--metrics", "--summary"}, "--summary and --metrics cannot be used together."},
+        {{"--summary", "--json", "--dump"}, "--dump and --json cannot be used together."},
         {{"--platform", "surfaceless"},
          "The window needs a display; --platform surfaceless is for --dump, --json, --metrics and "
          "--summary."},
