@@ -5,7 +5,7 @@
 // after 100 frames.
 
 #include "Application.h"
-#include "TALMIRO_U.h"
+#include "MainWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,30 +70,29 @@ void ProcessEventsUntil(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Shows Form1 as the program does and returns the seconds from process
+// Shows window as the program does and returns the seconds from process
 // start until its first frame has been presented.
-double StartUpToFirstFrame() {
-    Form1 = new TForm1;
-    auto* clientArea = static_cast<TClientArea*>(Form1->DC);
+double StartUpToFirstFrame(MainWindow& window) {
+    GLChildWindow* child = window.ChildWindow();
     double firstFrame = 0;
-    const auto paint = clientArea->OnPaint;
-    clientArea->OnPaint = [&firstFrame, clientArea, paint] {
+    const auto paint = child->onExposed;
+    child->onExposed = [&firstFrame, child, paint] {
         paint();
-        if (firstFrame == 0 && clientArea->isExposed())
+        if (firstFrame == 0 && child->isExposed())
             firstFrame = BootSeconds();
     };
-    Form1->ShowMaximized();
+    window.OpenMaximized();
     ProcessEventsUntil([&] { return firstFrame != 0; });
-    clientArea->OnPaint = paint;
+    child->onExposed = paint;
     return firstFrame - ProcessStartSeconds();
 }
 
-void SetClientSize(QSize client) {
-    Form1->showNormal();
+void SetClientSize(MainWindow& window, QSize client) {
+    window.showNormal();
     ProcessEventsUntil([&] {
-        const QSize now = Form1->ClientPixelSize();
+        const QSize now = window.ClientPixelSize();
         if (now != client && !now.isEmpty())
-            Form1->resize(Form1->size() + client - now);
+            window.resize(window.size() + client - now);
         return now == client;
     });
 }
@@ -103,11 +102,11 @@ double MinOf(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
-void Frame(benchmark::State& state, std::uint8_t page) {
-    PageCode = page;
+void Frame(benchmark::State& state, MainWindow* window, std::uint8_t page) {
+    window->SetPageCode(page);
     for (auto _ : state)
-        Form1->FormPaint();
-    PageCode = kNoPage;
+        window->FormPaint();
+    window->SetPageCode(kNoPage);
 }
 
 // The console output plus a summary: the least CPU time per frame of all
@@ -145,28 +144,29 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    TApplication application(argc, argv);
-    const double startUp = StartUpToFirstFrame();
-    if (!Form1->RC) {
+    Application application(argc, argv);
+    MainWindow window;
+    const double startUp = StartUpToFirstFrame(window);
+    if (!window.Context()) {
         std::fprintf(stderr, "talmiro_bench: no GL context\n");
         return 1;
     }
-    Form1->Timer1->stop();
-    SetClientSize(kClient);
-    if (Form1->ClientPixelSize() != kClient) {
+    window.FrameTimer().stop();
+    SetClientSize(window, kClient);
+    if (window.ClientPixelSize() != kClient) {
         std::fprintf(stderr, "talmiro_bench: cannot get a %dx%d client\n", kClient.width(),
                      kClient.height());
         return 1;
     }
     for (int frame = 0; frame < 100; ++frame) {
-        PageCode = kPages[frame % 4].code;
-        Form1->FormPaint();
+        window.SetPageCode(kPages[frame % 4].code);
+        window.FormPaint();
     }
-    PageCode = kNoPage;
+    window.SetPageCode(kNoPage);
     const long peakRss = PeakRssKiB();
 
     for (const PageToMeasure& page : kPages)
-        benchmark::RegisterBenchmark(page.name, Frame, page.code)
+        benchmark::RegisterBenchmark(page.name, Frame, &window, page.code)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
             ->MinTime(0.5)
@@ -180,8 +180,6 @@ int main(int argc, char** argv) {
     std::printf("process start to first presented frame: %.0f ms\n", startUp * 1e3);
     std::printf("peak RSS after 100 frames: %.1f MiB\n", peakRss / 1024.0);
 
-    delete Form1;
-    Form1 = nullptr;
     benchmark::Shutdown();
     return 0;
 }

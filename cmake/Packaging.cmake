@@ -21,4 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # finds at run time: the font it asks for (Arial, metric-compatible).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The Wayland platform plugin: without it Qt runs the window through
+# XWayland only, and --platform wayland fails.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

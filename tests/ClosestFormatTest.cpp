@@ -9,8 +9,7 @@
 namespace {
 
 QSurfaceFormat WindowRequest() {
-    const OpenGL12::TRCRequest& r = OpenGL12::kWindowFramebuffer;
-    return OpenGL12::PixelFormatRequest(r.options, r.colorBits, r.stencilBits);
+    return OpenGL12::PixelFormatRequest(kWindowFramebuffer);
 }
 
 // What X servers of several kinds offer for windows, and what the window's
@@ -48,8 +47,7 @@ TEST(ClosestFormat, SteersTheRequestToTheNearestOfferedConfiguration) {
 }
 
 TEST(ClosestFormat, TheRequestAsAFormatHasTheRequestedBits) {
-    EXPECT_TRUE(BitsOfFormat(WindowRequest()) ==
-                RequestedFramebuffer(OpenGL12::kWindowFramebuffer));
+    EXPECT_TRUE(BitsOfFormat(WindowRequest()) == RequestedFramebuffer(kWindowFramebuffer));
 }
 
 } // namespace

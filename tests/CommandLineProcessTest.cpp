@@ -86,7 +86,7 @@ void ExpectRowsInDump(const Page& page, const std::vector<std::string>& dump) {
 
 QJsonObject RequestedJson();
 
-class FactsOfTheProgram : public SharedFormTest<640, 480> {};
+class FactsOfTheProgram : public SharedWindowTest<640, 480> {};
 
 TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
     const ProcessResult run = RunProgram({"--dump"});
@@ -94,7 +94,7 @@ TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     GLFacts facts = QueryFacts();
-    facts.origin = WindowOrigin(form_->RC);
+    facts.origin = WindowOrigin(window_->Context());
     // The pages, up to the sections that the window's context alone does not tell.
     const auto pages = [](const std::string& dump) {
         return dump.substr(0, dump.find("\nGer\xC3\xA4t und Treiber\n"));
@@ -140,7 +140,7 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
         QString::fromStdString(*version.extensions).split(' ', Qt::SkipEmptyParts);
     EXPECT_EQ(root["extensions"].toArray(), QJsonArray::fromStringList(names));
 
-    const QSurfaceFormat granted = form_->RC->format();
+    const QSurfaceFormat granted = window_->Context()->format();
     const QJsonObject framebuffer = root["framebuffer"].toObject();
     EXPECT_EQ(framebuffer["red"].toInt(-1), granted.redBufferSize());
     EXPECT_EQ(framebuffer["green"].toInt(-1), granted.greenBufferSize());
@@ -153,7 +153,7 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
 
     // Taken from a window of this display, whose configuration and double
     // buffering the program's hidden window shares with the shown one.
-    const FactsOrigin window = WindowOrigin(form_->RC);
+    const FactsOrigin window = WindowOrigin(window_->Context());
     EXPECT_EQ(root["platform"].toString().toStdString(), OnWayland() ? "wayland" : "xcb");
     EXPECT_EQ(root["surface"].toString(), "window");
     EXPECT_EQ(framebuffer["double_buffered"].toBool(false), window.doubleBuffered);
@@ -181,7 +181,7 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
 
 // The window's request as --json reports it: derived from the binding's request.
 QJsonObject RequestedJson() {
-    const FramebufferBits r = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
+    const FramebufferBits r = RequestedFramebuffer(kWindowFramebuffer);
     return {{"red", r.red},
             {"green", r.green},
             {"blue", r.blue},

@@ -15,10 +15,9 @@ namespace {
 
 TEST(Frame, ClearsTheWholeClientToPaleYellow) {
     const QSize client(1000, 800);
-    auto form = ShowFormWithClient(client);
-    ASSERT_NE(form->RC, nullptr);
-    PageCode = kNoPage;
-    form->FormPaint();
+    auto window = ShowWindowWithClient(client);
+    ASSERT_NE(window->Context(), nullptr);
+    window->FormPaint();
     const Image image = ReadClient(client);
     int off = 0;
     for (int y = 0; y < image.height; ++y)
@@ -30,9 +29,9 @@ TEST(Frame, ClearsTheWholeClientToPaleYellow) {
 }
 
 TEST(Frame, ContextHasTheRequestedFramebufferAndALegacyProfile) {
-    auto form = ShowFormWithClient({400, 300});
-    ASSERT_NE(form->RC, nullptr);
-    EXPECT_NE(form->RC->format().profile(), QSurfaceFormat::CoreProfile);
+    auto window = ShowWindowWithClient({400, 300});
+    ASSERT_NE(window->Context(), nullptr);
+    EXPECT_NE(window->Context()->format().profile(), QSurfaceFormat::CoreProfile);
     GLboolean doubleBuffered = GL_FALSE; // asked of GL: Qt leaves it open for EGL contexts
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
     EXPECT_TRUE(doubleBuffered);
@@ -55,32 +54,32 @@ TEST(Frame, ContextHasTheRequestedFramebufferAndALegacyProfile) {
 }
 
 TEST(Frame, ResizeShowsInTheNextFrameWithoutStretchingGlyphs) {
-    auto form = ShowFormWithClient({1000, 800});
-    const Image wide = RenderText(*form, LargeFontBase, "W", 0, 0);
-    form->resize(form->size() - QSize(400, 300));
-    ASSERT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(600, 500); }));
-    const Image narrow = RenderText(*form, LargeFontBase, "W", 0, 0);
+    auto window = ShowWindowWithClient({1000, 800});
+    const Image wide = RenderText(*window, window->LargeFontBase(), "W", 0, 0);
+    window->resize(window->size() - QSize(400, 300));
+    ASSERT_TRUE(WaitFor([&] { return window->ClientPixelSize() == QSize(600, 500); }));
+    const Image narrow = RenderText(*window, window->LargeFontBase(), "W", 0, 0);
     EXPECT_EQ(narrow.width, 600);
     EXPECT_EQ(wide.DarkBounds().size(), narrow.DarkBounds().size());
 }
 
 TEST(Frame, HiddenClientRendersAZeroSizedFrameWithoutErrors) {
-    auto form = ShowFormWithClient({400, 300});
-    form->hide();
-    ASSERT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(0, 0); }));
-    PageCode = kVersionPage;
-    form->FormPaint();
-    PageCode = kNoPage;
-    form->show();
-    EXPECT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(400, 300); }));
-    form->FormPaint();
+    auto window = ShowWindowWithClient({400, 300});
+    window->hide();
+    ASSERT_TRUE(WaitFor([&] { return window->ClientPixelSize() == QSize(0, 0); }));
+    window->SetPageCode(kVersionPage);
+    window->FormPaint();
+    window->SetPageCode(kNoPage);
+    window->show();
+    EXPECT_TRUE(WaitFor([&] { return window->ClientPixelSize() == QSize(400, 300); }));
+    window->FormPaint();
     EXPECT_EQ(ReadClient({400, 300}).CountDark(), 0);
 }
 
 TEST(Frame, DrawsWithItsOwnContextWhateverContextIsCurrent) {
     const QSize client(400, 300);
-    auto form = ShowFormWithClient(client);
-    ASSERT_NE(form->RC, nullptr);
+    auto window = ShowWindowWithClient(client);
+    ASSERT_NE(window->Context(), nullptr);
     QOpenGLContext other;
     ASSERT_TRUE(other.create());
     QWindow otherWindow;
@@ -88,34 +87,29 @@ TEST(Frame, DrawsWithItsOwnContextWhateverContextIsCurrent) {
     otherWindow.resize(64, 64);
     otherWindow.create();
     ASSERT_TRUE(other.makeCurrent(&otherWindow));
-    PageCode = kVersionPage;
-    form->FormPaint();
-    PageCode = kNoPage;
-    EXPECT_EQ(QOpenGLContext::currentContext(), form->RC);
+    window->SetPageCode(kVersionPage);
+    window->FormPaint();
+    window->SetPageCode(kNoPage);
+    EXPECT_EQ(QOpenGLContext::currentContext(), window->Context());
     EXPECT_GT(ReadClient(client).CountDark(), 100) << "the page went to the other context";
 }
 
 TEST(Frame, AFrameWhoseContextCannotBeMadeCurrentIsSkippedAndSaysSoOnce) {
-    auto form = ShowFormWithClient({400, 300});
-    ASSERT_NE(form->RC, nullptr);
-    // A shown window that GL cannot draw to stands in for the client area.
-    QWindow raster;
-    raster.setSurfaceType(QSurface::RasterSurface);
-    raster.resize(64, 64);
-    raster.show();
-    ASSERT_TRUE(WaitFor([&] { return raster.isExposed(); }));
+    auto window = ShowWindowWithClient({400, 300});
+    ASSERT_NE(window->Context(), nullptr);
+    // The child window, still shown, turned into one that GL cannot draw to.
     QOpenGLContext::currentContext()->doneCurrent();
-    const OpenGL12::HDC client = std::exchange(form->DC, &raster);
+    window->ChildWindow()->setSurfaceType(QSurface::RasterSurface);
     MessageBoxCatcher boxes;
     {
         WarningCatcher qtWarnings;
         for (int frame = 0; frame < 3; ++frame)
-            Application->Guarded([&] { form->FormPaint(); });
+            Guarded([&] { window->FormPaint(); });
     }
-    form->DC = client;
+    window->ChildWindow()->setSurfaceType(QSurface::OpenGLSurface);
     EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "a skipped frame draws nothing";
     ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_TRUE(boxes.Texts()[0].startsWith("wglMakeCurrent failed"))
+    EXPECT_TRUE(boxes.Texts()[0].startsWith("QOpenGLContext::makeCurrent failed"))
         << boxes.Texts()[0].toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -49,25 +50,32 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize) {
-    PageCode = kNoPage; // as at program start
-    auto form = std::make_unique<TForm1>();
-    form->Timer1->stop();
-    form->show();
+std::unique_ptr<MainWindow> ShowWindowWithClient(QSize clientSize) {
+    auto window = std::make_unique<MainWindow>();
+    window->FrameTimer().stop();
+    window->show();
     const bool shown = WaitFor(
         [&] {
             // Qt sizes windows in device-independent pixels.
-            const QSize wanted = clientSize / form->DC->devicePixelRatio();
-            const QSize client = form->DC->size();
+            const QSize wanted = clientSize / window->ChildWindow()->devicePixelRatio();
+            const QSize client = window->ChildWindow()->size();
             if (client != wanted)
-                form->resize(form->size() + wanted - client);
-            return form->ClientPixelSize() == clientSize;
+                window->resize(window->size() + wanted - client);
+            return window->ClientPixelSize() == clientSize;
         },
         10000);
-    EXPECT_TRUE(shown) << "client " << form->ClientPixelSize().width() << "x"
-                       << form->ClientPixelSize().height() << " instead of " << clientSize.width()
+    EXPECT_TRUE(shown) << "client " << window->ClientPixelSize().width() << "x"
+                       << window->ClientPixelSize().height() << " instead of " << clientSize.width()
                        << "x" << clientSize.height();
-    return form;
+    return window;
+}
+
+QAction* MenuItem(const MainWindow& window, const char* caption) {
+    for (QAction* item : window.menuBar()->actions())
+        if (item->text() == QString::fromUtf8(caption))
+            return item;
+    ADD_FAILURE() << "no menu item " << caption;
+    return nullptr;
 }
 
 Image ReadClient(QSize clientSize) {
@@ -82,9 +90,9 @@ Image ReadClient(QSize clientSize) {
     return image;
 }
 
-Image RenderInFrameView(const TForm1& form, const std::function<void()>& draw,
+Image RenderInFrameView(const MainWindow& window, const std::function<void()>& draw,
                         std::optional<QSize> readSize) {
-    const QSize client = form.ClientPixelSize();
+    const QSize client = window.ClientPixelSize();
     glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetUpView(client.width(), client.height());
@@ -93,8 +101,8 @@ Image RenderInFrameView(const TForm1& form, const std::function<void()>& draw,
     return ReadClient(readSize.value_or(client));
 }
 
-Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y) {
-    return RenderInFrameView(form, [&] { PrintAt(listBase, text, x, y); });
+Image RenderText(const MainWindow& window, GLuint listBase, const char* text, double x, double y) {
+    return RenderInFrameView(window, [&] { PrintAt(listBase, text, x, y); });
 }
 
 int BitmapsDrawn(const std::function<void()>& draw) {

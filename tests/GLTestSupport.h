@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for tests against a real window and GL context.
 
-#include "TALMIRO_U.h"
+#include "MainWindow.h"
 
 #include <QRect>
 #include <QSize>
@@ -34,33 +34,38 @@ struct Image {
     }
 };
 
-// A main window shown (without its timer, PageCode back at 0) with a client area of exactly
+// A main window shown (without its timer, no page chosen) with a client area of exactly
 // clientSize device pixels.
-std::unique_ptr<TForm1> ShowFormWithClient(QSize clientSize);
+std::unique_ptr<MainWindow> ShowWindowWithClient(QSize clientSize);
+
+// The menu bar's item with that caption, as the user finds it.
+QAction* MenuItem(const MainWindow& window, const char* caption);
 
 // A test suite whose tests share one main window shown with a client area of
 // Width x Height pixels.
-template <int Width, int Height> class SharedFormTest : public ::testing::Test {
+template <int Width, int Height> class SharedWindowTest : public ::testing::Test {
   protected:
     static constexpr QSize kClient{Width, Height};
-    static void SetUpTestSuite() { form_ = ShowFormWithClient(kClient).release(); }
+    static void SetUpTestSuite() { window_ = ShowWindowWithClient(kClient).release(); }
     static void TearDownTestSuite() {
-        delete form_;
-        form_ = nullptr;
+        delete window_;
+        window_ = nullptr;
     }
-    static inline TForm1* form_ = nullptr;
+    static GLuint SmallFontBase() { return window_->SmallFontBase(); }
+    static GLuint LargeFontBase() { return window_->LargeFontBase(); }
+    static inline MainWindow* window_ = nullptr;
 };
 
 // The frame just rendered into the back buffer of the current context.
 Image ReadClient(QSize clientSize);
 
-// Clears to the frame's colour, sets the frame's view for the form's client
+// Clears to the frame's colour, sets the frame's view for the window's client
 // and black, runs draw and reads back readSize pixels (default: the client).
-Image RenderInFrameView(const TForm1& form, const std::function<void()>& draw,
+Image RenderInFrameView(const MainWindow& window, const std::function<void()>& draw,
                         std::optional<QSize> readSize = std::nullopt);
 
 // Clears to the frame's colour, sets the frame's view and draws one string.
-Image RenderText(const TForm1& form, GLuint listBase, const char* text, double x, double y);
+Image RenderText(const MainWindow& window, GLuint listBase, const char* text, double x, double y);
 
 // How many bitmaps draw hands the driver (glBitmap calls at a valid raster
 // position, counted in feedback mode; draw must draw bitmaps only).

@@ -14,15 +14,15 @@
 
 namespace {
 
-class HiDpi : public SharedFormTest<1200, 900> {
+class HiDpi : public SharedWindowTest<1200, 900> {
   protected:
-    static qreal Ratio() { return form_->DC->devicePixelRatio(); }
+    static qreal Ratio() { return window_->ChildWindow()->devicePixelRatio(); }
 
     // The text drawn with a glyph set built at the size it has at ratio 1.
     static QRect BoundsAtRatioOne(int size, const std::string& text, double x, double y) {
         const GLuint reference = glGenLists(256);
         BuildFontLists(reference, "Arial", size);
-        const QRect bounds = RenderText(*form_, reference, text.c_str(), x, y).DarkBounds();
+        const QRect bounds = RenderText(*window_, reference, text.c_str(), x, y).DarkBounds();
         glDeleteLists(reference, 256);
         return bounds;
     }
@@ -55,9 +55,9 @@ TEST_F(HiDpi, RunsAtTheRatioItWasStartedFor) {
 }
 
 TEST_F(HiDpi, BufferPageHeadlineKeepsItsSizeRelativeToTheWindow) {
-    PageCode = kBufferPage;
-    form_->FormPaint();
-    PageCode = kNoPage;
+    window_->SetPageCode(kBufferPage);
+    window_->FormPaint();
+    window_->SetPageCode(kNoPage);
     const Page page = BufferPage(QueryBufferFacts());
     const double betweenHeadlineAndFirstRow = (kHeadlineY + page.rows.front().y) / 2;
     const QRect headline = BoundsAbove(ReadClient(kClient), betweenHeadlineAndFirstRow, kClient);
@@ -69,10 +69,10 @@ TEST_F(HiDpi, BothGlyphSetsFollowTheRatio) {
     const struct {
         GLuint base;
         int size;
-    } sets[] = {{SmallFontBase, 15}, {LargeFontBase, 20}};
+    } sets[] = {{SmallFontBase(), 15}, {LargeFontBase(), 20}};
     for (const auto& set : sets) {
         SCOPED_TRACE(set.size);
-        const QRect scaled = RenderText(*form_, set.base, label.c_str(), kLabelX, 0).DarkBounds();
+        const QRect scaled = RenderText(*window_, set.base, label.c_str(), kLabelX, 0).DarkBounds();
         ExpectScaled(scaled, BoundsAtRatioOne(set.size, label, kLabelX, 0), Ratio());
     }
 }

@@ -11,8 +11,8 @@ namespace {
 
 TEST(NoContext, MessageShownOnceAndTheWindowRunsOnWithoutGL) {
     MessageBoxCatcher boxes;
-    TForm1 form;
-    EXPECT_EQ(form.RC, nullptr);
+    MainWindow window;
+    EXPECT_EQ(window.Context(), nullptr);
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_TRUE(boxes.Texts()[0].startsWith("Cannot create an OpenGL rendering context: "))
         << boxes.Texts()[0].toStdString();
@@ -21,12 +21,12 @@ TEST(NoContext, MessageShownOnceAndTheWindowRunsOnWithoutGL) {
         EXPECT_TRUE(boxes.Texts()[0].contains("GLX")) << "the platform's reason is passed on";
     }
 
-    form.ShowMaximized();
-    form.Fall1bis->trigger();
+    window.OpenMaximized();
+    MenuItem(window, "Version-Daten  ||")->trigger();
     QTest::qWait(600); // several timer ticks and paints
     EXPECT_EQ(boxes.Texts().size(), 1u);
 
-    QTimer::singleShot(0, [&] { form.Ende1->trigger(); });
+    QTimer::singleShot(0, [&] { MenuItem(window, "Ende")->trigger(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }

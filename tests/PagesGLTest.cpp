@@ -26,11 +26,11 @@ Band BandOf(double y, QSize client, bool large) {
     return large ? Band{baseline - 6, baseline + 20} : Band{baseline - 5, baseline + 15};
 }
 
-Image RenderPage(TForm1& form, std::uint8_t code) {
-    PageCode = code;
-    form.FormPaint();
-    PageCode = kNoPage;
-    return ReadClient(form.ClientPixelSize());
+Image RenderPage(MainWindow& window, std::uint8_t code) {
+    window.SetPageCode(code);
+    window.FormPaint();
+    window.SetPageCode(kNoPage);
+    return ReadClient(window.ClientPixelSize());
 }
 
 void ExpectTextOnlyInRows(const Image& image, const std::vector<double>& rows, QSize client) {
@@ -56,21 +56,21 @@ std::vector<double> RowHeights(const Page& page) {
     return heights;
 }
 
-class PagesOnScreen : public SharedFormTest<1000, 800> {};
+class PagesOnScreen : public SharedWindowTest<1000, 800> {};
 
 TEST_F(PagesOnScreen, EachPageDrawsItsRowsInTheirBandsAndNothingElse) {
-    ExpectTextOnlyInRows(RenderPage(*form_, kVersionPage), RowHeights(VersionPage({})), kClient);
-    ExpectTextOnlyInRows(RenderPage(*form_, kBufferPage), RowHeights(BufferPage({})), kClient);
-    ExpectTextOnlyInRows(RenderPage(*form_, kMiscPage), RowHeights(MiscPage({})), kClient);
+    ExpectTextOnlyInRows(RenderPage(*window_, kVersionPage), RowHeights(VersionPage({})), kClient);
+    ExpectTextOnlyInRows(RenderPage(*window_, kBufferPage), RowHeights(BufferPage({})), kClient);
+    ExpectTextOnlyInRows(RenderPage(*window_, kMiscPage), RowHeights(MiscPage({})), kClient);
 }
 
 TEST_F(PagesOnScreen, UnknownCodesShowAnEmptyFrame) {
     for (std::uint8_t code : {0, 2, 10, 12, 20, 22, 255})
-        EXPECT_EQ(RenderPage(*form_, code).CountDark(), 0) << int(code);
+        EXPECT_EQ(RenderPage(*window_, code).CountDark(), 0) << int(code);
 }
 
 TEST_F(PagesOnScreen, ExtensionStringRunsOnToTheRightEdge) {
-    const Image image = RenderPage(*form_, kVersionPage);
+    const Image image = RenderPage(*window_, kVersionPage);
     const Band extensions = BandOf(5, kClient, false);
     int darkAtEdge = 0;
     for (int y = extensions.bottom; y <= extensions.top; ++y)
@@ -81,7 +81,7 @@ TEST_F(PagesOnScreen, ExtensionStringRunsOnToTheRightEdge) {
 
 TEST_F(PagesOnScreen, BufferPageShowsTheGrantedFramebuffer) {
     const BufferFacts facts = QueryBufferFacts();
-    const QSurfaceFormat granted = form_->RC->format();
+    const QSurfaceFormat granted = window_->Context()->format();
     EXPECT_EQ(facts.red, granted.redBufferSize());
     EXPECT_EQ(facts.green, granted.greenBufferSize());
     EXPECT_EQ(facts.blue, granted.blueBufferSize());
@@ -125,7 +125,7 @@ int GlxinfoValue(const QString& block, const QString& section, const QString& ke
 }
 
 TEST_F(PagesOnScreen, BufferPageAgreesWithGlxinfoOnOurWindowsVisual) {
-    const unsigned visual = VisualOf(*form_->DC);
+    const unsigned visual = VisualOf(*window_->ChildWindow());
     if (visual == 0)
         GTEST_SKIP() << "not on X11";
     const QString block = GlxinfoVisual(visual);
@@ -148,7 +148,7 @@ TEST_F(PagesOnScreen, BufferPageAgreesWithGlxinfoOnOurWindowsVisual) {
 // EGL's own description of the configuration the window surface was made
 // with: a cross-check that does not go through Qt or GL.
 TEST_F(PagesOnScreen, BufferPageShowsTheEGLConfigOnWayland) {
-    auto* egl = form_->RC->nativeInterface<QNativeInterface::QEGLContext>();
+    auto* egl = window_->Context()->nativeInterface<QNativeInterface::QEGLContext>();
     if (!OnWayland() || !egl)
         GTEST_SKIP() << "Wayland only: on X11 the context comes from GLX";
     const auto attribute = [egl](EGLint name) {
@@ -205,8 +205,8 @@ TEST_F(PagesOnScreen, LimitQueriesLeaveNoErrorBehindAndLoseNoRow) {
 
 TEST(PagesWide, HeadlineAboveTheTopEdgeIsGoneWhileTheFirstRowStays) {
     const QSize wide(1200, 500); // wider than 2:1: y runs only to 8.33
-    auto form = ShowFormWithClient(wide);
-    const Image image = RenderPage(*form, kBufferPage);
+    auto window = ShowWindowWithClient(wide);
+    const Image image = RenderPage(*window, kBufferPage);
     const Band firstRow = BandOf(8, wide, false);
     EXPECT_GT(image.CountDarkInRows(firstRow.bottom, firstRow.top), 20);
     EXPECT_EQ(image.CountDarkInRows(firstRow.top + 1, image.height - 1), 0);

@@ -32,19 +32,20 @@ Page PageContent(std::uint8_t code) {
 }
 
 // The frame FormPaint renders, read back from a drawable of the given size.
-Image FrameAsDrawn(TForm1& form, std::uint8_t code, QSize drawable) {
-    PageCode = code;
-    form.FormPaint();
-    PageCode = kNoPage;
+Image FrameAsDrawn(MainWindow& window, std::uint8_t code, QSize drawable) {
+    window.SetPageCode(code);
+    window.FormPaint();
+    window.SetPageCode(kNoPage);
     return ReadClient(drawable);
 }
 
-Image FrameWithEveryGlyph(const TForm1& form, std::uint8_t code, QSize drawable) {
+Image FrameWithEveryGlyph(const MainWindow& window, std::uint8_t code, QSize drawable) {
     return RenderInFrameView(
-        form,
-        [code] {
+        window,
+        [&window, code] {
             for (const TextItem& item : PrintOrder(PageContent(code)))
-                PrintEveryGlyph(item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase,
+                PrintEveryGlyph(item.glyphs == GlyphSize::Large ? window.LargeFontBase()
+                                                                : window.SmallFontBase(),
                                 item.text, item.x, item.y);
         },
         drawable);
@@ -56,14 +57,14 @@ class PagesInClient : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(PagesInClient, LookExactlyAsWithEveryGlyphDrawn) {
     const QSize client = GetParam();
-    auto form = ShowFormWithClient(client);
-    ASSERT_EQ(form->ClientPixelSize(), client);
+    auto window = ShowWindowWithClient(client);
+    ASSERT_EQ(window->ClientPixelSize(), client);
     int darkPixels = 0;
     for (const std::uint8_t code : kPageCodes) {
-        const Image expected = FrameWithEveryGlyph(*form, code, client);
+        const Image expected = FrameWithEveryGlyph(*window, code, client);
         // The first frame builds the strings' lists, the second draws them again.
         for (const char* frame : {"first", "second"}) {
-            const Image drawn = FrameAsDrawn(*form, code, client);
+            const Image drawn = FrameAsDrawn(*window, code, client);
             EXPECT_EQ(drawn, expected) << "page " << int(code) << ", " << frame << " frame";
             darkPixels += drawn.CountDark();
         }
@@ -73,14 +74,15 @@ TEST_P(PagesInClient, LookExactlyAsWithEveryGlyphDrawn) {
 
 TEST_P(PagesInClient, DrawEachStringAsOneBitmap) {
     const QSize client = GetParam();
-    auto form = ShowFormWithClient(client);
-    ASSERT_EQ(form->ClientPixelSize(), client);
+    auto window = ShowWindowWithClient(client);
+    ASSERT_EQ(window->ClientPixelSize(), client);
     int strings = 0;
     for (const std::uint8_t code : kPageCodes)
         for (const TextItem& item : PrintOrder(PageContent(code))) {
-            const GLuint base = item.glyphs == GlyphSize::Large ? LargeFontBase : SmallFontBase;
+            const GLuint base =
+                item.glyphs == GlyphSize::Large ? window->LargeFontBase() : window->SmallFontBase();
             int drawn = 0;
-            RenderInFrameView(*form, [&] {
+            RenderInFrameView(*window, [&] {
                 drawn = BitmapsDrawn([&] { PrintAt(base, item.text.c_str(), item.x, item.y); });
             });
             EXPECT_LE(drawn, 1) << item.text;
@@ -98,19 +100,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PagesInClient,
                          });
 
 TEST(HiddenClient, FramesLeaveTheSameBackBufferAsWithEveryGlyphDrawn) {
-    auto form = ShowFormWithClient({400, 300});
-    form->hide();
-    ASSERT_TRUE(WaitFor([&] { return form->ClientPixelSize() == QSize(0, 0); }));
-    const QSize drawable = form->DC->size() * form->DC->devicePixelRatio();
+    auto window = ShowWindowWithClient({400, 300});
+    window->hide();
+    ASSERT_TRUE(WaitFor([&] { return window->ClientPixelSize() == QSize(0, 0); }));
+    const QSize drawable =
+        window->ChildWindow()->size() * window->ChildWindow()->devicePixelRatio();
     for (const std::uint8_t code : kPageCodes)
-        EXPECT_EQ(FrameAsDrawn(*form, code, drawable), FrameWithEveryGlyph(*form, code, drawable))
+        EXPECT_EQ(FrameAsDrawn(*window, code, drawable),
+                  FrameWithEveryGlyph(*window, code, drawable))
             << "page " << int(code);
 }
 
-class TextAtTheRightEdge : public SharedFormTest<300, 200> {
+class TextAtTheRightEdge : public SharedWindowTest<300, 200> {
   protected:
     static Image Draw(GLuint base, const std::string& text, double x, bool everyGlyph) {
-        return RenderInFrameView(*form_, [&] {
+        return RenderInFrameView(*window_, [&] {
             if (everyGlyph)
                 PrintEveryGlyph(base, text, x, 0);
             else
@@ -124,14 +128,14 @@ TEST_F(TextAtTheRightEdge, IsCutExactlyAsTheDriverCutsIt) {
     // and blanks, started at every quarter pixel over a few glyph widths.
     const std::string text = "Wj\x83 jW\x83.ij\x83W  j\x83WjW\x83jij\x83";
     const double worldPerPixel = 40.0 / kClient.width();
-    for (const GLuint base : {SmallFontBase, LargeFontBase})
+    for (const GLuint base : {SmallFontBase(), LargeFontBase()})
         for (int quarter = 0; quarter < 4 * 60; ++quarter) {
             const double x = 20.0 - worldPerPixel * (quarter / 4.0 + 30);
             ASSERT_EQ(Draw(base, text, x, false), Draw(base, text, x, true)) << x;
         }
 }
 
-class TextAtFractionalPositions : public SharedFormTest<1280, 1000> {};
+class TextAtFractionalPositions : public SharedWindowTest<1280, 1000> {};
 
 TEST_F(TextAtFractionalPositions, LooksExactlyAsWithEveryGlyphDrawn) {
     // Blanks, a code without a glyph, glyphs reaching left of their pen and
@@ -148,7 +152,7 @@ TEST_F(TextAtFractionalPositions, LooksExactlyAsWithEveryGlyphDrawn) {
     const double bottom = -20.0 * kClient.height() / kClient.width();
     int oneBitmap = 0, glyphByGlyph = 0;
     for (const std::string& text : texts)
-        for (const GLuint base : {SmallFontBase, LargeFontBase})
+        for (const GLuint base : {SmallFontBase(), LargeFontBase()})
             for (const double whole : wholes)
                 for (const double fraction : fractions) {
                     const double x = -20 + (whole + fraction) * worldPerPixel;
@@ -156,7 +160,7 @@ TEST_F(TextAtFractionalPositions, LooksExactlyAsWithEveryGlyphDrawn) {
                     std::pair<float, float> after, expectedAfter;
                     int bitmaps = 0;
                     const Image drawn = RenderInFrameView(
-                        *form_,
+                        *window_,
                         [&] {
                             bitmaps = BitmapsDrawn([&] { PrintAt(base, text.c_str(), x, y); });
                             PrintAt(base, text.c_str(), x, y);
@@ -164,7 +168,7 @@ TEST_F(TextAtFractionalPositions, LooksExactlyAsWithEveryGlyphDrawn) {
                         },
                         band);
                     const Image expected = RenderInFrameView(
-                        *form_,
+                        *window_,
                         [&] {
                             PrintEveryGlyph(base, text, x, y);
                             expectedAfter = RasterPosition();

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Sources the bash completion in $1 as bash does and checks what Tab offers:
 # every option that the program in $2 names in --help, the page and platform
-# names (also after "--page="), and file names for the facts files.
+# names (also after "--page="), and file names and "-" for the facts files,
+# but nowhere else.
 set -euo pipefail
-completion="$1"
-program="$2"
+completion="$(realpath "$1")"
+program="$(realpath "$2")"
 files="$(mktemp -d)"
 trap 'rm -rf "$files"' EXIT
 touch "$files/baseline.json" "$files/box.json"
 
 # What the completion offers for the words of a command line, the last being completed.
 offered() {
-  bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _talmiro; printf "%s\n" "${COMPREPLY[@]}"' \
+  bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _talmiro; [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' \
     "$completion" talmiro "$@" | sort | tr '\n' ' '
 }
 expect() {
@@ -40,4 +41,13 @@ expect "surfaceless " --json --platform su
 expect "$files/baseline.json $files/box.json " --compare "$files/b"
 expect "$files/baseline.json " --require "$files/ba"
 expect "$files/box.json " --common "$files/baseline.json" "$files/bo"
+# Standard input where a file goes; no files where none goes.
+cd "$files"
+expect "- baseline.json box.json " --require ""
+expect "- " --compare a.json -
+expect "--json " --compare a.json --js
+expect "" --dump ""
+expect "" --page version ""
+expect "" ""
+expect "- " --require = -
 echo "completion offers: $options"

@@ -28,12 +28,21 @@ for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libopengl0
   grep -Fqx "$package" <<<"$names" || { echo "Depends lacks $package: $depends"; exit 1; }
 done
 
+# Qt's Wayland platform plugin, which the window needs on a Wayland session.
+[ "$(field Recommends)" = qt6-wayland ] || { echo "Recommends: $(field Recommends)"; exit 1; }
+
 contents="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 expected="./usr/bin/talmiro
+./usr/lib/systemd/system/talmiro-metrics.service
+./usr/lib/systemd/system/talmiro-metrics.timer
 ./usr/share/applications/de.talmiro.Talmiro.desktop
 ./usr/share/bash-completion/completions/talmiro
+./usr/share/doc/talmiro/README.md.gz
 ./usr/share/doc/talmiro/changelog.gz
 ./usr/share/doc/talmiro/copyright
+./usr/share/doc/talmiro/examples/talmiro-alerts.yml
+./usr/share/doc/talmiro/examples/talmiro-facts.yml
+./usr/share/doc/talmiro/schemas.md.gz
 ./usr/share/icons/hicolor/scalable/apps/de.talmiro.Talmiro.svg
 ./usr/share/man/de/man1/talmiro.1.gz
 ./usr/share/man/man1/talmiro.1.gz

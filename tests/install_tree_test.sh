@@ -2,8 +2,10 @@
 # Installs the build in $1 (of version $2) into a temporary prefix and checks the tree: the
 # program, a desktop entry, icon and AppStream metadata that their validators
 # accept, manual pages in English and German that render without warnings and
-# describe every option --help names, the copyright file and the changelog -
-# and nothing else.
+# describe every option --help names and have the sections a manual page
+# needs, the README and the schemas' documentation, the copyright file and the
+# changelog, systemd units that systemd-analyze accepts, example alerting rules
+# that promtool accepts, and the Ansible playbook - and nothing else.
 set -euo pipefail
 build="$1"
 version="$2"
@@ -14,10 +16,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=de.talmiro.Talmiro
 expected="bin/talmiro
+lib/systemd/system/talmiro-metrics.service
+lib/systemd/system/talmiro-metrics.timer
 share/applications/$id.desktop
 share/bash-completion/completions/talmiro
+share/doc/talmiro/README.md.gz
 share/doc/talmiro/changelog.gz
 share/doc/talmiro/copyright
+share/doc/talmiro/examples/talmiro-alerts.yml
+share/doc/talmiro/examples/talmiro-facts.yml
+share/doc/talmiro/schemas.md.gz
 share/icons/hicolor/scalable/apps/$id.svg
 share/man/de/man1/talmiro.1.gz
 share/man/man1/talmiro.1.gz
@@ -50,7 +58,8 @@ rsvg-convert -w 48 -h 48 "$prefix/share/icons/hicolor/scalable/apps/$id.svg" >"$
 # The manual pages: groff reports nothing at its strictest, and each names
 # every option of --help in the language of its locale.
 check_manual() {
-  local locale="$1" page="$2" heading="$3"
+  local locale="$1" page="$2"
+  shift 2
   zcat "$page" | LC_ALL="$locale" groff -ww -z -man -K utf8 2>"$prefix/groff.log"
   if [ -s "$prefix/groff.log" ]; then
     echo "groff warns about $page:"
@@ -59,14 +68,35 @@ check_manual() {
   fi
   local text
   text="$(LC_ALL="$locale" MANWIDTH=80 man --warnings -l -P cat "$page" 2>&1)"
-  grep -qx "$heading" <<<"$text" || { echo "$page has no $heading section"; exit 1; }
+  local heading
+  for heading in "$@"; do
+    grep -qx "$heading" <<<"$text" || { echo "$page has no $heading section"; exit 1; }
+  done
   local option
   for option in $(LC_ALL="$locale" "$prefix/bin/talmiro" --help | grep -o -- '--[a-z-]*' | sort -u); do
     grep -qF -- "$option" <<<"$text" || { echo "$page lacks $option"; exit 1; }
   done
 }
-check_manual C "$prefix/share/man/man1/talmiro.1.gz" NAME
-check_manual de_DE.UTF-8 "$prefix/share/man/de/man1/talmiro.1.gz" BEZEICHNUNG
+check_manual C "$prefix/share/man/man1/talmiro.1.gz" NAME EXAMPLES "EXIT STATUS" FILES \
+  ENVIRONMENT "SEE ALSO"
+check_manual de_DE.UTF-8 "$prefix/share/man/de/man1/talmiro.1.gz" BEZEICHNUNG BEISPIELE \
+  RÜCKGABEWERT DATEIEN UMGEBUNGSVARIABLEN "SIEHE AUCH"
+
+# The README as installed, and every key of the schemas in their documentation.
+doc="$prefix/share/doc/talmiro"
+zcat "$doc/README.md.gz" | cmp - "$(dirname "$0")/../README.md"
+schema_doc="$(zcat "$doc/schemas.md.gz")"
+for key in '`schema_version`' '`profiles.core.limits`' '`max_texture_size`' '`extensions.only_in_a`' \
+  '`renderer_query`'; do
+  grep -qF -- "$key" <<<"$schema_doc" || { echo "schemas.md lacks $key"; exit 1; }
+done
+
+# The units as systemd would load them (their manual page found in the tree),
+# and the alerting rules as Prometheus would.
+units="$prefix/lib/systemd/system"
+MANPATH="$prefix/share/man" systemd-analyze verify "$units/talmiro-metrics.service" \
+  "$units/talmiro-metrics.timer"
+promtool check rules "$doc/examples/talmiro-alerts.yml" >/dev/null
 
 # Tab completion from the installed file offers what the installed program has.
 bash "$(dirname "$0")/completion_test.sh" "$prefix/share/bash-completion/completions/talmiro" \

@@ -197,14 +197,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>OpenGL12</name>
     <message>
-        <source>Accumulation and auxiliary buffers cannot be requested here</source>
-        <translation>Akkumulations- und Hilfspuffer können hier nicht angefordert werden</translation>
-    </message>
-    <message>
-        <source>Only the main plane (layer 0) is supported</source>
-        <translation>Nur die Hauptebene (Ebene 0) wird unterstützt</translation>
-    </message>
-    <message>
         <source>Cannot create an OpenGL rendering context: %1</source>
         <translation>Es kann kein OpenGL-Rendering-Kontext erzeugt werden: %1</translation>
     </message>
@@ -213,8 +205,8 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>die Plattform nannte keinen Grund</translation>
     </message>
     <message>
-        <source>wglMakeCurrent failed: the rendering context cannot be made current on the window</source>
-        <translation>wglMakeCurrent ist fehlgeschlagen: der Rendering-Kontext kann im Fenster nicht aktuell gemacht werden</translation>
+        <source>QOpenGLContext::makeCurrent failed: the rendering context cannot be made current on the window</source>
+        <translation>QOpenGLContext::makeCurrent ist fehlgeschlagen: der Rendering-Kontext kann im Fenster nicht aktuell gemacht werden</translation>
     </message>
     <message>
         <source>%1 failed</source>
@@ -551,7 +543,7 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>MainWindow</name>
     <message>
         <source>the screen&apos;s scale %1 gives no sensible glyph size; the text is drawn at scale 1</source>
         <translation>die Skalierung %1 des Bildschirms ergibt keine sinnvolle Schriftgröße; der Text wird in Skalierung 1 gezeichnet</translation>

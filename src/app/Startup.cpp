@@ -8,10 +8,9 @@
 #include "FactsProbe.h"
 #include "FactsReport.h"
 #include "HeadlessProbe.h"
+#include "MainWindow.h"
 #include "Messages.h"
-#include "OpenGL12.h"
 #include "StandardOutput.h"
-#include "TALMIRO_U.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,7 +122,7 @@ int Deliver(const OwnStandardOutput& output, const FactsOutcome& outcome) {
 int PrintFacts(int argc, char** argv, const FactsUse& use, DisplayCheck display) {
     // From the platform's start on, drivers may print on standard output.
     const OwnStandardOutput output;
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     display.x11Connection.reset(); // Qt holds its own now
     const GLFacts facts =
         HasDisplayWindows() ? ProbeFacts() : ProbeHeadlessFacts(HeadlessPlatforms());
@@ -186,7 +185,7 @@ QString ScaleProblem() {
 
 // The window runs on when its context could not be created or its font not
 // be found (the user has seen why), but the exit status then tells a failure.
-int RunWindow(TApplication& application, std::uint8_t page) {
+int RunWindow(Application& application, std::uint8_t page) {
     if (!HasDisplayWindows())
         return Fail(kFailure, TranslatedText("Startup",
                                              "the window needs Qt's platform xcb or wayland; '%1' "
@@ -194,19 +193,13 @@ int RunWindow(TApplication& application, std::uint8_t page) {
                                              QGuiApplication::platformName()));
     if (const QString problem = ScaleProblem(); !problem.isEmpty())
         return Fail(kWrongUse, MessageText(problem));
-    Form1 = new TForm1;
-    if (!Form1->RC && !application.CanShowBoxes()) {
-        // Nobody could see the window or why it stays empty; the reason is on stderr.
-        delete Form1;
-        Form1 = nullptr;
+    MainWindow window(page);
+    // Nobody could see the window or why it stays empty; the reason is on stderr.
+    if (!window.Context() && !application.CanShowBoxes())
         return kFailure;
-    }
-    PageCode = page;
-    Form1->ShowMaximized();
+    window.OpenMaximized();
     const int status = application.exec();
-    const bool hadContext = Form1->RC != nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    const bool hadContext = window.Context() != nullptr;
     return status != 0 || (hadContext && !application.HadFailure()) ? status : kFailure;
 }
 
@@ -228,7 +221,7 @@ int Take(int argc, char** argv, const QStringList& arguments, const Invocation& 
     qInstallMessageHandler(&ExitOnFatalMessage);
     if (facts)
         return PrintFacts(argc, argv, use, std::move(display));
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     display.x11Connection.reset(); // Qt holds its own now
     return RunWindow(application, invocation.page);
 }

@@ -5,4 +5,4 @@
 #pragma once
 #pragma GCC poison Q_GUI_EXPORT Q_WIDGETS_EXPORT Q_OPENGL_EXPORT
 #pragma GCC poison GLenum GLuint GLint EGLDisplay xcb_connection_t XOpenDisplay wl_display
-#pragma GCC poison TForm1 TClientArea TApplication
+#pragma GCC poison MainWindow GLChildWindow

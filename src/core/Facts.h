@@ -33,6 +33,12 @@ struct BufferFacts {
 // where the context answers glGetInteger64v), or a float widened to double.
 using LimitNumber = std::variant<long long, double>;
 
+// The value as a double, for a figure that is one anyway (a metric's
+// sample); beyond 2^53 an integer is rounded.
+inline double AsDouble(const LimitNumber& number) {
+    return std::visit([](auto value) { return static_cast<double>(value); }, number);
+}
+
 // The values of one row of the limits table, as the context answered them.
 struct LimitValue {
     const LimitRow* row = nullptr;

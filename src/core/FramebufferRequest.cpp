@@ -11,7 +11,7 @@ void SetColour(FramebufferBits& bits, int red, int green, int blue, int alpha) {
 
 } // namespace
 
-FramebufferBits RequestedFramebuffer(const OpenGL12::TRCRequest& request) {
+FramebufferBits RequestedFramebuffer(const FramebufferRequest& request) {
     FramebufferBits bits;
     if (request.colorBits >= 32)
         SetColour(bits, 8, 8, 8, 8);
@@ -21,9 +21,6 @@ FramebufferBits RequestedFramebuffer(const OpenGL12::TRCRequest& request) {
         SetColour(bits, 5, 6, 5, 0);
     bits.depth = 32;
     bits.stencil = request.stencilBits;
-    const int accumPerChannel = request.accumBits / 4;
-    bits.accumRed = bits.accumGreen = bits.accumBlue = bits.accumAlpha = accumPerChannel;
-    bits.auxBuffers = request.auxBuffers;
-    bits.doubleBuffered = (request.options & OpenGL12::opDoubleBuffered) != 0;
+    bits.doubleBuffered = request.doubleBuffered;
     return bits;
 }

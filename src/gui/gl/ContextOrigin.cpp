@@ -45,7 +45,7 @@ FactsOrigin WindowOrigin(QOpenGLContext* context) {
     // Only a platform with windows of a display gives a window its context.
     origin.platform = WindowSystem().value_or(Platform::Xcb);
     origin.surface = "window";
-    origin.requested = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
+    origin.requested = RequestedFramebuffer(kWindowFramebuffer);
     origin.doubleBuffered = QueryDoubleBuffered();
     origin.configId = EglConfigId(context);
     if (!origin.configId)

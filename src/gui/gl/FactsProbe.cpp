@@ -21,26 +21,22 @@ namespace {
 class HiddenContext {
   public:
     HiddenContext()
-        : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_),
-                                                    OpenGL12::kWindowFramebuffer)) {
-        if (!OpenGL12::MakeCurrent(&window_, context_)) {
-            OpenGL12::DestroyRenderingContext(context_);
+        : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_), kWindowFramebuffer)) {
+        if (!OpenGL12::MakeCurrent(&window_, context_.get()))
             throw OpenGL12::CannotMakeCurrent();
-        }
     }
-    ~HiddenContext() { OpenGL12::DestroyRenderingContext(context_); }
     HiddenContext(const HiddenContext&) = delete;
     HiddenContext& operator=(const HiddenContext&) = delete;
 
   private:
     // A window without size gets no framebuffer on Wayland: the context
     // would then report zero bits for every buffer.
-    static QWindow* SizedWindow(QWindow& window) {
+    static QWindow& SizedWindow(QWindow& window) {
         window.resize(64, 64);
-        return &window;
+        return window;
     }
     QWindow window_;
-    OpenGL12::HGLRC context_;
+    std::unique_ptr<QOpenGLContext> context_;
 };
 
 // The platform behind a context, kept for asking after the context is gone.

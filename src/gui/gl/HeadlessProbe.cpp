@@ -203,7 +203,7 @@ void HeadlessContext::Close() noexcept {
 }
 
 GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms) {
-    const FramebufferBits request = RequestedFramebuffer(OpenGL12::kWindowFramebuffer);
+    const FramebufferBits request = RequestedFramebuffer(kWindowFramebuffer);
     HeadlessContext context(request, platforms);
     GLFacts facts = QueryFacts();
     FactsOrigin& origin = facts.origin;

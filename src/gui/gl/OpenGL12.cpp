@@ -50,75 +50,53 @@ void InitOpenGL() {
     fedisableexcept(FE_ALL_EXCEPT);
 }
 
-QSurfaceFormat PixelFormatRequest(TRCOptions options, int colorBits, int stencilBits) {
+QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request) {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setSamples(0);
-    return WithBits(format, RequestedFramebuffer({options, colorBits, stencilBits, 0, 0, 0}));
+    return WithBits(format, RequestedFramebuffer(request));
 }
 
-HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int stencilBits,
-                             int accumBits, int auxBuffers, int layer) {
+std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
+                                                       const FramebufferRequest& request) {
     InitOpenGL();
-    if (accumBits != 0 || auxBuffers != 0)
-        throw EOpenGLException("OpenGL12",
-                               "Accumulation and auxiliary buffers cannot be requested here");
-    if (layer != 0)
-        throw EOpenGLException("OpenGL12", "Only the main plane (layer 0) is supported");
-    if (!dc->handle()) {
-        dc->setSurfaceType(QSurface::OpenGLSurface);
+    if (!window.handle()) {
+        window.setSurfaceType(QSurface::OpenGLSurface);
         // Each steers its own way to windows on X11 (GLX, or EGL where there is no GLX).
-        dc->setFormat(ClosestEglFormat(
-            ClosestGlxFormat(PixelFormatRequest(options, colorBits, stencilBits))));
-        dc->create();
+        window.setFormat(ClosestEglFormat(ClosestGlxFormat(PixelFormatRequest(request))));
+        window.create();
     }
     auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(dc->format());
+    context->setFormat(window.format());
     PlatformMessages messages;
     if (!context->create()) {
         const QString why = messages.Joined();
-        throw EOpenGLException("OpenGL12", "Cannot create an OpenGL rendering context: %1",
-                               why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason")
-                                             : why);
+        throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",
+                      why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why);
     }
     // Where no configuration offers desktop OpenGL, Qt's EGL hands out OpenGL ES:
     // the facts of another API would be wrong facts.
     if (context->isOpenGLES())
-        throw EOpenGLException(
+        throw Failure(
             "OpenGL12", "Cannot create an OpenGL rendering context: %1",
             Translated("OpenGL12", "the platform offers OpenGL ES here, not desktop OpenGL"));
-    return context.release();
+    return context;
 }
 
-HGLRC CreateRenderingContext(HDC dc, const TRCRequest& request) {
-    return CreateRenderingContext(dc, request.options, request.colorBits, request.stencilBits,
-                                  request.accumBits, request.auxBuffers, request.layer);
+Failure CannotMakeCurrent() {
+    return Failure("OpenGL12", "QOpenGLContext::makeCurrent failed: the rendering context cannot "
+                               "be made current on the window");
 }
 
-void DestroyRenderingContext(HGLRC rc) {
-    if (!rc)
-        // The binding's fixed text, the name of the call that failed.
-        throw EOpenGLException(QStringLiteral("wglDeleteContext failed"));
-    if (QOpenGLContext::currentContext() == rc)
-        rc->doneCurrent();
-    delete rc;
+bool MakeCurrent(QWindow* window, QOpenGLContext* context) {
+    return context && context->makeCurrent(window);
 }
 
-EOpenGLException CannotMakeCurrent() {
-    return EOpenGLException(
-        "OpenGL12",
-        "wglMakeCurrent failed: the rendering context cannot be made current on the window");
-}
-
-bool MakeCurrent(HDC dc, HGLRC rc) {
-    return rc && rc->makeCurrent(dc);
-}
-
-void SwapBuffers(HDC dc) {
+void SwapBuffers(QWindow* window) {
     QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (context && dc->isExposed())
-        context->swapBuffers(dc);
+    if (context && window->isExposed())
+        context->swapBuffers(window);
 }
 
 } // namespace OpenGL12

@@ -1,22 +1,18 @@
 #pragma once
 // Our thin binding between the program and the platform's OpenGL: a
 // rendering context with a requested framebuffer on a native window, made
-// current, swapped and deleted. Failures raise EOpenGLException.
+// current and swapped. Failures raise Failure.
 
 #include "FramebufferRequest.h"
 #include "OpenGLException.h"
 
 #include <QSurfaceFormat>
+#include <memory>
 
 class QOpenGLContext;
 class QWindow;
 
 namespace OpenGL12 {
-
-// The form's `DC` and `RC` keep the names of a device and a rendering context:
-// here they are the window a context draws to and Qt's context (null for none).
-using HDC = QWindow*;
-using HGLRC = QOpenGLContext*;
 
 // Prepares the process for GL work: floating-point exceptions masked, so that
 // degenerate views yield infinities and NaNs instead of traps.
@@ -25,35 +21,28 @@ void InitOpenGL();
 // The framebuffer asked for (RequestedFramebuffer's bits), with no
 // multisampling and a legacy (compatibility) context so that fixed-function
 // GL works.
-QSurfaceFormat PixelFormatRequest(TRCOptions options, int colorBits, int stencilBits);
+QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request);
 
-// Creates a context for dc with the request above. The window takes the
+// Creates a context for window with the request above. The window takes the
 // format unless it already has a native surface, whose format then stands.
 // The implementation may grant less than asked (depth 24, say); only when no
 // context can be had at all does this throw, saying why as far as the
-// platform tells. Accumulation and auxiliary buffers cannot be asked for
-// here and must be 0; only the main plane (layer 0) exists.
-HGLRC CreateRenderingContext(HDC dc, TRCOptions options, int colorBits, int stencilBits,
-                             int accumBits, int auxBuffers, int layer);
+// platform tells.
+std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
+                                                       const FramebufferRequest& request);
 
-HGLRC CreateRenderingContext(HDC dc, const TRCRequest& request);
-
-// Deletes rc, releasing it first if it is current; throws
-// "wglDeleteContext failed" for a context that does not exist.
-void DestroyRenderingContext(HGLRC rc);
-
-// Makes rc current on dc; returns whether it is. It is not for a null rc, a
-// window without its native surface or whatever else the platform refuses.
-// One rule for the callers: creating a context or probing facts fails then
-// (EOpenGLException), a frame is skipped.
-[[nodiscard]] bool MakeCurrent(HDC dc, HGLRC rc);
+// Makes context current on window; returns whether it is. It is not for a
+// null context, a window without its native surface or whatever else the
+// platform refuses. One rule for the callers: creating a context or probing
+// facts fails then (CannotMakeCurrent), a frame is skipped.
+[[nodiscard]] bool MakeCurrent(QWindow* window, QOpenGLContext* context);
 
 // The failure of a context that cannot be made current.
-EOpenGLException CannotMakeCurrent();
+Failure CannotMakeCurrent();
 
-// Presents the back buffer of dc with the current context; does nothing
-// while dc is not exposed (minimised or not yet shown), where there is
+// Presents the back buffer of window with the current context; does nothing
+// while window is not exposed (minimised or not yet shown), where there is
 // nothing to present to.
-void SwapBuffers(HDC dc);
+void SwapBuffers(QWindow* window);
 
 } // namespace OpenGL12

@@ -10,8 +10,6 @@
 #include <QPluginLoader>
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -107,44 +105,34 @@ Problem X11Problem(std::shared_ptr<void>& reached) {
                name.isEmpty() ? Translated("DisplayCheck", "(DISPLAY is not set)") : name)};
 }
 
-// libwayland prints why a connection failed; while probing, that reason goes
-// into our one line instead. Later messages go to stderr, as libwayland's own
-// handler prints them.
-bool probingWayland = false;
-std::string waylandLog;
-
-void KeepWaylandLog(const char* format, va_list args) {
-    if (!probingWayland) {
-        std::vfprintf(stderr, format, args);
-        return;
-    }
-    char line[512];
-    std::vsnprintf(line, sizeof line, format, args);
-    QByteArray text = QByteArray(line).trimmed();
-    if (text.startsWith("error: "))
-        text.remove(0, 7);
-    if (text.endsWith('.'))
-        text.chop(1);
-    waylandLog = text.toStdString();
+// What libwayland printed on stderr about a failed connection, as one
+// reason: its last line, without its "error: " and its full stop.
+std::string WaylandReason(const QByteArray& printed) {
+    const QList<QByteArray> lines = printed.trimmed().split('\n');
+    QByteArray reason = lines.last().trimmed();
+    if (reason.startsWith("error: "))
+        reason.remove(0, 7);
+    if (reason.endsWith('.'))
+        reason.chop(1);
+    return reason.toStdString();
 }
 
 Problem WaylandProblem() {
     // A socket handed over by the compositor can be connected only once: leave it to Qt.
     if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return {};
-    waylandLog.clear();
-    wl_log_set_handler_client(&KeepWaylandLog);
-    probingWayland = true;
+    // libwayland prints why a connection failed; that reason goes into our one line instead.
+    StderrCapture printed;
     wl_display* display = wl_display_connect(nullptr);
     const int error = errno;
-    probingWayland = false;
+    const std::string reason = WaylandReason(printed.Text());
     if (display) {
         wl_display_disconnect(display);
         return {};
     }
     const QByteArray name =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : "wayland-0";
-    const std::string why = waylandLog.empty() ? std::strerror(error) : waylandLog;
+    const std::string why = reason.empty() ? std::strerror(error) : reason;
     return {Tr("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name), why)};
 }
 

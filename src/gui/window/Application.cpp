@@ -6,19 +6,12 @@
 #include <QMessageBox>
 #include <QScreen>
 
-TApplication* Application = nullptr;
-
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("TALMIRO");
     setApplicationDisplayName("Projekt TALMIRO");
-    Application = this;
 }
 
-TApplication::~TApplication() {
-    Application = nullptr;
-}
-
-void TApplication::HandleException(const std::exception& e) {
+void Application::HandleException(const std::exception& e) {
     // The box runs its own event loop while the timer keeps ticking: a fault
     // that repeats on every frame must not stack up boxes.
     hadFailure_ = true;
@@ -33,16 +26,23 @@ void TApplication::HandleException(const std::exception& e) {
     showingError_ = false;
 }
 
-void TApplication::HandleUnknownException() {
-    HandleException(Failure("Application", "Unknown error"));
-}
-
-bool TApplication::CanShowBoxes() const {
+bool Application::CanShowBoxes() const {
     return primaryScreen() && primaryScreen()->depth() >= 15;
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
     Guarded([&] { handled = QApplication::notify(receiver, event); });
     return handled;
+}
+
+void ShowFailure(const std::exception& e) {
+    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
+        application->HandleException(e);
+    else
+        WriteErrorLine(e.what());
+}
+
+void ShowUnknownFailure() {
+    ShowFailure(Failure("Application", "Unknown error"));
 }

@@ -5,25 +5,15 @@
 #include <QApplication>
 #include <exception>
 
-class TApplication : public QApplication {
+class Application : public QApplication {
+    Q_OBJECT
+
   public:
-    TApplication(int& argc, char** argv);
-    ~TApplication() override;
+    Application(int& argc, char** argv);
 
     // Shows the message of e in an error box where one can be shown, and as
     // one line on stderr; the program carries on.
     void HandleException(const std::exception& e);
-
-    // Runs handler, sending whatever it throws to HandleException.
-    template <typename Handler> void Guarded(Handler&& handler) noexcept {
-        try {
-            handler();
-        } catch (const std::exception& e) {
-            HandleException(e);
-        } catch (...) {
-            HandleUnknownException();
-        }
-    }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -36,10 +26,22 @@ class TApplication : public QApplication {
     bool HadFailure() const { return hadFailure_; }
 
   private:
-    void HandleUnknownException();
     bool showingError_ = false;
     bool hadFailure_ = false;
 };
 
-// The application object while it exists, null before and after.
-extern TApplication* Application;
+// Hands e to the running Application's HandleException; without one, as
+// before the application object exists, says it on stderr.
+void ShowFailure(const std::exception& e);
+void ShowUnknownFailure();
+
+// Runs handler, showing whatever it throws through ShowFailure.
+template <typename Handler> void Guarded(Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowFailure(e);
+    } catch (...) {
+        ShowUnknownFailure();
+    }
+}

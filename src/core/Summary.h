@@ -1,0 +1,14 @@
+#pragma once
+// One screen of the facts, in German like --dump: where they were taken,
+// device and driver, whether rendering is accelerated, each profile's version,
+// shading language and extension count, and the limits people look at first.
+
+#include "Facts.h"
+
+#include <string>
+
+std::string SummaryText(const GLFacts& facts);
+
+// The same subset as JSON, under the keys --json uses for them (data/facts
+// .schema.json), each profile with its extension_count beside.
+std::string SummaryJson(const GLFacts& facts);

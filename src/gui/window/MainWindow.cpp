@@ -1,0 +1,188 @@
+#include "MainWindow.h"
+
+#include "Application.h"
+#include "ChildExposureWatch.h"
+#include "FontScale.h"
+#include "GLTools.h"
+#include "GLView.h"
+#include "Messages.h"
+#include "OpenGL12.h"
+#include "PageQueries.h"
+#include "Pages.h"
+#include "StandardOutput.h"
+#include "WindowManager.h"
+
+#include <QMenuBar>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <utility>
+
+namespace {
+
+constexpr int kSmallGlyphSize = 15; // pixels at a device pixel ratio of 1
+constexpr int kLargeGlyphSize = 20;
+constexpr int kFrameInterval = 100; // ms
+
+// The menu bar's page actions and the page each one shows.
+const struct {
+    const char* caption;
+    std::uint8_t page;
+} kPageActions[] = {
+    {"Version-Daten  ||", kVersionPage},
+    {"Buffer-Daten  ||", kBufferPage},
+    {"Verschiedene Daten  ||", kMiscPage},
+};
+
+} // namespace
+
+void GLChildWindow::exposeEvent(QExposeEvent*) {
+    // An expose event also tells that the window can no longer be seen: nothing to paint then.
+    if (onExposed && isExposed())
+        Guarded(onExposed);
+}
+
+MainWindow::MainWindow(std::uint8_t pageCode, QWidget* parent)
+    : QMainWindow(parent), pageCode_(pageCode), childWindow_(new GLChildWindow) {
+    setWindowTitle("Projekt TALMIRO");
+    setGeometry(212, 188, 656, 461);
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    setAutoFillBackground(true);
+    AddMenuItems();
+
+    childWindow_->onExposed = [this] {
+        // On Wayland the surface behind the child window can be new after it was
+        // (re)shown, and the context must be bound to that one before it draws.
+        bindSurface_ = true;
+        FormPaint();
+    };
+    QWidget* container = QWidget::createWindowContainer(childWindow_, this);
+    new ChildExposureWatch(container, childWindow_);
+    setCentralWidget(container);
+
+    frameTimer_.setInterval(kFrameInterval);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { Guarded([this] { FormPaint(); }); });
+    frameTimer_.start();
+
+    Guarded([this] { SetUpRenderingContext(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::AddMenuItems() {
+    QMenuBar* menu = menuBar();
+    menu->setNativeMenuBar(false);
+    for (const auto& item : kPageActions) {
+        const std::uint8_t page = item.page;
+        connect(menu->addAction(QString::fromUtf8(item.caption)), &QAction::triggered, this,
+                [this, page] { SetPageCode(page); });
+    }
+    menu->addAction(QString());
+    connect(menu->addAction("Ende"), &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::OpenMaximized() {
+    showMaximized();
+    // Resizing the native window keeps the maximised state and the normal
+    // geometry, where QWidget::setGeometry would drop both.
+    if (!WindowManagerCanMaximize())
+        windowHandle()->setGeometry(screen()->availableGeometry());
+}
+
+QSize MainWindow::ClientPixelSize() const {
+    if (!childWindow_->isExposed())
+        return {0, 0};
+    const qreal ratio = childWindow_->devicePixelRatio();
+    return {qRound(childWindow_->width() * ratio), qRound(childWindow_->height() * ratio)};
+}
+
+void MainWindow::SetUpRenderingContext() {
+    OpenGL12::InitOpenGL();
+    context_ = OpenGL12::CreateRenderingContext(*childWindow_, kWindowFramebuffer);
+    if (!OpenGL12::MakeCurrent(childWindow_, context_.get()))
+        throw OpenGL12::CannotMakeCurrent();
+    smallFontBase_ = glGenLists(256);
+    largeFontBase_ = glGenLists(256);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    BuildGlyphSets(childWindow_->devicePixelRatio()); // last: without a font the frames go on
+}
+
+// Built once for each ratio, also where that fails: a missing font is told
+// once, and the frames go on without text.
+void MainWindow::BuildGlyphSets(qreal devicePixelRatio) {
+    glyphRatio_ = devicePixelRatio;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    qreal ratio = devicePixelRatio;
+    if (!SensibleGlyphScale(kLargeGlyphSize, ratio, largest)) {
+        WriteErrorLine(TranslatedText(
+            "MainWindow",
+            "the screen's scale %1 gives no sensible glyph size; the text is drawn at "
+            "scale 1",
+            ratio));
+        ratio = 1;
+    }
+    BuildFontLists(smallFontBase_, "Arial", ScaledFontSize(kSmallGlyphSize, ratio));
+    BuildFontLists(largeFontBase_, "Arial", ScaledFontSize(kLargeGlyphSize, ratio));
+}
+
+// The child window moved to a screen of another scale: its frames get glyph
+// sets built for that scale before they draw text.
+void MainWindow::FollowDevicePixelRatio() {
+    const qreal ratio = childWindow_->devicePixelRatio();
+    if (ratio != glyphRatio_)
+        BuildGlyphSets(ratio);
+}
+
+void MainWindow::FormPaint() {
+    // Without a context there is no GL to call.
+    if (!context_ || !MakeFrameCurrent())
+        return;
+    FollowDevicePixelRatio();
+    glClearColor(1.0f, 1.0f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const QSize client = ClientPixelSize();
+    SetUpView(client.width(), client.height());
+    DrawPage();
+    OpenGL12::SwapBuffers(childWindow_);
+}
+
+bool MainWindow::MakeFrameCurrent() {
+    // Another context may have been made current since the last frame.
+    if (!std::exchange(bindSurface_, false) && QOpenGLContext::currentContext() == context_.get())
+        return true;
+    if (OpenGL12::MakeCurrent(childWindow_, context_.get()))
+        return true;
+    // A window that cannot be seen (closing, or hidden on Wayland, where its
+    // surface is gone) has nothing to show: its frame goes on in the context
+    // still current, or is skipped, without a word.
+    if (!childWindow_->isExposed())
+        return QOpenGLContext::currentContext() == context_.get();
+    if (std::exchange(frameSkipTold_, true))
+        return false; // said once
+    throw OpenGL12::CannotMakeCurrent();
+}
+
+void MainWindow::DrawPage() {
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    Page page;
+    switch (pageCode_) {
+    case kVersionPage:
+        page = VersionPage(QueryVersionFacts());
+        break;
+    case kBufferPage:
+        page = BufferPage(QueryBufferFacts());
+        break;
+    case kMiscPage:
+        page = MiscPage(QueryMiscLimits());
+        break;
+    default:
+        return;
+    }
+    for (const TextItem& item : PrintOrder(page))
+        PrintAt(item.glyphs == GlyphSize::Large ? largeFontBase_ : smallFontBase_,
+                item.text.c_str(), item.x, item.y);
+}

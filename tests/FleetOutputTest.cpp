@@ -1,0 +1,238 @@
+// The outputs for a fleet: the Prometheus series of --metrics and the
+// one-screen summary of --summary.
+#include "LocaleScope.h"
+#include "Metrics.h"
+#include "Summary.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// The values as the row's type has them: integers whole, floats widened.
+LimitValue Limit(std::string_view key, const std::vector<double>& values) {
+    const LimitRow* row = FindLimit(key);
+    LimitValue value{row, {}};
+    for (double v : values)
+        value.values.push_back(row->type == LimitType::Float ? LimitNumber(v)
+                                                             : LimitNumber((long long)v));
+    return value;
+}
+
+// A machine as X11 tells it: a renderer string that needs escaping in a
+// label, no driver name, a core profile, no ES context.
+GLFacts SampleFacts() {
+    GLFacts facts;
+    facts.origin.platform = Platform::Xcb;
+    facts.origin.surface = "window";
+    facts.version.vendor = "Mesa";
+    facts.version.renderer = "llvmpipe \"fast\" C:\\gpu\nsecond line";
+    facts.version.version = "4.5 (Compatibility Profile) Mesa 22.3.6";
+    facts.version.extensions = "GL_ARB_multisample GL_EXT_abgr GL_KHR_debug";
+    facts.identity.accelerated = false;
+    facts.identity.device.videoMemoryMb = 2048;
+    facts.identity.driver.version = "22.3.6";
+    facts.compatibility.version = "4.5 (Compatibility Profile) Mesa 22.3.6";
+    facts.compatibility.shadingLanguageVersion = "4.50";
+    facts.compatibility.limits = {
+        Limit("line_width_range", {1, 255}), Limit("line_width_granularity", {0.125}),
+        Limit("max_texture_size", {16384}), Limit("max_viewport_dims", {16384, 8192}),
+        Limit("max_samples", {4})};
+    ProfileFacts core;
+    core.version = "4.5 (Core Profile) Mesa 22.3.6";
+    core.shadingLanguageVersion = "4.50";
+    core.limits = {Limit("max_texture_size", {8192})};
+    facts.core = core;
+    return facts;
+}
+
+std::set<std::string> Lines(const std::string& text) {
+    std::set<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.insert(line);
+    return lines;
+}
+
+std::string Metrics(std::optional<GLFacts> facts, std::vector<BaselineVerdict> baselines = {}) {
+    return MetricsText({std::move(facts), 1765800000, std::move(baselines)});
+}
+
+TEST(EscapedLabelValue, BackslashQuoteAndLineFeedEscapedTheRestKept) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "llvmpipe (LLVM 15.0.6, 256 bits)"},
+        {"C:\\gpu", "C:\\\\gpu"},
+        {"say \"hi\"", "say \\\"hi\\\""},
+        {"two\nlines", "two\\nlines"},
+        {"\\\"\n", "\\\\\\\"\\n"},
+        {"Gerät\tTab", "Gerät\tTab"},
+        {"", ""},
+    };
+    for (const auto& [value, escaped] : cases)
+        EXPECT_EQ(EscapedLabelValue(value), escaped) << value;
+}
+
+TEST(VersionNumber, TheLeadingMajorMinorOfEachKindOfVersionString) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"4.5 (Core Profile) Mesa 22.3.6", 4.5},
+        {"3.3", 3.3},
+        {"OpenGL ES 3.2 Mesa 22.3.6", 3.2},
+        {"OpenGL ES GLSL ES 3.20", 3.2},
+        {"4.50", 4.5},
+        {"1.10 NVIDIA via Cg compiler", 1.1},
+        {"Mesa", std::nullopt},
+        {"4", std::nullopt},
+        {"4.", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(VersionNumber(text), number) << text;
+}
+
+TEST(MetricsText, EveryFactAsASeriesInBaseUnits) {
+    const std::set<std::string> lines = Lines(Metrics(SampleFacts()));
+    for (
+        const char* expected : {
+            "talmiro_collection_success 1",
+            "talmiro_collection_timestamp_seconds 1765800000",
+            "talmiro_accelerated 0",
+            "talmiro_video_memory_bytes 2147483648",
+            "talmiro_profile_available{profile=\"compatibility\"} 1",
+            "talmiro_profile_available{profile=\"core\"} 1",
+            "talmiro_profile_available{profile=\"es\"} 0",
+            "talmiro_profile_version{profile=\"compatibility\"} 4.5",
+            "talmiro_profile_shading_language_version{profile=\"core\"} 4.5",
+            "talmiro_profile_extensions{profile=\"compatibility\"} 3",
+            "talmiro_limit{profile=\"compatibility\",limit=\"max_texture_size\"} 16384",
+            "talmiro_limit{profile=\"core\",limit=\"max_texture_size\"} 8192",
+            "talmiro_limit{profile=\"compatibility\",limit=\"line_width_granularity\"} 0.125",
+            "talmiro_limit{profile=\"compatibility\",limit=\"line_width_range\",bound=\"min\"} 1",
+            "talmiro_limit{profile=\"compatibility\",limit=\"line_width_range\",bound=\"max\"} 255",
+            "talmiro_limit{profile=\"compatibility\",limit=\"max_viewport_dims\",index=\"0\"} "
+            "16384",
+            "talmiro_limit{profile=\"compatibility\",limit=\"max_viewport_dims\",index=\"1\"} 8192",
+            "talmiro_info{platform=\"xcb\",surface=\"window\",vendor=\"Mesa\",renderer=\"llvmpipe "
+            "\\\"fast\\\" C:\\\\gpu\\nsecond line\",compatibility_version=\"4.5 (Compatibility "
+            "Profile) Mesa 22.3.6\",core_version=\"4.5 (Core Profile) Mesa 22.3.6\",es_version="
+            "\"\",driver=\"\",driver_version=\"22.3.6\"} 1",
+        })
+        EXPECT_EQ(lines.count(expected), 1u) << expected;
+}
+
+// Each family announced once, before its series, as a gauge with help; no
+// series names an extension; nothing about the ES profile beyond its absence.
+TEST(MetricsText, FamiliesAnnouncedOnceAndNoSeriesPerExtension) {
+    const std::string text = Metrics(SampleFacts(), {{"/etc/talmiro/baseline.json", 0}});
+    std::set<std::string> announced;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        std::istringstream words(line);
+        std::string first, second, name, rest;
+        words >> first;
+        if (first == "#") {
+            words >> second >> name >> rest;
+            if (second == "TYPE") {
+                EXPECT_EQ(rest, "gauge") << line;
+                EXPECT_TRUE(announced.insert(name).second) << "announced twice: " << name;
+            } else {
+                EXPECT_EQ(second, "HELP");
+                EXPECT_FALSE(rest.empty()) << line;
+                EXPECT_EQ(announced.count(name), 0u) << "help after type: " << line;
+            }
+            continue;
+        }
+        const std::string series = first.substr(0, first.find('{'));
+        EXPECT_EQ(announced.count(series), 1u) << "not announced before: " << line;
+        EXPECT_EQ(series.rfind("talmiro_", 0), 0u) << line;
+        EXPECT_EQ(line.find("GL_"), std::string::npos) << line;
+        if (line.find("profile=\"es\"") != std::string::npos) {
+            EXPECT_EQ(series, "talmiro_profile_available") << line;
+        }
+    }
+}
+
+TEST(MetricsText, AFailedCollectionIsASeriesNotAMissingFile) {
+    const std::string text = Metrics(std::nullopt, {{"base.json", 2}});
+    EXPECT_EQ(text, "# HELP talmiro_collection_success Whether the OpenGL facts could be collected "
+                    "(1) or not (0).\n"
+                    "# TYPE talmiro_collection_success gauge\n"
+                    "talmiro_collection_success 0\n"
+                    "# HELP talmiro_collection_timestamp_seconds When the facts were collected, in "
+                    "seconds since the Unix epoch.\n"
+                    "# TYPE talmiro_collection_timestamp_seconds gauge\n"
+                    "talmiro_collection_timestamp_seconds 1765800000\n"
+                    "# HELP talmiro_baseline_met Whether this machine offers at least what the "
+                    "baseline names (1) or not (0).\n"
+                    "# TYPE talmiro_baseline_met gauge\n"
+                    "talmiro_baseline_met{baseline=\"base.json\"} 0\n"
+                    "# HELP talmiro_baseline_shortfalls How many of the baseline's points this "
+                    "machine falls short of.\n"
+                    "# TYPE talmiro_baseline_shortfalls gauge\n"
+                    "talmiro_baseline_shortfalls{baseline=\"base.json\"} 2\n");
+}
+
+TEST(MetricsText, VerdictPerBaselineAndNoGuessWhereThePlatformDoesNotTell) {
+    GLFacts facts = SampleFacts();
+    facts.identity.accelerated = std::nullopt;
+    facts.identity.device.videoMemoryMb = std::nullopt;
+    const std::set<std::string> lines =
+        Lines(Metrics(facts, {{"met.json", 0}, {"a \"quoted\" path.json", 3}}));
+    for (const char* expected : {
+             "talmiro_baseline_met{baseline=\"met.json\"} 1",
+             "talmiro_baseline_shortfalls{baseline=\"met.json\"} 0",
+             "talmiro_baseline_met{baseline=\"a \\\"quoted\\\" path.json\"} 0",
+             "talmiro_baseline_shortfalls{baseline=\"a \\\"quoted\\\" path.json\"} 3",
+         })
+        EXPECT_EQ(lines.count(expected), 1u) << expected;
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("talmiro_accelerated", 0), 0u) << line;
+        EXPECT_NE(line.rfind("talmiro_video_memory_bytes", 0), 0u) << line;
+    }
+}
+
+TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
+    EXPECT_EQ(SummaryText(SampleFacts()),
+              "Plattform:                          xcb\n"
+              "Oberfläche:                         window\n"
+              "Hersteller:                         Mesa\n"
+              "Renderer:                           llvmpipe \"fast\" C:\\gpu\nsecond line\n"
+              "Treiber:                            unbekannt\n"
+              "Treiberversion:                     22.3.6\n"
+              "Hardwarebeschleunigt:               nein\n"
+              "\n"
+              "Kompatibilitätsprofil:              4.5 (Compatibility Profile) Mesa 22.3.6\n"
+              "  Shading Language:                 4.50\n"
+              "  Erweiterungen:                    3\n"
+              "Kernprofil:                         4.5 (Core Profile) Mesa 22.3.6\n"
+              "  Shading Language:                 4.50\n"
+              "OpenGL ES:                          nicht verfügbar\n"
+              "\n"
+              "Grenzwerte (Kompatibilitätsprofil):\n"
+              "  GL_MAX_TEXTURE_SIZE:              16384\n"
+              "  GL_MAX_VIEWPORT_DIMS:             16384     8192\n"
+              "  GL_MAX_SAMPLES:                   4\n");
+}
+
+TEST(SummaryJson, TheSameSubsetUnderTheKeysOfJson) {
+    GLFacts facts = SampleFacts();
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {}};
+    const QJsonObject summary =
+        QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts))).object();
+    EXPECT_EQ(summary["platform"].toString(), "xcb");
+    EXPECT_EQ(summary["renderer"].toString(), "llvmpipe \"fast\" C:\\gpu\nsecond line");
+    EXPECT_TRUE(summary["driver"].toObject()["name"].isNull());
+    EXPECT_EQ(summary["accelerated"], QJsonValue(false));
+    const QJsonObject profiles = summary["profiles"].toObject();
+    EXPECT_EQ(profiles["compatibility"].toObject()["extension_count"].toInt(), 3);
+    EXPECT_EQ(profiles["core"].toObject()["shading_language_version"].toString(), "4.50");
+    EXPECT_TRUE(profiles["es"].toObject()["shading_language_version"].isNull());
+    const QJsonObject limits = summary["limits"].toObject();
+    EXPECT_EQ(limits.keys(), (QStringList{"max_samples", "max_texture_size", "max_viewport_dims"}));
+    EXPECT_EQ(limits["max_viewport_dims"].toArray(), (QJsonArray{16384, 8192}));
+}
+
+} // namespace
