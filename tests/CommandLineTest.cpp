@@ -14,6 +14,7 @@ struct ArgumentsCase {
     Action action;
     std::uint8_t page;
     QString platform = {};
+    const char* output = ""; // the option of the facts' output
 };
 
 TEST(ParseCommandLine, ChoosesWhatToDo) {
@@ -22,15 +23,19 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         {{"--page", "version"}, Action::ShowWindow, kVersionPage},
         {{"--page=buffer"}, Action::ShowWindow, kBufferPage},
         {{"--page", "misc"}, Action::ShowWindow, kMiscPage},
-        {{"--dump"}, Action::Dump, kNoPage},
-        {{"--json"}, Action::Json, kNoPage},
+        {{"--dump"}, Action::PrintFacts, kNoPage, {}, "dump"},
+        {{"--json"}, Action::PrintFacts, kNoPage, {}, "json"},
         {{"--help"}, Action::ShowHelp, kNoPage},
         {{"-h"}, Action::ShowHelp, kNoPage},
         {{"--dump", "--help"}, Action::ShowHelp, kNoPage},
         {{"--version"}, Action::ShowVersion, kNoPage},
         {{"--", "--dump"}, Action::UsageError, kNoPage},
-        {{"--json", "--platform", "surfaceless"}, Action::Json, kNoPage, "surfaceless"},
-        {{"--platform=device", "--dump"}, Action::Dump, kNoPage, "device"},
+        {{"--json", "--platform", "surfaceless"},
+         Action::PrintFacts,
+         kNoPage,
+         "surfaceless",
+         "json"},
+        {{"--platform=device", "--dump"}, Action::PrintFacts, kNoPage, "device", "dump"},
         {{"--platform", "wayland", "--page", "misc"}, Action::ShowWindow, kMiscPage, "wayland"},
         {{"--platform", "xcb"}, Action::ShowWindow, kNoPage, "xcb"},
     };
@@ -40,6 +45,8 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         EXPECT_EQ(invocation.page, c.page) << c.arguments.join(' ').toStdString();
         const QString platform = invocation.platform ? PlatformName(*invocation.platform) : "";
         EXPECT_EQ(platform, c.platform) << c.arguments.join(' ').toStdString();
+        EXPECT_STREQ(invocation.output ? invocation.output->option : "", c.output)
+            << c.arguments.join(' ').toStdString();
     }
 }
 
@@ -140,7 +147,8 @@ TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
         EXPECT_EQ(invocation.action, c.action) << what << ": " << invocation.text.toStdString();
         EXPECT_EQ(invocation.files, c.files) << what;
         EXPECT_EQ(invocation.json, c.json) << what;
-        EXPECT_EQ(invocation.platform ? PlatformName(*invocation.platform) : "", c.platform) << what;
+        EXPECT_EQ(invocation.platform ? PlatformName(*invocation.platform) : "", c.platform)
+            << what;
     }
 }
 

@@ -96,12 +96,16 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Unbekannte Optionen: %1.</translation>
     </message>
     <message>
-        <source>--dump and --json cannot be used together.</source>
-        <translation>--dump und --json können nicht zusammen verwendet werden.</translation>
+        <source>%1 and %2 cannot be used together.</source>
+        <translation>%1 und %2 können nicht zusammen verwendet werden.</translation>
     </message>
     <message>
-        <source>--page chooses the window&apos;s page; it cannot be used with --dump or --json.</source>
-        <translation>--page wählt die Seite des Fensters; es kann nicht mit --dump oder --json verwendet werden.</translation>
+        <source>--page chooses the window&apos;s page; it cannot be used with %1.</source>
+        <translation>--page wählt die Seite des Fensters; es kann nicht mit %1 verwendet werden.</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
     </message>
     <message>
         <source>Unknown page &apos;%1&apos;; choose version, buffer or misc.</source>

@@ -6,8 +6,11 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -17,19 +20,35 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
     return Translated("CommandLine", sourceText, arguments...);
 }
 
+qsizetype OutputIndex(const char* option) {
+    const std::vector<FactsOutput>& outputs = FactsOutputs();
+    return std::find_if(outputs.begin(), outputs.end(),
+                        [option](const FactsOutput& output) {
+                            return std::string_view(output.option) == option;
+                        }) -
+           outputs.begin();
+}
+
 const std::map<QString, std::uint8_t>& PageNames() {
     static const std::map<QString, std::uint8_t> names{
         {"version", kVersionPage}, {"buffer", kBufferPage}, {"misc", kMiscPage}};
     return names;
 }
 
+// An option for each output of the facts, in FactsOutputs()' order.
+QList<QCommandLineOption> OutputOptions() {
+    QList<QCommandLineOption> options;
+    for (const FactsOutput& output : FactsOutputs())
+        options.append({QString::fromLatin1(output.option), Tr(output.description)});
+    return options;
+}
+
 struct Options {
     QCommandLineOption help{{"h", "help"}, Tr("Show this help and exit.")};
     QCommandLineOption version{"version", Tr("Show the version and exit.")};
-    QCommandLineOption dump{"dump", Tr("Print the three pages as UTF-8 text (the extension list "
-                                       "complete, one name a line), then device, driver, "
-                                       "profiles and limits, and exit.")};
-    QCommandLineOption json{"json", Tr("Print the same facts as one JSON object and exit.")};
+    QList<QCommandLineOption> outputs = OutputOptions();
+    // --json is an output of its own and, with --compare, the form of the differences.
+    const QCommandLineOption& json = outputs.at(OutputIndex("json"));
     QCommandLineOption page{"page", Tr("Open the window on <page>: version, buffer or misc."),
                             "page"};
     QCommandLineOption platform{
@@ -64,8 +83,23 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
            "the window; without a display, --dump and --json take the facts through EGL.\n\nExit "
            "status: 0 on success, 1 when the window finds no display or no OpenGL context can be "
            "had, 2 for wrong use."));
-    parser.addOptions({options.help, options.version, options.dump, options.json, options.page,
-                       options.platform, options.compare, options.require, options.common});
+    parser.addOptions({options.help, options.version});
+    parser.addOptions(options.outputs);
+    parser.addOptions(
+        {options.page, options.platform, options.compare, options.require, options.common});
+}
+
+QString OptionName(const QCommandLineOption& option) {
+    return "--" + option.names().last();
+}
+
+// "--a or --b", "--a, --b or --c".
+QString Alternatives(const QList<QCommandLineOption>& options) {
+    QString text = OptionName(options.first());
+    for (qsizetype i = 1; i < options.size(); ++i)
+        text = i + 1 < options.size() ? text + ", " + OptionName(options[i])
+                                      : Tr("%1 or %2", text, OptionName(options[i]));
+    return text;
 }
 
 Invocation Error(const QString& text) {
@@ -107,7 +141,12 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
         return std::nullopt;
     if (chosen.size() > 1 || invocation.files.size() > 1)
         return Error(Tr("Give one of --compare, --require and --common, once."));
-    for (const QCommandLineOption* other : {&options.dump, &options.page})
+    std::vector<const QCommandLineOption*> others;
+    for (const QCommandLineOption& output : options.outputs)
+        if (&output != &options.json)
+            others.push_back(&output);
+    others.push_back(&options.page);
+    for (const QCommandLineOption* other : others)
         if (parser.isSet(*other))
             return Error(
                 Tr("%1 cannot be used with %2.", chosen.first(), "--" + other->names().first()));
@@ -136,25 +175,30 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
         return *files;
     if (!parser.positionalArguments().isEmpty())
         return Error(Tr("Unexpected argument '%1'.", parser.positionalArguments().first()));
-    const bool dump = parser.isSet(options.dump);
-    const bool json = parser.isSet(options.json);
-    if (dump && json)
-        return Error(Tr("--dump and --json cannot be used together."));
+    std::vector<qsizetype> outputs; // the indexes of those given
+    for (qsizetype i = 0; i < options.outputs.size(); ++i)
+        if (parser.isSet(options.outputs[i]))
+            outputs.push_back(i);
+    if (outputs.size() > 1)
+        return Error(Tr("%1 and %2 cannot be used together.",
+                        OptionName(options.outputs[outputs[0]]),
+                        OptionName(options.outputs[outputs[1]])));
     if (parser.isSet(options.page)) {
-        if (dump || json)
-            return Error(
-                Tr("--page chooses the window's page; it cannot be used with --dump or --json."));
+        if (!outputs.empty())
+            return Error(Tr("--page chooses the window's page; it cannot be used with %1.",
+                            Alternatives(options.outputs)));
         const QString name = parser.value(options.page);
         const auto page = PageNames().find(name);
         if (page == PageNames().end())
             return Error(Tr("Unknown page '%1'; choose version, buffer or misc.", name));
         return {Action::ShowWindow, page->second, {}, {}};
     }
-    if (dump)
-        return {Action::Dump, 0, {}, {}};
-    if (json)
-        return {Action::Json, 0, {}, {}};
-    return {};
+    Invocation invocation;
+    if (!outputs.empty()) {
+        invocation.action = Action::PrintFacts;
+        invocation.output = &FactsOutputs()[static_cast<size_t>(outputs.front())];
+    }
+    return invocation;
 }
 
 bool TakesThisMachinesFacts(const Invocation& invocation) {
@@ -177,7 +221,8 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
                invocation.action == Invocation::Action::Common ? "--common" : "--compare A B"));
     const std::optional<Platform> platform = PlatformNamed(name);
     if (!platform)
-        return Error(Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", name));
+        return Error(
+            Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", name));
     if (IsHeadless(*platform) && invocation.action == Invocation::Action::ShowWindow)
         return Error(
             Tr("The window needs a display; --platform %1 is for --dump and --json.", name));

@@ -4,6 +4,7 @@
 // opens on. Needs no
 // display and no application object.
 
+#include "FactsOutputs.h"
 #include "Platform.h"
 
 #include <QString>
@@ -16,11 +17,10 @@ struct Invocation {
         ShowWindow,
         ShowHelp,
         ShowVersion,
-        Dump,
-        Json,
-        Compare, // files: A, and B where given (else this machine's facts)
-        Require, // files: the baseline
-        Common,  // files: every file to meet
+        PrintFacts, // in the format of output
+        Compare,    // files: A, and B where given (else this machine's facts)
+        Require,    // files: the baseline
+        Common,     // files: every file to meet
         UsageError
     };
     Action action = Action::ShowWindow;
@@ -28,8 +28,9 @@ struct Invocation {
     QString text; // help text, version line or what was wrong, for Help, Version, UsageError
     // Where the window opens or the facts are taken; none to find out.
     std::optional<Platform> platform;
-    QStringList files = {}; // for Compare, Require and Common; "-" is standard input
-    bool json = false;      // Compare: the differences as JSON
+    QStringList files = {};              // for Compare, Require and Common; "-" is standard input
+    bool json = false;                   // Compare: the differences as JSON
+    const FactsOutput* output = nullptr; // for PrintFacts: a row of FactsOutputs()
 };
 
 // Whether the action reads facts files: Compare, Require or Common.

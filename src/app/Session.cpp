@@ -1,0 +1,172 @@
+#include "Session.h"
+
+#include "Application.h"
+#include "ContextOrigin.h"
+#include "DisplayCheck.h"
+#include "FactsProbe.h"
+#include "HeadlessProbe.h"
+#include "Messages.h"
+#include "StandardOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <pwd.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr int kFailure = 1;
+
+// Without XDG_RUNTIME_DIR (as under sudo), or with it empty, Qt falls back to
+// a folder of its own, but warns about it on every run. Naming that same
+// folder beforehand keeps stderr quiet; Qt still creates it and checks that
+// it is private.
+void ChooseRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd* user = getpwuid(geteuid());
+    const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + "/runtime-" + name));
+}
+
+// A platform plugin that cannot start (eglfs without DRM, say) ends the
+// process through qFatal, which aborts: one line and Status instead.
+template <int Status>
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    std::string line = MessageText(message.simplified());
+    if (!chosen.isEmpty())
+        line = TranslatedText("Startup",
+                              "the Qt platform '%1' cannot start here (%2); the platforms "
+                              "installed: %3",
+                              QString::fromLocal8Bit(chosen), message.simplified(),
+                              InstalledPlatforms().join(", "));
+    WriteErrorLine(line);
+    std::_Exit(Status);
+}
+
+QtMessageHandler FatalMessageHandler(int troubleStatus) {
+    return troubleStatus == kAcrossMachinesTrouble ? &ExitOnFatalMessage<kAcrossMachinesTrouble>
+                                                   : &ExitOnFatalMessage<kFailure>;
+}
+
+// The EGL platform asked for, or surfaceless first and device where that fails.
+std::vector<Platform> HeadlessPlatforms(std::optional<Platform> chosen = std::nullopt) {
+    if (chosen)
+        return {*chosen};
+    return {Platform::Surfaceless, Platform::Device};
+}
+
+// Whether Qt's platform makes windows of a display; offscreen, say, does not.
+bool HasDisplayWindows() {
+    return WindowSystem().has_value();
+}
+
+// Whether the user named a display or a platform to use: a fall back to EGL
+// is then worth a word.
+bool DisplayNamed() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Whether the invocation asks for EGL without any display (--platform surfaceless or device).
+bool HeadlessChosen(const Invocation& invocation) {
+    return invocation.platform && IsHeadless(*invocation.platform);
+}
+
+// The display the invocation's --platform, or the environment, points Qt to.
+DisplayCheck CheckChosenDisplay(const Session& session) {
+    if (session.invocation.platform)
+        qputenv("QT_QPA_PLATFORM", PlatformName(*session.invocation.platform));
+    return CheckDisplay(session.arguments);
+}
+
+// Qt's application object on a display that was found usable; Qt holds its
+// own connection to it from then on.
+std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display) {
+    qInstallMessageHandler(FatalMessageHandler(session.troubleStatus));
+    auto application = std::make_unique<Application>(session.argc, session.argv);
+    display.x11Connection.reset();
+    return application;
+}
+
+// Through EGL where no display can be reached (noDisplay says why). Should
+// EGL fail too, the message ends with why there is no display and what
+// helps; where a display or a platform was named, a line on stderr says that
+// the facts come through EGL.
+GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const DisplayCheck& noDisplay) {
+    GLFacts facts;
+    try {
+        facts = ProbeHeadlessFacts(platforms);
+    } catch (const Failure& e) {
+        throw Failure("Startup", "%1, and %2", e.what(), noDisplay.problem);
+    }
+    if (DisplayNamed())
+        WriteErrorLine(TranslatedText("Startup",
+                                      "%1; the facts come through EGL without a display (%2)",
+                                      noDisplay.reasons, PlatformName(facts.origin.platform)));
+    return facts;
+}
+
+int Fail(const std::string& message) {
+    WriteErrorLine(message);
+    return kFailure;
+}
+
+// The one way facts reach standard output: it is kept for the program's own
+// text from the platform's start on (drivers may print there), under the
+// application object that the way to the facts needs: Qt's on a display,
+// the core one (for the user's locale) through EGL.
+int Deliver(const Session& session, DisplayCheck* display, const std::function<GLFacts()>& probe,
+            const FactsUse& use) {
+    const OwnStandardOutput output;
+    const std::unique_ptr<QCoreApplication> application =
+        display ? OpenApplication(session, *display)
+                : std::make_unique<QCoreApplication>(session.argc, session.argv);
+    const FactsOutcome outcome = use(probe());
+    output.Write(outcome.text);
+    return outcome.status;
+}
+
+} // namespace
+
+int TakeFacts(const Session& session, const FactsUse& use) {
+    ChooseRuntimeFolder();
+    const Invocation& invocation = session.invocation;
+    if (HeadlessChosen(invocation))
+        return Deliver(
+            session, nullptr,
+            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform)); }, use);
+    DisplayCheck display = CheckChosenDisplay(session);
+    // An explicit --platform is strict; one from the environment may fall back to EGL.
+    if (!invocation.platform && display.noDisplayReachable)
+        return Deliver(
+            session, nullptr, [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display); },
+            use);
+    if (!display.problem.empty())
+        return Fail(display.problem);
+    // From a hidden window of the display, or through EGL where Qt's platform has none.
+    return Deliver(
+        session, &display,
+        [] { return HasDisplayWindows() ? ProbeFacts() : ProbeHeadlessFacts(HeadlessPlatforms()); },
+        use);
+}
+
+int OnDisplay(const Session& session, const std::function<int(Application&)>& body) {
+    ChooseRuntimeFolder();
+    DisplayCheck display = CheckChosenDisplay(session);
+    if (!display.problem.empty())
+        return Fail(display.problem);
+    const std::unique_ptr<Application> application = OpenApplication(session, display);
+    return body(*application);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the actions of the command line share: the command line itself, and
+// the set-up of a run on this machine. Facts are taken with standard output
+// kept for the program's own text from the platform's start on, under the
+// application object the way to them needs; the window gets Qt's application
+// object on a display that was checked beforehand.
+
+#include "AcrossMachines.h"
+#include "CommandLine.h"
+
+#include <QStringList>
+#include <functional>
+
+class Application;
+
+struct Session {
+    int& argc;
+    char** argv;
+    QStringList arguments; // argv as text, the program's name first
+    Invocation invocation;
+    // How the process ends where Qt's platform cannot start: a failure, or
+    // where 1 would say "different" (--compare, --require), trouble.
+    int troubleStatus;
+};
+
+// Takes this machine's facts as the invocation asks (its --platform; from a
+// display where one can be reached, else through EGL), writes use's text on
+// standard output and returns use's status. Says on stderr and returns a
+// failure status where the display cannot be used; throws Failure where no
+// facts can be had.
+int TakeFacts(const Session& session, const FactsUse& use);
+
+// Runs body with Qt's application object on the display of the invocation's
+// --platform, or of the environment; says why on stderr and returns a failure
+// status where none can be reached.
+int OnDisplay(const Session& session, const std::function<int(Application&)>& body);
