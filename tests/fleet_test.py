@@ -200,7 +200,8 @@ def node_exporter(program, unit):
         for key, limit in facts["limits"].items():
             if isinstance(limit, list):
                 continue
-            check(value(series, "talmiro_limit", profile="compatibility", limit=key) == limit,
+            # Prometheus holds float64: a 64-bit limit arrives rounded as a double does.
+            check(value(series, "talmiro_limit", profile="compatibility", limit=key) == float(limit),
                   "limit %s differs from --json's %s" % (key, limit))
         check(value(series, "talmiro_limit", profile="compatibility", limit="line_width_range",
                     bound="max") == facts["limits"]["line_width_range"][1],
