@@ -64,8 +64,8 @@ Exit status: 0 on success, 1 when the window finds no display or no OpenGL conte
 Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein OpenGL-Kontext zu haben ist, 2 bei falschem Aufruf.</translation>
     </message>
     <message>
-        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump, --json, --compare and --require also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
-        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump, --json, --compare und --require auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
+        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump, --json, --metrics, --summary, --compare and --require also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
+        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump, --json, --metrics, --summary, --compare und --require auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
     </message>
     <message>
         <source>Unknown platform &apos;%1&apos;; choose xcb, wayland, surfaceless or device.</source>
@@ -102,6 +102,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>%1 or %2</source>
         <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>Print the facts as Prometheus series (the text exposition format that node_exporter&apos;s textfile collector reads) and exit; where no facts can be had, talmiro_collection_success 0 says so.</source>
+        <translation>Die Angaben als Prometheus-Reihen ausgeben (im Textformat, das der Textfile-Collector von node_exporter liest) und beenden; wo keine Angaben zu haben sind, sagt das talmiro_collection_success 0.</translation>
+    </message>
+    <message>
+        <source>Print one screen of the facts in German (platform, device, driver, profiles, extension counts, the first limits; with --json as JSON) and exit.</source>
+        <translation>Eine Bildschirmseite der Angaben auf Deutsch ausgeben (Plattform, Gerät, Treiber, Profile, Zahl der Erweiterungen, die wichtigsten Grenzwerte; mit --json als JSON) und beenden.</translation>
     </message>
     <message>
         <source>Unknown page &apos;%1&apos;; choose version, buffer or misc.</source>

@@ -98,12 +98,29 @@ int ShowWindow(const Session& session) {
     });
 }
 
-// An output of FactsOutputs(): this machine's facts in its format, and success.
+// An output of FactsOutputs(): this machine's facts in its format, and
+// success. Where no facts can be had and the output says so in its own terms
+// (--metrics: a failed collection is a series, not a missing file), it does
+// that beside the line on stderr.
 int PrintFacts(const Session& session) {
-    const auto format = session.invocation.output->format;
-    return TakeFacts(session, [format](const GLFacts& facts) {
+    const FactsOutput& output = *session.invocation.output;
+    const auto format = session.invocation.json ? output.jsonFormat : output.format;
+    bool printed = false;
+    const FactsUse use = [format, &printed](const GLFacts& facts) {
+        printed = true;
         return FactsOutcome{format(facts), 0};
-    });
+    };
+    if (!output.withoutFacts)
+        return TakeFacts(session, use);
+    int status = kFailure;
+    try {
+        status = TakeFacts(session, use);
+    } catch (const Failure& e) {
+        WriteErrorLine(e.what());
+    }
+    if (!printed)
+        WriteOutput(STDOUT_FILENO, output.withoutFacts());
+    return status;
 }
 
 // --compare, --require and --common.

@@ -54,8 +54,8 @@ struct Options {
     QCommandLineOption platform{
         "platform",
         Tr("Open the window, or take the facts, on <platform>: xcb or wayland; for --dump, "
-           "--json, --compare and --require also surfaceless or device (EGL without any display, "
-           "the default when no display can be reached)."),
+           "--json, --metrics, --summary, --compare and --require also surfaceless or device (EGL "
+           "without any display, the default when no display can be reached)."),
         "platform"};
     QCommandLineOption compare{
         "compare",
@@ -208,6 +208,13 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     for (qsizetype i = 0; i < options.outputs.size(); ++i)
         if (parser.isSet(options.outputs[i]))
             outputs.push_back(i);
+    // --json beside an output that has a JSON form asks for that form.
+    const qsizetype json = OutputIndex("json");
+    const bool jsonForm =
+        outputs.size() == 2 && std::count(outputs.begin(), outputs.end(), json) &&
+        FactsOutputs()[size_t(outputs[0] == json ? outputs[1] : outputs[0])].jsonFormat;
+    if (jsonForm)
+        outputs.erase(std::find(outputs.begin(), outputs.end(), json));
     if (outputs.size() > 1)
         return Error(Tr("%1 and %2 cannot be used together.",
                         OptionName(options.outputs[outputs[0]]),
@@ -226,6 +233,7 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     if (!outputs.empty()) {
         invocation.action = Action::PrintFacts;
         invocation.output = &FactsOutputs()[static_cast<size_t>(outputs.front())];
+        invocation.json = jsonForm;
     }
     return invocation;
 }

@@ -290,6 +290,8 @@ class Reader {
                 Version(key, it.value());
             else if (it.key() == "limits")
                 Limits(key, it.value());
+            else if (it.key() == "extensions")
+                continue; // a profile's own list
             else
                 Put(key, FactGroup::Versions, FactKind::Plain, it.value());
         }
@@ -328,7 +330,7 @@ void Reader::Key(const QString& key, const QJsonValue& value) {
         Limits(key, value);
     else if (key == "framebuffer")
         Framebuffer(key, value);
-    else if (key == "requested") { // the program's own request, alike everywhere
+    else if (key == "requested" || key == "collection") { // how the facts were taken
         if (!value.isObject())
             WrongType(key, value, Tr("an object"));
     } else if (key == "accelerated") {

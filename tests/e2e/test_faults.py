@@ -136,7 +136,7 @@ ROWS = [
         server=None),
     Row("window_on_surfaceless", ["--platform", "surfaceless"], 2,
         r"The window needs a display; --platform surfaceless takes the facts for --dump, --json, "
-        r"--compare or --require\. See 'talmiro --help'\.", server=None),
+        r"--summary, --metrics, --compare or --require\. See 'talmiro --help'\.", server=None),
     # A scale that leaves no screen to draw on (a ratio not finite and positive,
     # or less than a pixel of screen): one line, not a runaway or an invisible window.
     Row("scale_negative", [], 2,
