@@ -43,7 +43,9 @@ python3 bench/running_program.py --rounds "${BENCH_ROUNDS:-3}" --window "${BENCH
 
 echo
 echo "== talmiro --json beside glxinfo -l and -B (paired runs on a private Xvfb screen) =="
-python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" build-bench/talmiro
+before=()
+[ -n "${BENCH_BASELINE:-}" ] && before=(--before "$BENCH_BASELINE")
+python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" "${before[@]}" build-bench/talmiro
 
 echo
 echo "== Facts files as they grow: time per key, and memory per number of files =="

@@ -169,8 +169,10 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
     for (const LimitValue& value : expected) {
         const QJsonValue got = limits[QString::fromUtf8(value.row->key.data())];
         QJsonArray values;
-        for (double v : value.values)
-            values.append(v);
+        for (const LimitNumber& v : value.values)
+            values.append(std::holds_alternative<double>(v)
+                              ? QJsonValue(std::get<double>(v))
+                              : QJsonValue(qint64(std::get<long long>(v))));
         EXPECT_EQ(got.isArray() ? got.toArray() : QJsonArray{got}, values) << value.row->key;
     }
     for (std::string_view key : MiscPageKeys())
@@ -260,18 +262,12 @@ struct WrongUse {
 TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
     const std::map<QString, QString> noDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
     const WrongUse cases[] = {
-        {{"--bogus"}, {}, 2, "talmiro: Unknown option 'bogus'."},
+        {{"--bogus"}, {}, 2, "talmiro: Unknown option '--bogus'."},
         {{"--page", "nowhere"}, {}, 2, "talmiro: Unknown page 'nowhere'"},
         {{"--dump", "--json"}, {}, 2, "talmiro: --dump and --json cannot be used together."},
         {{"--page"}, noDisplay, 2, "talmiro: Missing value after '--page'."},
         {{}, noDisplay, 1, "talmiro: no display found"},
         {{}, {{"DISPLAY", ":4711"}}, 1, "talmiro: cannot open the X display :4711", {}, true},
-        {{"--json"},
-         {{"QT_XCB_GL_INTEGRATION", "none"}},
-         1,
-         "talmiro: Cannot create an OpenGL rendering context: ",
-         {},
-         true},
         {{"--dump"},
          {},
          1,
@@ -337,8 +333,8 @@ TEST(ProgramProcess, OwnMessagesSpeakTheLanguageOfTheLocale) {
          true},
         {{"--no-such-option"},
          2,
-         "talmiro: Unknown option 'no-such-option'. See 'talmiro --help'.\n",
-         "talmiro: Unbekannte Option 'no-such-option'. Siehe 'talmiro --help'.\n",
+         "talmiro: Unknown option '--no-such-option'. See 'talmiro --help'.\n",
+         "talmiro: Unbekannte Option '--no-such-option'. Siehe 'talmiro --help'.\n",
          false},
         {{"--page", "nowhere"},
          2,

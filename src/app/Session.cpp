@@ -7,6 +7,7 @@
 #include "HeadlessProbe.h"
 #include "IsolatedProbes.h"
 #include "Messages.h"
+#include "OpenGL12.h"
 #include "StandardOutput.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,9 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
     try {
         facts = ProbeHeadlessFacts(platforms, further);
     } catch (const Failure& e) {
+        // A display would not help a driver that cannot load.
+        if (const QString driver = OpenGL12::DriverChoiceProblem(); !driver.isEmpty())
+            throw Failure("Startup", "%1: %2", e.what(), driver);
         throw Failure("Startup", "%1, and %2", e.what(), noDisplay.problem);
     }
     if (DisplayNamed())
@@ -118,6 +122,26 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
                                       "%1; the facts come through EGL without a display (%2)",
                                       noDisplay.reasons, PlatformName(facts.origin.platform)));
     return facts;
+}
+
+// From the display the environment chose or, where it gives no context (an
+// X server of 8 bits has no visual for one), through EGL without a display,
+// as where no display can be reached, saying so.
+GLFacts FactsOfDisplayOrEgl(ProbeChannel* further) {
+    try {
+        return ProbeFacts(further);
+    } catch (const Failure& noContext) {
+        GLFacts facts;
+        try {
+            facts = ProbeHeadlessFacts(HeadlessPlatforms(), further);
+        } catch (const Failure&) {
+            throw noContext;
+        }
+        WriteErrorLine(TranslatedText("Startup",
+                                      "%1; the facts come through EGL without a display (%2)",
+                                      noContext.what(), PlatformName(facts.origin.platform)));
+        return facts;
+    }
 }
 
 int Fail(const std::string& message) {
@@ -175,9 +199,10 @@ int TakeFactsThrough(const Session& session, const FactsUse& use, ProbeChannel* 
     // From a hidden window of the display, or through EGL where Qt's platform has none.
     return Deliver(
         session, &display,
-        [further] {
-            return HasDisplayWindows() ? ProbeFacts(further)
-                                       : ProbeHeadlessFacts(HeadlessPlatforms(), further);
+        [&invocation, further] {
+            if (!HasDisplayWindows())
+                return ProbeHeadlessFacts(HeadlessPlatforms(), further);
+            return invocation.platform ? ProbeFacts(further) : FactsOfDisplayOrEgl(further);
         },
         use, isolated);
 }

@@ -83,8 +83,8 @@ QString FaultText(JsonFault fault) {
         return Tr("a hexadecimal number; JSON takes decimal ones");
     case JsonFault::IncompleteNumber:
         return Tr("an incomplete number");
-    case JsonFault::NumberTooLarge:
-        return Tr("a number too large for any limit");
+    case JsonFault::NumberOutOfRange:
+        return Tr("a number out of the range of a double");
     case JsonFault::ControlInString:
         return Tr("a control character inside a string; JSON takes escapes such as \\n");
     case JsonFault::UnknownEscape:
@@ -290,6 +290,8 @@ class Reader {
                 Version(key, it.value());
             else if (it.key() == "limits")
                 Limits(key, it.value());
+            else if (it.key() == "extensions")
+                continue; // a profile's own list
             else
                 Put(key, FactGroup::Versions, FactKind::Plain, it.value());
         }
@@ -328,7 +330,7 @@ void Reader::Key(const QString& key, const QJsonValue& value) {
         Limits(key, value);
     else if (key == "framebuffer")
         Framebuffer(key, value);
-    else if (key == "requested") { // the program's own request, alike everywhere
+    else if (key == "requested" || key == "collection") { // how the facts were taken
         if (!value.isObject())
             WrongType(key, value, Tr("an object"));
     } else if (key == "accelerated") {

@@ -108,12 +108,13 @@ std::vector<ProfileView> Profiles(const GLFacts& facts) {
                         &facts.compatibility.limits});
     ProfileView core{"core", nullptr, nullptr, std::nullopt, nullptr};
     if (facts.core)
-        core = {"core", &facts.core->version, &facts.core->shadingLanguageVersion, std::nullopt,
-                &facts.core->limits};
+        core = {"core", &facts.core->version, &facts.core->shadingLanguageVersion,
+                facts.core->extensions.size(), &facts.core->limits};
     profiles.push_back(core);
     ProfileView es{"es", nullptr, nullptr, std::nullopt, nullptr};
     if (facts.es)
-        es = {"es", &facts.es->version, &facts.es->shadingLanguageVersion, std::nullopt, nullptr};
+        es = {"es", &facts.es->version, &facts.es->shadingLanguageVersion,
+              facts.es->extensions.size(), nullptr};
     profiles.push_back(es);
     return profiles;
 }
@@ -123,14 +124,14 @@ std::vector<ProfileView> Profiles(const GLFacts& facts) {
 void AddLimit(Family& family, const std::string& profile, const LimitValue& value) {
     const std::string key(value.row->key);
     if (value.values.size() == 1) {
-        family.Add({{"profile", profile}, {"limit", key}}, value.values.front());
+        family.Add({{"profile", profile}, {"limit", key}}, AsDouble(value.values.front()));
         return;
     }
     const bool range = value.row->better == LimitBetter::Wider && value.values.size() == 2;
     for (size_t i = 0; i < value.values.size(); ++i) {
         const Labels part = range ? Labels{{"bound", i == 0 ? "min" : "max"}}
                                   : Labels{{"index", std::to_string(i)}};
-        family.Add({{"profile", profile}, {"limit", key}, part.front()}, value.values[i]);
+        family.Add({{"profile", profile}, {"limit", key}, part.front()}, AsDouble(value.values[i]));
     }
 }
 

@@ -9,26 +9,26 @@ namespace {
 
 // Each record's fields once, for writing and reading alike.
 template <typename Stream, typename Profile> void ProfileFields(Stream& s, Profile& p) {
-    s& p.version& p.shadingLanguageVersion& p.contextFlags& p.profileMask& p.limits;
+    s(p.version, p.shadingLanguageVersion, p.contextFlags, p.profileMask, p.limits, p.extensions);
 }
 
 template <typename Stream, typename Es> void EsFields(Stream& s, Es& e) {
-    s& e.version& e.shadingLanguageVersion;
+    s(e.version, e.shadingLanguageVersion, e.extensions);
 }
 
 template <typename Stream, typename Device> void EglDeviceFields(Stream& s, Device& d) {
-    s& d.software& d.drmRenderNode& d.driver& d.inUse;
+    s(d.software, d.drmRenderNode, d.driver, d.inUse);
 }
 
 template <typename Stream, typename Query> void RendererQueryFields(Stream& s, Query& q) {
-    s& q.preferredProfile& q.maxCoreVersion& q.maxCompatibilityVersion& q.maxGles1Version& q
-        .maxGles2Version;
+    s(q.preferredProfile, q.maxCoreVersion, q.maxCompatibilityVersion, q.maxGles1Version,
+      q.maxGles2Version);
 }
 
 template <typename Stream, typename Identity> void IdentityFields(Stream& s, Identity& i) {
-    s& i.accelerated& i.device.vendorId& i.device.deviceId& i.device.videoMemoryMb& i.device
-        .unifiedMemory& i.device.software& i.device.drmRenderNode& i.driver.name& i.driver
-        .version& i.rendererQuery& i.devices;
+    s(i.accelerated, i.device.vendorId, i.device.deviceId, i.device.videoMemoryMb,
+      i.device.unifiedMemory, i.device.software, i.device.drmRenderNode, i.driver.name,
+      i.driver.version, i.rendererQuery, i.devices);
 }
 
 // Writes a record's fields, each after the other.
@@ -36,16 +36,17 @@ class Writer {
   public:
     explicit Writer(QByteArray& bytes) : stream_(&bytes, QIODevice::WriteOnly) {}
 
-    template <typename T> Writer& operator&(const T& value) {
-        Put(value);
-        return *this;
-    }
+    template <typename... T> void operator()(const T&... values) { (Put(values), ...); }
 
   private:
     void Put(bool value) { stream_ << value; }
     void Put(double value) { stream_ << value; }
     void Put(long long value) { stream_ << qint64(value); }
     void Put(const std::string& text) { stream_ << QByteArray::fromStdString(text); }
+    void Put(const LimitNumber& number) {
+        Put(std::holds_alternative<double>(number));
+        std::visit([this](auto value) { Put(value); }, number);
+    }
     template <typename T> void Put(const std::optional<T>& value) {
         Put(value.has_value());
         if (value)
@@ -57,7 +58,7 @@ class Writer {
             Put(item);
     }
     // A limit travels by its key: the row is the table's own on both sides.
-    void Put(const LimitValue& value) { *this& std::string(value.row->key) & value.values; }
+    void Put(const LimitValue& value) { (*this)(std::string(value.row->key), value.values); }
     void Put(const ProfileFacts& value) { ProfileFields(*this, value); }
     void Put(const EsFacts& value) { EsFields(*this, value); }
     void Put(const EglDeviceFacts& value) { EglDeviceFields(*this, value); }
@@ -72,10 +73,7 @@ class Reader {
   public:
     explicit Reader(const QByteArray& bytes) : stream_(bytes) {}
 
-    template <typename T> Reader& operator&(T& value) {
-        Get(value);
-        return *this;
-    }
+    template <typename... T> void operator()(T&... values) { (Get(values), ...); }
 
     bool Good() const { return stream_.status() == QDataStream::Ok && stream_.atEnd(); }
 
@@ -91,6 +89,19 @@ class Reader {
         QByteArray bytes;
         stream_ >> bytes;
         text = bytes.toStdString();
+    }
+    void Get(LimitNumber& number) {
+        bool isDouble = false;
+        Get(isDouble);
+        if (isDouble)
+            number = GetValue<double>();
+        else
+            number = GetValue<long long>();
+    }
+    template <typename T> T GetValue() {
+        T value{};
+        Get(value);
+        return value;
     }
     template <typename T> void Get(std::optional<T>& value) {
         bool has = false;
@@ -111,7 +122,7 @@ class Reader {
     }
     void Get(LimitValue& value) {
         std::string key;
-        *this& key& value.values;
+        (*this)(key, value.values);
         value.row = FindLimit(key);
         if (!value.row)
             stream_.setStatus(QDataStream::ReadCorruptData);
@@ -131,11 +142,11 @@ QByteArray EncodePart(ProbePart part, const GLFacts& facts) {
     QByteArray bytes;
     Writer out(bytes);
     if (part == ProbePart::Core)
-        out& facts.core;
+        out(facts.core);
     else if (part == ProbePart::Es)
-        out& facts.es;
+        out(facts.es);
     else if (part != ProbePart::Context)
-        out& facts.identity;
+        out(facts.identity);
     return bytes;
 }
 
@@ -145,7 +156,7 @@ namespace {
 template <typename T> bool ReadInto(const QByteArray& bytes, T& target) {
     Reader in(bytes);
     T read{};
-    in& read;
+    in(read);
     if (!in.Good())
         return false;
     target = std::move(read);

@@ -1,5 +1,6 @@
 #include "FactsProbe.h"
 
+#include "Collection.h"
 #include "ContextIdentity.h"
 #include "ContextOrigin.h"
 #include "OpenGL12.h"
@@ -94,6 +95,7 @@ GLFacts ProbeFacts(ProbeChannel* further) {
         facts = QueryFacts();
         QOpenGLContext* current = QOpenGLContext::currentContext();
         facts.origin = WindowOrigin(current);
+        facts.origin.collection = CollectionNow();
         if (further)
             platform = AddIdentity(current, facts, *further);
     }

@@ -1,5 +1,6 @@
 #include "HeadlessProbe.h"
 
+#include "Collection.h"
 #include "ConfigChoice.h"
 #include "ContextIdentity.h"
 #include "EglConfigChoice.h"
@@ -211,6 +212,7 @@ GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel*
     origin.requested = request;
     origin.configId = context.ConfigId();
     origin.doubleBuffered = QueryDoubleBuffered();
+    origin.collection = CollectionNow();
     if (further) {
         const EGLDisplay display = context.Display();
         further->Run(ProbePart::Devices, facts, [&] { facts.identity = EglIdentity(display); });
