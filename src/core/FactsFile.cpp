@@ -1,5 +1,6 @@
 #include "FactsFile.h"
 
+#include "GLVersion.h"
 #include "LimitTable.h"
 #include "Messages.h"
 
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
@@ -373,20 +373,13 @@ FactsDocument ReadFactsFile(const QString& name) {
 }
 
 std::optional<QString> VersionNumber(const QString& version) {
-    static const QRegularExpression number(QStringLiteral("(\\d+)\\.(\\d+)"));
-    const QRegularExpressionMatch match = number.match(version);
-    if (!match.hasMatch())
+    const std::optional<GLVersion> parsed = ParseGLVersion(version.toStdString());
+    if (!parsed)
         return std::nullopt;
-    return match.captured(0);
+    return QString::fromStdString(parsed->text);
 }
 
 int CompareVersionNumbers(const QString& a, const QString& b) {
-    const int majorA = a.section('.', 0, 0).toInt(), majorB = b.section('.', 0, 0).toInt();
-    if (majorA != majorB)
-        return majorA < majorB ? -1 : 1;
-    QString minorA = a.section('.', 1, 1), minorB = b.section('.', 1, 1);
-    const qsizetype digits = std::max(minorA.size(), minorB.size());
-    minorA = minorA.leftJustified(digits, '0');
-    minorB = minorB.leftJustified(digits, '0');
-    return minorA < minorB ? -1 : minorA == minorB ? 0 : 1;
+    return CompareGLVersions(ParseGLVersion(a.toStdString()).value_or(GLVersion{}),
+                             ParseGLVersion(b.toStdString()).value_or(GLVersion{}));
 }

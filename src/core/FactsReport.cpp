@@ -1,6 +1,7 @@
 #include "FactsReport.h"
 
 #include "CodePage.h"
+#include "ExtensionString.h"
 #include "NumberFormat.h"
 
 #include <QJsonArray>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <type_traits>
 
 namespace {
@@ -189,23 +189,10 @@ QJsonObject ProfilesJson(const GLFacts& facts) {
     }
     QJsonValue es(QJsonValue::Null);
     if (facts.es)
-        es =
-            QJsonObject{{"version", Utf8(facts.es->version)},
-                        {"shading_language_version", Nullable(facts.es->shadingLanguageVersion)}};
+        es = QJsonObject{{"version", Utf8(facts.es->version)},
+                         {"shading_language_version", Nullable(facts.es->shadingLanguageVersion)}};
     return {{"compatibility", ProfileJson(facts.compatibility)}, {"core", core}, {"es", es}};
 }
-
-} // namespace
-
-std::vector<std::string> ExtensionNames(const std::string& extensions) {
-    std::istringstream stream(extensions);
-    std::vector<std::string> names;
-    for (std::string name; stream >> name;)
-        names.push_back(name);
-    return names;
-}
-
-namespace {
 
 // The buffer page with the request beside each granted value, and double
 // buffering, which the window's page does not show, below.

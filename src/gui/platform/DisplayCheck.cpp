@@ -1,7 +1,7 @@
 #include "DisplayCheck.h"
 
-#include "CommandLine.h"
 #include "Messages.h"
+#include "OptionList.h"
 
 #include <QCoreApplication>
 #include <QDir>
