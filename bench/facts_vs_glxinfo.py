@@ -7,9 +7,10 @@ alternating, the same number of times) and each pair gives a ratio; printed
 are the medians of wall time, CPU time (user and system) and peak RSS
 (ru_maxrss of the child) and the median and spread of the ratios. CPU time
 shows the work apart from waiting (for the X server, or for a core on a busy
-machine).
+machine). With --before, another build's --json is paired with this one's
+too: what a change to the facts costs.
 
-Usage: facts_vs_glxinfo.py [--rounds N] PROGRAM [ARGUMENTS...]
+Usage: facts_vs_glxinfo.py [--rounds N] [--before OTHER_PROGRAM] PROGRAM [ARGUMENTS...]
 """
 import argparse
 import os
@@ -74,6 +75,7 @@ def spread(values):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--before", help="another build of talmiro, paired with --json too")
     parser.add_argument("program", nargs="+")
     args = parser.parse_args()
     server, display = start_xvfb()
@@ -83,11 +85,15 @@ def main():
         env.pop("QT_QPA_PLATFORM", None)
         print("%-26s %8s %8s %9s %17s %17s %17s" % ("", "wall ms", "CPU ms", "peak MiB",
                                                     "wall ratio", "CPU ratio", "RSS ratio"))
-        for tool in (["glxinfo", "-l"], ["glxinfo", "-B"]):
+        tools = [["glxinfo", "-l"], ["glxinfo", "-B"]]
+        if args.before:
+            tools.append([args.before] + args.program[1:] + ["--json"])
+        for tool in tools:
             program = args.program + ["--json"]
             ours, theirs, wall, rss, cpu = pair(program, tool, env, args.rounds)
             name = " ".join(os.path.basename(a) if i == 0 else a for i, a in enumerate(program))
-            for label, runs in ((name, ours), (" ".join(tool), theirs)):
+            tool_name = "before: " + " ".join(tool[1:]) if tool[0] == args.before else " ".join(tool)
+            for label, runs in ((name, ours), (tool_name, theirs)):
                 print("%-26s %8.1f %8.1f %9.1f" % (
                     label, 1000 * statistics.median(r[0] for r in runs),
                     1000 * statistics.median(r[2] for r in runs),

@@ -9,7 +9,11 @@
 #  2. talmiro --json beside glxinfo -l (the same work: compatibility, core and
 #     ES contexts, the limits) and glxinfo -B, paired: wall time and peak RSS
 #     and their ratios (bench/facts_vs_glxinfo.py, BENCH_FACTS_ROUNDS pairs);
-#  3. the micro view: the frame loop of talmiro_bench, frames rendered back to
+#  3. facts files as they grow: --common, --compare and --require of files
+#     with up to 500,000 limit keys (CPU time per key and its ratio to the
+#     smallest file's: linear time shows as ratios near 1), and the peak RSS
+#     of --common over 10 to 5,000 files (bench/facts_files.py);
+#  4. the micro view: the frame loop of talmiro_bench, frames rendered back to
 #     back, with glibc's malloc thresholds pinned to their defaults (a loop
 #     that allocates and frees large blocks would otherwise raise them and
 #     hide what a fresh program pays for memory given back and faulted in).
@@ -39,7 +43,13 @@ python3 bench/running_program.py --rounds "${BENCH_ROUNDS:-3}" --window "${BENCH
 
 echo
 echo "== talmiro --json beside glxinfo -l and -B (paired runs on a private Xvfb screen) =="
-python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" build-bench/talmiro
+before=()
+[ -n "${BENCH_BASELINE:-}" ] && before=(--before "$BENCH_BASELINE")
+python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" "${before[@]}" build-bench/talmiro
+
+echo
+echo "== Facts files as they grow: time per key, and memory per number of files =="
+python3 bench/facts_files.py --rounds "${BENCH_FILES_ROUNDS:-3}" "${builds[@]}"
 
 echo
 echo "== Micro view: frames back to back (malloc thresholds pinned to glibc's defaults) =="

@@ -169,8 +169,10 @@ TEST_F(FactsOfTheProgram, JsonHasEveryKeyAndTheWindowsFacts) {
     for (const LimitValue& value : expected) {
         const QJsonValue got = limits[QString::fromUtf8(value.row->key.data())];
         QJsonArray values;
-        for (double v : value.values)
-            values.append(v);
+        for (const LimitNumber& v : value.values)
+            values.append(std::holds_alternative<double>(v)
+                              ? QJsonValue(std::get<double>(v))
+                              : QJsonValue(qint64(std::get<long long>(v))));
         EXPECT_EQ(got.isArray() ? got.toArray() : QJsonArray{got}, values) << value.row->key;
     }
     for (std::string_view key : MiscPageKeys())

@@ -103,8 +103,12 @@ TEST(ParseFacts, BadInputGetsOneLineNamingFileAndFault) {
     const BadInput cases[] = {
         {"empty", "", "a.json: empty; expected a JSON object"},
         {"blank", " \n", "a.json: empty; expected a JSON object"},
-        {"not JSON", "schema_version: 2\n", "a.json: not JSON (near line 1, column 2)"},
-        {"not JSON later", "{\"a\": 1,\n \"b\": nope}", "a.json: not JSON (near line 2, column 9)"},
+        {"not JSON", "schema_version: 2\n",
+         "a.json: not JSON at line 1, column 1: expected a value: a string, a number, an object, "
+         "an array, true, false or null"},
+        {"not JSON later", "{\"a\": 1,\n \"b\": nope}",
+         "a.json: not JSON at line 2, column 7: expected a value: a string, a number, an object, "
+         "an array, true, false or null"},
         {"truncated", machine.left(machine.size() / 2),
          "a.json: the JSON ends before it is complete (a truncated file?)"},
         {"truncated in a string", "{\"vendor\": \"Me",
@@ -112,6 +116,15 @@ TEST(ParseFacts, BadInputGetsOneLineNamingFileAndFault) {
         {"not UTF-8", "{\"schema_version\": 2, \"vendor\": \"M\xE9sa\"}",
          "a.json: holds bytes that are not UTF-8"},
         {"array", "[1, 2]", "a.json: holds no JSON object"},
+        {"a bare number", "2", "a.json: holds no JSON object"},
+        {"a limit key with a dot", "{\"schema_version\": 2, \"limits\": {\"a.b\": 1}}",
+         "a.json: 'limits' holds the key \"a.b\"; no key of the facts has a dot"},
+        {"a profile named with a dot",
+         "{\"schema_version\": 2, \"profiles\": {\"my.core\": {\"version\": \"4.5\"}}}",
+         "a.json: 'profiles' holds the key \"my.core\"; no key of the facts has a dot"},
+        {"control characters in a key",
+         "{\"schema_version\": 2, \"limits\": {\"\\u001b[2J\\n\": \"x\"}}",
+         "a.json: 'limits.\\x1b[2J\\x0a' is a string; expected a number or an array of numbers"},
         {"no schema version", "{}", "a.json: no schema_version; expected 1 or 2"},
         {"schema version 3", "{\"schema_version\": 3}",
          "a.json: schema_version 3; expected 1 or 2"},
@@ -150,6 +163,66 @@ TEST(ParseFacts, BadInputGetsOneLineNamingFileAndFault) {
     };
     for (const BadInput& c : cases)
         EXPECT_EQ(ParseError(c.bytes), c.message) << c.what;
+}
+
+// Each fault of syntax: what is wrong and where, a truncation only where the
+// text ends inside a value.
+TEST(ParseFacts, SyntaxErrorsSayWhatAndWhere) {
+    const std::pair<QByteArray, std::string> cases[] = {
+        {"{\"a\": 1 \"b\": 2}", "line 1, column 9: expected ',' or '}'"},
+        {"{\"a\": 1,}", "line 1, column 9: a comma with no value after it"},
+        {"{\"a\": [1, 2,]}", "line 1, column 13: a comma with no value after it"},
+        {"{\"a\": [1 2]}", "line 1, column 10: expected ',' or ']'"},
+        {"{\"a\": [1]]}", "line 1, column 10: expected ',' or '}'"},
+        {"{a: 1}", "line 1, column 2: a key must be a string in double quotes"},
+        {"{'a': 1}", "line 1, column 2: single quotes; JSON takes double quotes"},
+        {"{\"a\": 'x'}", "line 1, column 7: single quotes; JSON takes double quotes"},
+        {"{\"a\" 1}", "line 1, column 6: expected ':' after the key"},
+        {"{\"a\": 0x10}", "line 1, column 7: a hexadecimal number; JSON takes decimal ones"},
+        {"{\"a\": 016384}", "line 1, column 7: a number with a leading zero"},
+        {"{\"a\": -016384}", "line 1, column 7: a number with a leading zero"},
+        {"{\"a\": 1.}", "line 1, column 7: an incomplete number"},
+        {"{\"a\": 1e400}", "line 1, column 7: a number too large for any limit"},
+        {"{\"a\": +1}", "line 1, column 7: expected a value: a string, a number, an object, an "
+                        "array, true, false or null"},
+        {"{\"a\": tru}", "line 1, column 7: expected a value: a string, a number, an object, an "
+                         "array, true, false or null"},
+        {"{\"a\": \"x\ty\"}", "line 1, column 9: a control character inside a string; JSON takes "
+                              "escapes such as \\n"},
+        {"{\"a\": \"x\\qy\"}", "line 1, column 9: an escape that JSON does not know"},
+        {"{\"a\": \"\\u12x4\"}", "line 1, column 8: an escape that JSON does not know"},
+        {"{\"a\": 1}]", "line 1, column 9: more text after the end of the JSON"},
+        {"{}\n{}", "line 2, column 1: more text after the end of the JSON"},
+        // Lines count from 1, columns in characters.
+        {"{\n  \"a\": 1\n  \"b\": 2\n}", "line 3, column 3: expected ',' or '}'"},
+        {"{\"\xC3\xA4\xC3\xB6\": 1 2}", "line 1, column 10: expected ',' or '}'"},
+        {QByteArray(600, '['), "line 1, column 513: nested deeper than 512 levels"},
+        {QByteArray(1000000, '['), "line 1, column 513: nested deeper than 512 levels"},
+    };
+    for (const auto& [bytes, where] : cases)
+        EXPECT_EQ(ParseError(bytes), "a.json: not JSON at " + where)
+            << bytes.left(40).toStdString();
+    const QByteArray truncated[] = {
+        "{",         "{\"a\"",     "{\"a\":",    "{\"a\": 1",     "{\"a\": 1,",      "{\"a\": [1,",
+        "{\"a\": -", "{\"a\": 1e", "{\"a\": tr", "{\"a\": \"x\\", "{\"a\": \"\\u12", "{\"a\": nul"};
+    for (const QByteArray& bytes : truncated)
+        EXPECT_EQ(ParseError(bytes),
+                  "a.json: the JSON ends before it is complete (a truncated file?)")
+            << bytes.toStdString();
+    // A byte order mark, as some editors write one, is no fault.
+    EXPECT_EQ(ParseError("\xEF\xBB\xBF{\"schema_version\": 2}"), "");
+}
+
+TEST(ParseFacts, InputInMessagesIsEscaped) {
+    try {
+        ParseFacts("{}", "evil\x1b[31m\nname.json");
+        FAIL() << "accepted";
+    } catch (const FactsFileError& e) {
+        EXPECT_STREQ(e.what(), "evil\\x1b[31m\\x0aname.json: no schema_version; expected 1 or 2");
+    }
+    EXPECT_EQ(ParseError(MachineWith("profiles.core.version", "\u202efour")),
+              "a.json: 'profiles.core.version' is \"\\u202efour\", which holds no version number "
+              "like 4.5");
 }
 
 TEST(ParseFacts, MessagesInGerman) {
@@ -199,6 +272,13 @@ TEST(VersionNumber, LeadingMajorMinorOfEveryKind) {
     EXPECT_LT(CompareVersionNumbers("4.50", "4.6"), 0);
     EXPECT_GT(CompareVersionNumbers("10.0", "9.9"), 0);
     EXPECT_LT(CompareVersionNumbers("3.3", "4.0"), 0);
+    // Numbers beyond an int compare by their value, not as what they wrap to.
+    EXPECT_GT(CompareVersionNumbers("9999999999.0", "4.5"), 0);
+    EXPECT_GT(CompareVersionNumbers("4294967300.0", "4.6"), 0);
+    EXPECT_GT(CompareVersionNumbers("100000000000000000000.1", "99999999999999999999.9"), 0);
+    EXPECT_EQ(CompareVersionNumbers("04.5", "4.5"), 0);
+    // Digits of other scripts are no version number.
+    EXPECT_EQ(VersionNumber("\u0664.\u0665"), std::nullopt);
 }
 
 } // namespace

@@ -35,6 +35,7 @@ GLFacts SampleFacts() {
     requested.doubleBuffered = true;
     facts.origin.doubleBuffered = false;
     facts.origin.configId = 25;
+    facts.origin.collection = {"1.2.3", "werkbank", "2026-12-15T20:31:13Z", "6.1.0-18-amd64"};
     return facts;
 }
 
@@ -102,14 +103,16 @@ GLFacts IdentifiedFacts() {
     core.shadingLanguageVersion = "4.50";
     core.contextFlags = {"forward_compatible", "debug"};
     core.profileMask = {"core"};
-    core.limits = {{FindLimit("max_viewport_dims"), {16384, 8192}},
+    core.limits = {{FindLimit("max_viewport_dims"), {16384LL, 8192LL}},
                    {FindLimit("point_size_granularity"), {0.125}}};
+    core.extensions = {"GL_ARB_gpu_shader_int64", "GL_KHR_debug"};
     facts.core = core;
     return facts;
 }
 
 // Below the pages: device and driver ("unbekannt" where the platform does
-// not tell), the renderer query, the EGL devices, the profiles and the limits.
+// not tell), the renderer query, the EGL devices, the profiles with their own
+// extensions, the limits, and where and when the facts were collected.
 const char* const kAddedSections = R"(
 Gerät und Treiber
 Hardwarebeschleunigt: nein
@@ -143,6 +146,8 @@ Version:                  4.5 (Core Profile) Mesa 22.3.6
 Shading-Language-Version: 4.50
 Kontext-Flags:            forward_compatible debug
 Profilmaske:              core
+Erweiterungen:            GL_ARB_gpu_shader_int64
+                          GL_KHR_debug
 
 OpenGL ES
 Version: nicht verfügbar
@@ -158,6 +163,12 @@ GL_AUX_BUFFERS                0
 Grenzwerte Kernprofil
 GL_MAX_VIEWPORT_DIMS      16384     8192
 GL_POINT_SIZE_GRANULARITY 0,125
+
+Erhoben
+Programmversion: 1.2.3
+Rechner:         werkbank
+Zeit (UTC):      2026-12-15T20:31:13Z
+Kernel:          6.1.0-18-amd64
 )";
 
 TEST(DumpText, AfterThePagesDeviceDriverProfilesAndLimits) {
@@ -233,10 +244,14 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(SampleFacts())), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
-    EXPECT_EQ(root.keys(), (QStringList{"accelerated", "device", "devices", "driver", "extensions",
-                                        "framebuffer", "limits", "platform", "profiles", "renderer",
-                                        "renderer_query", "requested", "schema_version", "surface",
-                                        "vendor", "version"}));
+    EXPECT_EQ(root.keys(), (QStringList{"accelerated", "collection", "device", "devices", "driver",
+                                        "extensions", "framebuffer", "limits", "platform",
+                                        "profiles", "renderer", "renderer_query", "requested",
+                                        "schema_version", "surface", "vendor", "version"}));
+    EXPECT_EQ(root["collection"].toObject(), (QJsonObject{{"program_version", "1.2.3"},
+                                                          {"host", "werkbank"},
+                                                          {"time", "2026-12-15T20:31:13Z"},
+                                                          {"kernel_release", "6.1.0-18-amd64"}}));
     EXPECT_EQ(root["schema_version"].toInt(), 2);
     EXPECT_EQ(root["platform"].toString(), "surfaceless");
     EXPECT_EQ(root["surface"].toString(), "pbuffer");
@@ -301,6 +316,21 @@ TEST(JsonText, FloatsKeepTheirWidenedValue) {
     EXPECT_EQ(limits["line_width_granularity"].toDouble(), static_cast<double>(0.1f));
 }
 
+// 64-bit limits as the driver gave them, digit for digit: a double would
+// make 9223372034707292160 of the timeout.
+TEST(JsonText, IntegersBeyondIntAndDoubleStayExact) {
+    GLFacts facts;
+    facts.compatibility.limits = {
+        {FindLimit("max_element_index"), {4294967295LL}},
+        {FindLimit("max_server_wait_timeout"), {9223372034707292159LL}},
+        {FindLimit("max_viewport_dims"), {16384LL, 9223372036854775807LL}}};
+    const std::string text = JsonText(facts);
+    for (const char* written :
+         {"\"max_element_index\": 4294967295", "\"max_server_wait_timeout\": 9223372034707292159",
+          "9223372036854775807"})
+        EXPECT_NE(text.find(written), std::string::npos) << written << "\n" << text;
+}
+
 TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(SampleFacts()))).object();
@@ -318,7 +348,7 @@ TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
 
 TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
     GLFacts facts = IdentifiedFacts();
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_EXT_blend_minmax"}};
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts))).object();
     EXPECT_EQ(root["accelerated"], QJsonValue(false));
@@ -348,12 +378,15 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
                            {"profile_mask", QJsonArray{"compatibility"}}}));
     const QJsonObject core = profiles["core"].toObject();
     EXPECT_EQ(core["context_flags"].toArray(), (QJsonArray{"forward_compatible", "debug"}));
+    EXPECT_EQ(core["extensions"].toArray(),
+              (QJsonArray{"GL_ARB_gpu_shader_int64", "GL_KHR_debug"}));
     EXPECT_EQ(core["limits"].toObject(),
               (QJsonObject{{"max_viewport_dims", QJsonArray{16384, 8192}},
                            {"point_size_granularity", 0.125}}));
     EXPECT_EQ(profiles["es"].toObject(),
               (QJsonObject{{"version", "OpenGL ES 3.2 Mesa 22.3.6"},
-                           {"shading_language_version", QJsonValue::Null}}));
+                           {"shading_language_version", QJsonValue::Null},
+                           {"extensions", QJsonArray{"GL_EXT_blend_minmax"}}}));
     // The top-level limits are the compatibility context's, not the core one's.
     EXPECT_TRUE(root["limits"].toObject().contains("max_lights"));
     EXPECT_FALSE(root["limits"].toObject().contains("max_viewport_dims"));

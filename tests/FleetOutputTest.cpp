@@ -13,8 +13,14 @@
 
 namespace {
 
-LimitValue Limit(std::string_view key, std::vector<double> values) {
-    return {FindLimit(key), std::move(values)};
+// The values as the row's type has them: integers whole, floats widened.
+LimitValue Limit(std::string_view key, const std::vector<double>& values) {
+    const LimitRow* row = FindLimit(key);
+    LimitValue value{row, {}};
+    for (double v : values)
+        value.values.push_back(row->type == LimitType::Float ? LimitNumber(v)
+                                                             : LimitNumber((long long)v));
+    return value;
 }
 
 // A machine as X11 tells it: a renderer string that needs escaping in a
@@ -213,7 +219,7 @@ TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
 
 TEST(SummaryJson, TheSameSubsetUnderTheKeysOfJson) {
     GLFacts facts = SampleFacts();
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {}};
     const QJsonObject summary =
         QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts))).object();
     EXPECT_EQ(summary["platform"].toString(), "xcb");

@@ -1,5 +1,6 @@
 #include "GLVersion.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,16 +9,18 @@ TEST(ParseGLVersion, TheFirstMajorMinorWhereverItStands) {
     const struct {
         const char* text;
         const char* version; // as written; null for none
-        int major;
         double value;
+        int tableNumber;
     } cases[] = {
-        {"4.5 (Core Profile) Mesa 22.3.6", "4.5", 4, 4.5},
-        {"OpenGL ES 3.2 Mesa 22.3.6", "3.2", 3, 3.2},
-        {"OpenGL ES-CM 1.1 Mesa 22.3.6", "1.1", 1, 1.1},
-        {"OpenGL ES GLSL ES 3.20", "3.20", 3, 3.2},
-        {"1.10 NVIDIA via Cg compiler", "1.10", 1, 1.1},
-        {"10.0 future", "10.0", 10, 10.0}, // two digits, as a later major would have
-        {"v12a4.6", "4.6", 4, 4.6},        // "12" has no dot after it
+        {"4.5 (Core Profile) Mesa 22.3.6", "4.5", 4.5, 45},
+        {"OpenGL ES 3.2 Mesa 22.3.6", "3.2", 3.2, 32},
+        {"OpenGL ES-CM 1.1 Mesa 22.3.6", "1.1", 1.1, 11},
+        {"OpenGL ES GLSL ES 3.20", "3.20", 3.2, 32},
+        {"1.10 NVIDIA via Cg compiler", "1.10", 1.1, 11},
+        {"10.0 future", "10.0", 10.0, 100}, // two digits, as a later major would have
+        {"v12a4.6", "4.6", 4.6, 46},        // "12" has no dot after it
+        {"99999999999.1", "99999999999.1", 99999999999.1, (INT_MAX / 10 - 1) * 10 + 1},
+        {"\u0664.\u0665", nullptr, 0, 0}, // digits of another script
         {"4.", nullptr, 0, 0},
         {"4", nullptr, 0, 0},
         {"x.y", nullptr, 0, 0},
@@ -30,8 +33,8 @@ TEST(ParseGLVersion, TheFirstMajorMinorWhereverItStands) {
         if (!version)
             continue;
         EXPECT_EQ(version->text, c.version);
-        EXPECT_EQ(version->major, c.major);
         EXPECT_DOUBLE_EQ(version->Value(), c.value);
+        EXPECT_EQ(version->TableNumber(), c.tableNumber);
     }
 }
 

@@ -24,7 +24,10 @@ QString Key(const LimitRow& row) {
 LimitValues EveryRow() {
     LimitValues limits;
     for (const LimitRow& row : LimitTable())
-        limits.push_back({&row, std::vector<double>(size_t(row.count), 2.0)});
+        limits.push_back(
+            {&row, std::vector<LimitNumber>(size_t(row.count), row.type == LimitType::Float
+                                                                   ? LimitNumber(2.0)
+                                                                   : LimitNumber(2LL))});
     return limits;
 }
 

@@ -260,6 +260,18 @@ TEST(Shortfalls, OneLinePerWhatTheMachineLacks) {
          with({{"version", "4.6"}}),
          {"profiles.compatibility.version is \"4.5 (Compatibility Profile) Mesa 22.3.6\"; the "
           "baseline needs \"4.6\" or higher"}},
+        {"a version beyond any int",
+         with({{"profiles.core.version", "9999999999.0"}}),
+         {"profiles.core.version is \"4.5 (Core Profile) Mesa 22.3.6\"; the baseline needs "
+          "\"9999999999.0\" or higher"}},
+        {"a version that wraps to a lower one in 32 bits",
+         with({{"profiles.core.version", "4294967300.0"}}),
+         {"profiles.core.version is \"4.5 (Core Profile) Mesa 22.3.6\"; the baseline needs "
+          "\"4294967300.0\" or higher"}},
+        {"extension names and keys with control characters",
+         with({{"extensions", QJsonArray{"\x1b[31mRED", "GL_a\nGL_b"}}, {"limits.\x1b[2J", 1}}),
+         {"extension \\x1b[31mRED is missing", "extension GL_a\\x0aGL_b is missing",
+          "limits.\\x1b[2J is not reported here; the baseline needs 1"}},
         {"accelerated not needed", with({{"accelerated", false}}), {}},
         {"what a machine is goes unchecked",
          with({{"renderer", "AMD"}, {"device.vendor_id", 4098}, {"framebuffer.stencil", 16}}),
@@ -269,6 +281,51 @@ TEST(Shortfalls, OneLinePerWhatTheMachineLacks) {
     for (const RequireCase& c : cases)
         EXPECT_EQ(Shortfalls(Document(c.baseline, "baseline.json"), machine), c.shortfalls)
             << c.what;
+}
+
+// The driver's 0.1f reads as 0.10000000149011612; a baseline writes 0.1.
+TEST(Shortfalls, FloatLimitsCompareAtTheGLsPrecision) {
+    QJsonObject machine = Fixture("machine.json");
+    Set(machine, "limits.line_width_granularity", 0.10000000149011612);
+    Set(machine, "limits.line_width_range", QJsonArray{0.10000000149011612, 255});
+    Set(machine, "limits.max_texture_size", 16777217);
+    const FactsDocument facts = Document(machine, "machine");
+    const std::pair<QJsonObject, QStringList> cases[] = {
+        {QJsonObject{{"line_width_granularity", 0.1}}, {}},
+        {QJsonObject{{"line_width_range", QJsonArray{0.1, 255}}}, {}},
+        {QJsonObject{{"line_width_granularity", 0.0999999}},
+         {"limits.line_width_granularity is 0.10000000149011612; the baseline needs at most "
+          "0.0999999"}},
+        // An integer limit is no float: 2^24 + 1 stays above 2^24.
+        {QJsonObject{{"max_texture_size", 16777216}}, {}},
+        {QJsonObject{{"max_texture_size", 16777218}},
+         {"limits.max_texture_size is 16777217; the baseline needs at least 16777218"}},
+    };
+    for (const auto& [limits, shortfalls] : cases)
+        EXPECT_EQ(Shortfalls(Document(QJsonObject{{"schema_version", 2}, {"limits", limits}},
+                                      "baseline.json"),
+                             facts),
+                  shortfalls)
+            << QJsonDocument(limits).toJson(QJsonDocument::Compact).toStdString();
+    QJsonObject written = machine;
+    Set(written, "limits.line_width_granularity", 0.1);
+    EXPECT_TRUE(Compare(Document(written, "a.json"), facts).Same());
+    Set(written, "limits.max_texture_size", 16777216);
+    EXPECT_FALSE(Compare(Document(written, "a.json"), facts).Same());
+}
+
+TEST(Compare, InputIsPrintedEscapedOneLineEach) {
+    QJsonObject a = Fixture("machine.json");
+    Set(a, "extensions", QJsonArray{"GL_EXT_abgr", "\x1b[31mRED", "GL_a\nGL_b"});
+    Set(a, "renderer", "llvmpipe\u2028\u202e");
+    const std::string text = ComparisonText(
+        Compare(Document(a, "a\x1b]0;title\x07.json"), Document(Fixture("machine.json"), "b")));
+    EXPECT_EQ(text, "A: a\\x1b]0;title\\x07.json\nB: b\n"
+                    "Device and driver:\n"
+                    "  renderer: A \"llvmpipe\\u2028\\u202e\", B \"llvmpipe (LLVM 15.0.6, 256 "
+                    "bits)\"\n"
+                    "Extensions only in A:\n  \\x1b[31mRED\n  GL_a\\x0aGL_b\n"
+                    "Extensions only in B:\n  GL_ARB_multisample\n  GL_ARB_compute_shader\n");
 }
 
 TEST(Shortfalls, AMissingProfileIsOneLine) {
@@ -321,6 +378,45 @@ TEST(CommonBaseline, WeakestOfEachAndWhatAllOffer) {
         ParseFacts(QByteArray::fromStdString(BaselineJson(common)), "common");
     for (const FactsDocument& machine : machines)
         EXPECT_EQ(Shortfalls(baseline, machine), QStringList()) << machine.source.toStdString();
+}
+
+// Keys the table does not know, in any number: each comes back exactly as
+// it went in, and the baseline reads back as one that every machine meets.
+TEST(CommonBaseline, KeysRoundTripExactly) {
+    QJsonObject machine = Fixture("machine.json");
+    QJsonObject limits = machine["limits"].toObject();
+    for (int i = 0; i < 2000; ++i)
+        limits.insert(QStringLiteral("vendor_limit_%1").arg(i), i);
+    for (const char* key : {"", "\xC3\xA4", "with space", "\x1b[31m"})
+        limits.insert(QString::fromUtf8(key), 1);
+    machine["limits"] = limits;
+    const FactsDocument document = Document(machine, "a.json");
+    const QJsonObject common = CommonBaseline({document, document});
+    EXPECT_EQ(common["limits"].toObject(), limits);
+    const FactsDocument baseline =
+        ParseFacts(QByteArray::fromStdString(BaselineJson(common)), "common");
+    EXPECT_EQ(Shortfalls(baseline, document), QStringList());
+}
+
+TEST(CommonBaseline, AddedOneByOneAsAll) {
+    QJsonObject weaker = Fixture("machine.json");
+    Set(weaker, "limits.max_lights", 4);
+    Set(weaker, "limits.line_width_range", QJsonArray{0.5, 10});
+    Set(weaker, "profiles.core.version", "4.3 (Core Profile) Mesa 20.3.5");
+    QJsonObject other = Fixture("machine.json");
+    Set(other, "limits.line_width_range", QJsonArray{2, 300});
+    Set(other, "extensions", QJsonArray{"GL_EXT_abgr"});
+    const std::vector<FactsDocument> machines{Document(Fixture("machine.json"), "a"),
+                                              Document(weaker, "b"), Document(other, "c")};
+    RunningBaseline running;
+    for (const FactsDocument& machine : machines)
+        running.Add(machine);
+    const QJsonObject common = running.Json();
+    EXPECT_EQ(common["limits"]["line_width_range"], (QJsonArray{2, 10}));
+    EXPECT_EQ(common["limits"]["max_lights"], 4);
+    EXPECT_EQ(common["profiles"]["core"]["version"], "4.3");
+    EXPECT_EQ(common["extensions"], QJsonArray{"GL_EXT_abgr"});
+    EXPECT_EQ(RunningBaseline().Json(), (QJsonObject{{"schema_version", 2}}));
 }
 
 TEST(CommonBaseline, AcrossSchemaVersionsAndOfOneFile) {

@@ -70,3 +70,32 @@ TEST(Messages, AFailureCarriesItsMessageInTheUsersLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+// Whatever came from input stays on its line and cannot drive a terminal;
+// letters of every script stay as they are.
+TEST(Printable, EscapesWhatATerminalWouldActOn) {
+    const std::pair<QString, QString> cases[] = {
+        {"GL_ARB_multisample", "GL_ARB_multisample"},
+        {QString::fromUtf8("Grenzwerte \xC3\xA4\xC3\xB6 \xE6\x97\xA5\xE6\x9C\xAC"),
+         QString::fromUtf8("Grenzwerte \xC3\xA4\xC3\xB6 \xE6\x97\xA5\xE6\x9C\xAC")},
+        {"\x1b[31mRED", "\\x1b[31mRED"},
+        {"a\nb\rc\td", "a\\x0ab\\x0dc\\x09d"},
+        {"del\x7f", "del\\x7f"},
+        {QString(QChar(0x9B)) + "2J", "\\x9b2J"}, // C1 control sequence introducer
+        {QString::fromUtf8("\xE2\x80\xAE"
+                           "abc"),
+         "\\u202eabc"}, // right-to-left override
+        {QString::fromUtf8("a\xE2\x80\xA8"
+                           "b"),
+         "a\\u2028b"},                              // line separator
+        {QString(QChar(0xD800)) + "x", "\\ud800x"}, // half a surrogate pair
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80")}, // a pair
+        {QString::fromUtf8("\xF3\xA0\x80\x81"), "\\U000e0001"}, // an invisible tag
+    };
+    for (const auto& [text, printed] : cases)
+        EXPECT_EQ(Printable(text), printed) << text.toStdString();
+}
+
+} // namespace

@@ -15,13 +15,13 @@ struct MiscValues {
 };
 
 inline LimitValues MiscLimits(const MiscValues& m) {
-    const auto value = [](const char* key, std::initializer_list<double> values) {
+    const auto value = [](const char* key, std::initializer_list<LimitNumber> values) {
         return LimitValue{FindLimit(key), values};
     };
-    return {value("line_width_range", {m.lineWidthRange[0], m.lineWidthRange[1]}),
-            value("line_width_granularity", {m.lineWidthGranularity}),
-            value("max_lights", {double(m.maxLights)}),
-            value("max_modelview_stack_depth", {double(m.maxModelviewStackDepth)}),
-            value("max_projection_stack_depth", {double(m.maxProjectionStackDepth)}),
-            value("aux_buffers", {double(m.auxBuffers)})};
+    return {value("line_width_range", {double(m.lineWidthRange[0]), double(m.lineWidthRange[1])}),
+            value("line_width_granularity", {double(m.lineWidthGranularity)}),
+            value("max_lights", {(long long)m.maxLights}),
+            value("max_modelview_stack_depth", {(long long)m.maxModelviewStackDepth}),
+            value("max_projection_stack_depth", {(long long)m.maxProjectionStackDepth}),
+            value("aux_buffers", {(long long)m.auxBuffers})};
 }

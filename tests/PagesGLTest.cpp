@@ -186,7 +186,7 @@ TEST_F(PagesOnScreen, LimitQueriesLeaveNoErrorBehindAndLoseNoRow) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     ASSERT_EQ(limits.size(), 2u);
     EXPECT_EQ(limits[0].row, textureSize);
-    EXPECT_GE(limits[0].values.at(0), 1024.0);
+    EXPECT_GE(std::get<long long>(limits[0].values.at(0)), 1024);
     EXPECT_EQ(limits[1].row, viewport);
     EXPECT_EQ(limits[1].values.size(), 2u);
 
@@ -199,8 +199,8 @@ TEST_F(PagesOnScreen, LimitQueriesLeaveNoErrorBehindAndLoseNoRow) {
     }
     const LimitValue* workGroups = FindValue(supported, "max_compute_work_group_count");
     ASSERT_NE(workGroups, nullptr);
-    for (double count : workGroups->values)
-        EXPECT_GE(count, 65535.0);
+    for (const LimitNumber& count : workGroups->values)
+        EXPECT_GE(std::get<long long>(count), 65535);
 }
 
 TEST(PagesWide, HeadlineAboveTheTopEdgeIsGoneWhileTheFirstRowStays) {

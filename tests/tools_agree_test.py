@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Compares what talmiro --json reports with what the usual tools report on the
 same machine: glxinfo -B and -l (the renderer query, the core, compatibility
-and ES contexts, every limit of both desktop contexts) and eglinfo (the EGL
-driver, every EGL device and what it tells). A value the tool does not show is
-not compared; a value both show must be equal.
+and ES contexts with their extension lists, every limit of both desktop
+contexts) and eglinfo (the EGL driver, every EGL device and what it tells).
+A value the tool does not show is not compared; a value both show must be
+equal. glxinfo reads 64-bit limits with glGetIntegerv, which clamps them: those
+are compared with glGetInteger64v asked here, through EGL without a display.
+On X11 each of Mesa's drivers is asked in turn: llvmpipe, softpipe and zink
+(over lavapipe).
 
 Usage: tools_agree_test.py PROGRAM x11|wayland|no-display
 """
+import ctypes
 import json
 import os
 import re
@@ -24,6 +29,50 @@ ALIASES = {
 }
 # Limits glxinfo asks of the ARB assembly programs (glGetProgramivARB, per target): not table rows.
 PROGRAM_LIMIT = re.compile(r"^GL_MAX_PROGRAM_")
+# Limits the GL defines as 64-bit, by key and enum.
+WIDE_LIMITS = {"max_element_index": 0x8D6B, "max_server_wait_timeout": 0x9111,
+               "max_shader_storage_block_size": 0x90DE, "max_uniform_block_size": 0x8A30,
+               "max_texture_buffer_size": 0x8C2B}
+DRIVERS = {"llvmpipe": {}, "softpipe": {"GALLIUM_DRIVER": "softpipe"},
+           "zink": {"GALLIUM_DRIVER": "zink", "LIBGL_ALWAYS_SOFTWARE": "1"}}
+
+
+def integer64(keys):
+    """Each limit of keys as glGetInteger64v gives it in a compatibility context
+    made through EGL on Mesa's surfaceless platform."""
+    egl = ctypes.CDLL("libEGL.so.1")
+    egl.eglGetProcAddress.restype = ctypes.c_void_p
+    egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
+    pointer = ctypes.c_void_p
+    get_display = ctypes.CFUNCTYPE(pointer, ctypes.c_uint, pointer, pointer)(
+        egl.eglGetProcAddress(b"eglGetPlatformDisplayEXT"))
+    display = get_display(0x31DD, None, None)  # EGL_PLATFORM_SURFACELESS_MESA
+    egl.eglInitialize.argtypes = [pointer] * 3
+    egl.eglChooseConfig.argtypes = [pointer, pointer, pointer, ctypes.c_int, pointer]
+    egl.eglCreateContext.restype = pointer
+    egl.eglCreateContext.argtypes = [pointer] * 4
+    egl.eglMakeCurrent.argtypes = [pointer] * 4
+    egl.eglDestroyContext.argtypes = [pointer] * 2
+    egl.eglTerminate.argtypes = [pointer]
+    if not egl.eglInitialize(display, None, None) or not egl.eglBindAPI(0x30A2):  # EGL_OPENGL_API
+        raise SystemExit("EGL without a display cannot be had here")
+    wanted = (ctypes.c_int * 3)(0x3040, 0x0008, 0x3038)  # EGL_RENDERABLE_TYPE: EGL_OPENGL_BIT
+    config, count = pointer(), ctypes.c_int()
+    egl.eglChooseConfig(display, wanted, ctypes.byref(config), 1, ctypes.byref(count))
+    context = egl.eglCreateContext(display, config, None, None)
+    if not context or not egl.eglMakeCurrent(display, None, None, context):
+        raise SystemExit("no surfaceless OpenGL context through EGL")
+    get = ctypes.CFUNCTYPE(None, ctypes.c_uint, ctypes.POINTER(ctypes.c_int64))(
+        egl.eglGetProcAddress(b"glGetInteger64v"))
+    values = {}
+    for key in keys:
+        value = ctypes.c_int64(0)
+        get(WIDE_LIMITS[key], ctypes.byref(value))
+        values[key] = value.value
+    egl.eglMakeCurrent(display, None, None, None)
+    egl.eglDestroyContext(display, context)
+    egl.eglTerminate(display)
+    return values
 
 
 def run(arguments, changes=None):
@@ -44,12 +93,33 @@ def talmiro(program, arguments, changes=None):
     return json.loads(result.stdout)
 
 
+class Printed(float):
+    """A number as glxinfo prints it: some floats with one decimal ("%.1f"),
+    others as glGetIntegerv rounds them; integers are whole either way."""
+
+    def __new__(cls, text):
+        number = float.__new__(cls, text)
+        number.rounding = 0.05 if "." in text else 0.5
+        return number
+
+
 def glxinfo_sections(text):
     """The renderer query, the three contexts' strings and both limit lists."""
     facts = {"renderer": {}, "core": {}, "compatibility": {}, "es": {},
-             "core_limits": {}, "compatibility_limits": {}}
+             "core_limits": {}, "compatibility_limits": {},
+             "core_extensions": None, "compatibility_extensions": None, "es_extensions": None}
     limits = None
+    names = None
     for line in text.splitlines():
+        if names is not None and line.startswith("    "):
+            names.update(n.strip() for n in line.split(",") if n.strip())
+            continue
+        names = None
+        for heading, context in (("OpenGL core profile extensions:", "core"),
+                                 ("OpenGL extensions:", "compatibility"),
+                                 ("OpenGL ES profile extensions:", "es")):
+            if line == heading and facts[context + "_extensions"] is None:
+                names = facts[context + "_extensions"] = set()
         match = re.match(r"^    (\w[\w /\[\]]*): (.*)$", line)
         if match and limits is None:
             facts["renderer"][match.group(1)] = match.group(2)
@@ -70,7 +140,7 @@ def glxinfo_sections(text):
         match = re.match(r"^    (GL_\w+) = (.*)$", line)
         if match and limits is not None:
             name = re.sub(r"_(ARB|EXT|NV)$", "", match.group(1))
-            limits[ALIASES.get(name, name)] = [float(v) for v in match.group(2).split(", ")]
+            limits[ALIASES.get(name, name)] = [Printed(v) for v in match.group(2).split(", ")]
     return facts
 
 
@@ -131,13 +201,18 @@ def mask(text):
     return [{"core profile": "core", "compatibility profile": "compatibility"}[text]]
 
 
-def compare_limits(check, ours, theirs, context):
+def compare_limits(check, ours, theirs, context, wide):
+    for key, value in wide.items():
+        if key in ours:
+            check.equal("%s limit %s (glGetInteger64v)" % (context, key), ours[key], value)
     keys = {}
     for name, values in theirs.items():
         if PROGRAM_LIMIT.match(name) or name == "GL_NUM_SHADING_LANGUAGE_VERSIONS":
             continue
         keys[name[3:].lower()] = values
     for key, values in keys.items():
+        if key in wide:
+            continue
         if key not in ours:
             # glxinfo asks the core context for compatibility-only values as well.
             if context == "compatibility":
@@ -146,11 +221,23 @@ def compare_limits(check, ours, theirs, context):
             continue
         mine = ours[key] if isinstance(ours[key], list) else [ours[key]]
         same = len(mine) == len(values) and all(
-            abs(a - b) <= 1e-6 * max(1.0, abs(b)) for a, b in zip(mine, values))
+            abs(a - b) <= b.rounding + 1e-6 * max(1.0, abs(b)) for a, b in zip(mine, values))
         check.equal("%s limit %s" % (context, key), mine if not same else values, values)
 
 
-def compare_with_glxinfo(check, facts, glx, renderer_query):
+def compare_extensions(check, profiles, facts, glx):
+    lists = {"compatibility": facts["extensions"],
+             "core": (profiles["core"] or {}).get("extensions"),
+             "es": (profiles["es"] or {}).get("extensions")}
+    for context, ours in lists.items():
+        theirs = glx[context + "_extensions"]
+        if theirs is None:
+            continue
+        check.equal(context + " extensions only in talmiro", sorted(set(ours or []) - theirs), [])
+        check.equal(context + " extensions only in glxinfo", sorted(theirs - set(ours or [])), [])
+
+
+def compare_with_glxinfo(check, facts, glx, renderer_query, wide):
     profiles = facts["profiles"]
     if renderer_query:
         r = glx["renderer"]
@@ -184,8 +271,9 @@ def compare_with_glxinfo(check, facts, glx, renderer_query):
     check.equal("es version", profiles["es"]["version"], glx["es"]["version string"])
     check.equal("es shading_language_version", profiles["es"]["shading_language_version"],
                 glx["es"]["shading language version string"])
-    compare_limits(check, facts["limits"], glx["compatibility_limits"], "compatibility")
-    compare_limits(check, profiles["core"]["limits"], glx["core_limits"], "core")
+    compare_extensions(check, profiles, facts, glx)
+    compare_limits(check, facts["limits"], glx["compatibility_limits"], "compatibility", wide)
+    compare_limits(check, profiles["core"]["limits"], glx["core_limits"], "core", wide)
 
 
 def compare_with_eglinfo(check, facts, platforms, devices, platform):
@@ -206,34 +294,46 @@ def compare_with_eglinfo(check, facts, platforms, devices, platform):
                         False if in_use[0]["software"] else None)
 
 
-def main():
-    program, kind = sys.argv[1:3]
-    egl = run(["eglinfo"], NO_DISPLAY if kind != "wayland" else {"DISPLAY": None})
+def agree(program, kind, driver, arguments, changes, platform, renderer_query):
+    """The failures of one run of talmiro against the tools under the same driver."""
+    changes = dict(changes, **DRIVERS[driver])
+    egl = run(["eglinfo"], dict(changes, **(NO_DISPLAY if kind != "wayland" else {"DISPLAY": None})))
     platforms, devices = eglinfo_sections(egl.stdout)
     glx = None
     if kind != "wayland" and os.environ.get("DISPLAY"):
-        glx = glxinfo_sections(run(["glxinfo", "-B"]).stdout + run(["glxinfo", "-l"]).stdout)
+        glx = glxinfo_sections("".join(run(["glxinfo"] + option, DRIVERS[driver]).stdout
+                                       for option in (["-B"], ["-l"])))
+    facts = talmiro(program, arguments, changes)
+    check = Check("%s %s %s" % (kind, driver, " ".join(arguments)))
+    compare_with_eglinfo(check, facts, platforms,
+                         devices, platform if platform != "Device" else None)
+    if platform == "Device":
+        check.equal("driver name", facts["driver"]["name"], devices[0]["driver"])
+    if glx:
+        saved = dict(os.environ)
+        os.environ.update(DRIVERS[driver])
+        try:
+            wide = integer64(WIDE_LIMITS)
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+        compare_with_glxinfo(check, facts, glx, renderer_query, wide)
+    if facts["renderer_query"] is not None and not renderer_query:
+        print("%s: renderer_query outside GLX" % check.what)
+        check.failures += 1
+    print("%s: %d values compared, %d differ" % (check.what, check.compared, check.failures))
+    return check.failures
+
+
+def main():
+    program, kind = sys.argv[1:3]
     runs = {
-        "x11": [([], {}, None, True)],
-        "wayland": [([], {}, "Wayland", False)],
-        "no-display": [([], NO_DISPLAY, "Surfaceless", False),
-                       (["--platform", "device"], NO_DISPLAY, "Device", False)],
+        "x11": [(driver, [], {}, None, True) for driver in DRIVERS],
+        "wayland": [("llvmpipe", [], {}, "Wayland", False)],
+        "no-display": [("llvmpipe", [], NO_DISPLAY, "Surfaceless", False),
+                       ("llvmpipe", ["--platform", "device"], NO_DISPLAY, "Device", False)],
     }[kind]
-    failures = 0
-    for arguments, changes, platform, renderer_query in runs:
-        facts = talmiro(program, arguments, changes)
-        check = Check("%s %s" % (kind, " ".join(arguments)))
-        compare_with_eglinfo(check, facts, platforms,
-                             devices, platform if platform != "Device" else None)
-        if platform == "Device":
-            check.equal("driver name", facts["driver"]["name"], devices[0]["driver"])
-        if glx:
-            compare_with_glxinfo(check, facts, glx, renderer_query)
-        if facts["renderer_query"] is not None and not renderer_query:
-            print("%s: renderer_query outside GLX" % check.what)
-            check.failures += 1
-        print("%s: %d values compared, %d differ" % (check.what, check.compared, check.failures))
-        failures += check.failures
+    failures = sum(agree(program, kind, *run_) for run_ in runs)
     return 1 if failures else 0
 
 

@@ -369,10 +369,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Datei nicht gefunden</translation>
     </message>
     <message>
-        <source>not JSON (near line %1, column %2)</source>
-        <translation>kein JSON (nahe Zeile %1, Spalte %2)</translation>
-    </message>
-    <message>
         <source>null</source>
         <translation>null</translation>
     </message>
@@ -395,6 +391,82 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>true, false or null</source>
         <translation>true, false oder null</translation>
+    </message>
+    <message>
+        <source>expected a value: a string, a number, an object, an array, true, false or null</source>
+        <translation>erwartet wird ein Wert: eine Zeichenkette, eine Zahl, ein Objekt, ein Array, true, false oder null</translation>
+    </message>
+    <message>
+        <source>a key must be a string in double quotes</source>
+        <translation>ein Schlüssel muss eine Zeichenkette in doppelten Anführungszeichen sein</translation>
+    </message>
+    <message>
+        <source>single quotes; JSON takes double quotes</source>
+        <translation>einfache Anführungszeichen; JSON verlangt doppelte</translation>
+    </message>
+    <message>
+        <source>expected &apos;:&apos; after the key</source>
+        <translation>erwartet wird &apos;:&apos; nach dem Schlüssel</translation>
+    </message>
+    <message>
+        <source>expected &apos;,&apos; or &apos;}&apos;</source>
+        <translation>erwartet wird &apos;,&apos; oder &apos;}&apos;</translation>
+    </message>
+    <message>
+        <source>expected &apos;,&apos; or &apos;]&apos;</source>
+        <translation>erwartet wird &apos;,&apos; oder &apos;]&apos;</translation>
+    </message>
+    <message>
+        <source>a comma with no value after it</source>
+        <translation>ein Komma, auf das kein Wert folgt</translation>
+    </message>
+    <message>
+        <source>a number with a leading zero</source>
+        <translation>eine Zahl mit führender Null</translation>
+    </message>
+    <message>
+        <source>a hexadecimal number; JSON takes decimal ones</source>
+        <translation>eine Hexadezimalzahl; JSON verlangt Dezimalzahlen</translation>
+    </message>
+    <message>
+        <source>an incomplete number</source>
+        <translation>eine unvollständige Zahl</translation>
+    </message>
+    <message>
+        <source>a number too large for any limit</source>
+        <translation>eine Zahl, zu groß für jeden Grenzwert</translation>
+    </message>
+    <message>
+        <source>a control character inside a string; JSON takes escapes such as \n</source>
+        <translation>ein Steuerzeichen in einer Zeichenkette; JSON verlangt Escape-Sequenzen wie \n</translation>
+    </message>
+    <message>
+        <source>an escape that JSON does not know</source>
+        <translation>eine Escape-Sequenz, die JSON nicht kennt</translation>
+    </message>
+    <message>
+        <source>more text after the end of the JSON</source>
+        <translation>weiterer Text nach dem Ende des JSON</translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels</source>
+        <translation>tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>not JSON at line %1, column %2: %3</source>
+        <translation>kein JSON in Zeile %1, Spalte %2: %3</translation>
+    </message>
+    <message>
+        <source>JSON that talmiro cannot read</source>
+        <translation>JSON, das talmiro nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds the key &quot;%2&quot;; no key of the facts has a dot</source>
+        <translation>&apos;%1&apos; enthält den Schlüssel &quot;%2&quot;; kein Schlüssel der Fakten enthält einen Punkt</translation>
+    </message>
+    <message>
+        <source>too little memory to read it</source>
+        <translation>zu wenig Speicher, um sie zu lesen</translation>
     </message>
 </context>
 <context>
@@ -562,6 +634,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>%1: &apos;%2&apos; is no key that talmiro checks; it is left aside</source>
         <translation>%1: &apos;%2&apos; ist kein Schlüssel, den talmiro prüft; er bleibt unbeachtet</translation>
+    </message>
+    <message>
+        <source>too little memory to weigh the facts</source>
+        <translation>zu wenig Speicher, um die Fakten abzuwägen</translation>
     </message>
 </context>
 </TS>

@@ -43,8 +43,8 @@ FactsOutcome Required(const FactsDocument& baseline, const FactsDocument& machin
 // A baseline key this program does not know would otherwise pass unseen.
 void WarnOfUncheckedKeys(const FactsDocument& baseline) {
     for (const QString& key : UncheckedKeys(baseline))
-        WriteErrorLine(MessageText(
-            Tr("%1: '%2' is no key that talmiro checks; it is left aside", baseline.source, key)));
+        WriteErrorLine(MessageText(Tr("%1: '%2' is no key that talmiro checks; it is left aside",
+                                      Printable(baseline.source), Printable(key))));
 }
 
 int Print(const FactsOutcome& outcome) {
@@ -52,13 +52,26 @@ int Print(const FactsOutcome& outcome) {
     return outcome.status;
 }
 
+// One file at a time: what all have in common is all that is kept.
+int PrintCommon(const QStringList& names) {
+    RunningBaseline baseline;
+    for (const QString& name : names) {
+        try {
+            baseline.Add(ReadFactsFile(name));
+        } catch (const std::bad_alloc&) {
+            FailForLackOfMemory(name);
+        }
+    }
+    return Print({BaselineJson(baseline.Json()), kSame});
+}
+
 int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     using Action = Invocation::Action;
+    if (invocation.action == Action::Common)
+        return PrintCommon(invocation.files);
     std::vector<FactsDocument> files;
     for (const QString& name : invocation.files)
         files.push_back(ReadFactsFile(name));
-    if (invocation.action == Action::Common)
-        return Print({BaselineJson(CommonBaseline(files)), kSame});
     if (invocation.action == Action::Compare && files.size() == 2)
         return Print(Compared(files[0], files[1], invocation.json, false));
     if (invocation.action == Action::Require)
@@ -79,6 +92,9 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
 int RunAcrossMachines(const Invocation& invocation, const FactsTaker& takeFacts) {
     try {
         return Run(invocation, takeFacts);
+    } catch (const std::bad_alloc&) {
+        WriteErrorLine(TranslatedText("AcrossMachines", "too little memory to weigh the facts"));
+        return kTrouble;
     } catch (const std::exception& e) {
         WriteErrorLine(e.what());
         return kTrouble;

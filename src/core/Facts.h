@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 // The answers of glGetString, byte for byte; nullopt where it gave none.
@@ -28,11 +29,20 @@ struct BufferFacts {
     int auxBuffers = 0;
 };
 
-// The values of one row of the limits table, as the context answered them
-// (floats widened exactly, integers as they are).
+// One value of a limit, exact: an integer as the driver gave it (all 64 bits
+// where the context answers glGetInteger64v), or a float widened to double.
+using LimitNumber = std::variant<long long, double>;
+
+// The value as a double, for a figure that is one anyway (a metric's
+// sample); beyond 2^53 an integer is rounded.
+inline double AsDouble(const LimitNumber& number) {
+    return std::visit([](auto value) { return static_cast<double>(value); }, number);
+}
+
+// The values of one row of the limits table, as the context answered them.
 struct LimitValue {
     const LimitRow* row = nullptr;
-    std::vector<double> values;
+    std::vector<LimitNumber> values;
 };
 
 // The rows of the limits table a context supports, in the table's order.
@@ -54,6 +64,14 @@ struct FramebufferBits : BufferFacts {
     }
 };
 
+// Where and when the facts were collected, and by which program.
+struct Collection {
+    std::string programVersion;
+    std::string host;
+    std::string timeUtc; // ISO 8601, "2026-12-15T20:31:13Z"
+    std::string kernelRelease;
+};
+
 // What the facts were taken from, and what the pages do not show of the
 // framebuffer: the request beside the granted double buffering and config.
 struct FactsOrigin {
@@ -62,6 +80,7 @@ struct FactsOrigin {
     FramebufferBits requested;
     bool doubleBuffered = false; // granted
     std::optional<int> configId; // the EGL config or GLX FBConfig, where the platform tells
+    Collection collection;
 };
 
 // What a context of a desktop OpenGL profile says of itself, and its limits.
@@ -71,12 +90,14 @@ struct ProfileFacts {
     std::vector<std::string> contextFlags; // forward_compatible, debug, robust_access, no_error
     std::vector<std::string> profileMask;  // core, compatibility
     LimitValues limits;
+    std::vector<std::string> extensions; // the context's own list, in its order
 };
 
-// An OpenGL ES context's version strings.
+// An OpenGL ES context's version strings and extensions.
 struct EsFacts {
     std::string version;
     std::optional<std::string> shadingLanguageVersion;
+    std::vector<std::string> extensions;
 };
 
 // The device and driver behind the context; nullopt where the platform does not tell.

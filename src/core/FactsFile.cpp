@@ -1,6 +1,7 @@
 #include "FactsFile.h"
 
 #include "GLVersion.h"
+#include "JsonSyntax.h"
 #include "LimitTable.h"
 #include "Messages.h"
 
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QStringDecoder>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,7 +25,7 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 }
 
 [[noreturn]] void Fail(const QString& source, const QString& what) {
-    throw FactsFileError(source + ": " + what);
+    throw FactsFileError(Printable(source) + ": " + what);
 }
 
 // Reads the whole descriptor, but never more than the limit and one byte.
@@ -59,18 +61,60 @@ class FileDescriptor {
     int fd_;
 };
 
-// Line and column (from 1) of a byte offset, for a JSON error.
-std::pair<int, int> LineAndColumn(const QByteArray& bytes, qsizetype offset) {
-    int line = 1, column = 1;
-    for (qsizetype i = 0; i < std::min(offset, bytes.size()); ++i) {
-        if (bytes[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
+QString FaultText(JsonFault fault) {
+    switch (fault) {
+    case JsonFault::ExpectedValue:
+        return Tr("expected a value: a string, a number, an object, an array, true, false or null");
+    case JsonFault::UnquotedKey:
+        return Tr("a key must be a string in double quotes");
+    case JsonFault::SingleQuotes:
+        return Tr("single quotes; JSON takes double quotes");
+    case JsonFault::ExpectedColon:
+        return Tr("expected ':' after the key");
+    case JsonFault::ExpectedCommaOrBrace:
+        return Tr("expected ',' or '}'");
+    case JsonFault::ExpectedCommaOrBracket:
+        return Tr("expected ',' or ']'");
+    case JsonFault::TrailingComma:
+        return Tr("a comma with no value after it");
+    case JsonFault::LeadingZero:
+        return Tr("a number with a leading zero");
+    case JsonFault::HexNumber:
+        return Tr("a hexadecimal number; JSON takes decimal ones");
+    case JsonFault::IncompleteNumber:
+        return Tr("an incomplete number");
+    case JsonFault::NumberTooLarge:
+        return Tr("a number too large for any limit");
+    case JsonFault::ControlInString:
+        return Tr("a control character inside a string; JSON takes escapes such as \\n");
+    case JsonFault::UnknownEscape:
+        return Tr("an escape that JSON does not know");
+    case JsonFault::TextAfterEnd:
+        return Tr("more text after the end of the JSON");
+    case JsonFault::TooDeep:
+        return Tr("nested deeper than %1 levels", kMaxJsonDepth);
+    default:
+        return Tr("the JSON ends before it is complete (a truncated file?)");
     }
-    return {line, column};
+}
+
+// The first byte of the JSON value, after a byte order mark and blanks.
+char FirstByteOfValue(const QByteArray& bytes) {
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[i])))
+        ++i;
+    return i < bytes.size() ? bytes[i] : '\0';
+}
+
+void CheckSyntax(const QByteArray& bytes, const QString& source) {
+    const std::optional<JsonSyntaxError> error = FindJsonSyntaxError(bytes);
+    if (!error)
+        return;
+    if (error->fault == JsonFault::Truncated)
+        Fail(source, FaultText(error->fault));
+    const TextPosition at = PositionOf(bytes, error->offset);
+    Fail(source,
+         Tr("not JSON at line %1, column %2: %3", at.line, at.column, FaultText(error->fault)));
 }
 
 QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
@@ -80,18 +124,13 @@ QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
     (void)QString(utf8(bytes));
     if (utf8.hasError())
         Fail(source, Tr("holds bytes that are not UTF-8"));
+    CheckSyntax(bytes, source);
+    if (FirstByteOfValue(bytes) != '{') // Qt reads a number or a string as no document at all
+        Fail(source, Tr("holds no JSON object"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        // Qt tells an unfinished document by an error at (or past) its last byte.
-        if (error.offset >= bytes.trimmed().size() ||
-            error.error == QJsonParseError::UnterminatedObject ||
-            error.error == QJsonParseError::UnterminatedArray ||
-            error.error == QJsonParseError::UnterminatedString)
-            Fail(source, Tr("the JSON ends before it is complete (a truncated file?)"));
-        const auto [line, column] = LineAndColumn(bytes, error.offset);
-        Fail(source, Tr("not JSON (near line %1, column %2)", line, column));
-    }
+    if (error.error != QJsonParseError::NoError) // the syntax check lets nothing through to here
+        Fail(source, Tr("JSON that talmiro cannot read"));
     if (!document.isObject())
         Fail(source, Tr("holds no JSON object"));
     return document.object();
@@ -137,7 +176,17 @@ class Reader {
   private:
     [[noreturn]] void WrongType(const QString& path, const QJsonValue& value,
                                 const QString& expected) const {
-        Fail(document_.source, Tr("'%1' is %2; expected %3", path, TypeName(value), expected));
+        Fail(document_.source,
+             Tr("'%1' is %2; expected %3", Printable(path), TypeName(value), expected));
+    }
+
+    // The path of a key in the object at path. A dot in the key would make a
+    // path that names another fact, and a baseline that cannot be read back.
+    QString Child(const QString& path, const QString& key) const {
+        if (key.contains('.'))
+            Fail(document_.source, Tr("'%1' holds the key \"%2\"; no key of the facts has a dot",
+                                      Printable(path), Printable(key)));
+        return path + '.' + key;
     }
 
     void Put(const QString& path, FactGroup group, FactKind kind, const QJsonValue& value) {
@@ -161,7 +210,7 @@ class Reader {
             WrongType(path, value, Tr("a version string or null"));
         if (value.isString() && !VersionNumber(value.toString()))
             Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
-                                      path, value.toString()));
+                                      Printable(path), Printable(value.toString())));
         Put(path, FactGroup::Versions, FactKind::Version, value);
     }
 
@@ -201,7 +250,7 @@ class Reader {
             return;
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            Limit(path + '.' + it.key(), it.key(), it.value());
+            Limit(Child(path, it.key()), it.key(), it.value());
     }
 
     void Framebuffer(const QString& path, const QJsonValue& value) {
@@ -209,7 +258,7 @@ class Reader {
             return;
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = path + '.' + it.key();
+            const QString key = Child(path, it.key());
             if (!it.value().isDouble() && !it.value().isBool())
                 WrongType(key, it.value(), Tr("a number, true or false"));
             // The configuration's id names it on its machine alone.
@@ -223,7 +272,7 @@ class Reader {
             return;
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = path + '.' + it.key();
+            const QString key = Child(path, it.key());
             if (group == FactGroup::Versions && it.key().endsWith("_version"))
                 Version(key, it.value());
             else
@@ -236,11 +285,13 @@ class Reader {
             return;
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = path + '.' + it.key();
+            const QString key = Child(path, it.key());
             if (it.key() == "version" || it.key() == "shading_language_version")
                 Version(key, it.value());
             else if (it.key() == "limits")
                 Limits(key, it.value());
+            else if (it.key() == "extensions")
+                continue; // a profile's own list
             else
                 Put(key, FactGroup::Versions, FactKind::Plain, it.value());
         }
@@ -251,7 +302,7 @@ class Reader {
             return;
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            Profile(path + '.' + it.key(), it.value());
+            Profile(Child(path, it.key()), it.value());
     }
 
     void Devices(const QString& path, const QJsonValue& value) {
@@ -279,7 +330,7 @@ void Reader::Key(const QString& key, const QJsonValue& value) {
         Limits(key, value);
     else if (key == "framebuffer")
         Framebuffer(key, value);
-    else if (key == "requested") { // the program's own request, alike everywhere
+    else if (key == "requested" || key == "collection") { // how the facts were taken
         if (!value.isObject())
             WrongType(key, value, Tr("an object"));
     } else if (key == "accelerated") {
@@ -369,7 +420,15 @@ FactsDocument ParseFacts(const QByteArray& bytes, const QString& source) {
 }
 
 FactsDocument ReadFactsFile(const QString& name) {
-    return ParseFacts(ReadFactsBytes(name), SourceName(name));
+    try {
+        return ParseFacts(ReadFactsBytes(name), SourceName(name));
+    } catch (const std::bad_alloc&) {
+        FailForLackOfMemory(name);
+    }
+}
+
+void FailForLackOfMemory(const QString& name) {
+    Fail(SourceName(name), Tr("too little memory to read it"));
 }
 
 std::optional<QString> VersionNumber(const QString& version) {
@@ -380,6 +439,6 @@ std::optional<QString> VersionNumber(const QString& version) {
 }
 
 int CompareVersionNumbers(const QString& a, const QString& b) {
-    return CompareGLVersions(ParseGLVersion(a.toStdString()).value_or(GLVersion{}),
-                             ParseGLVersion(b.toStdString()).value_or(GLVersion{}));
+    return CompareGLVersions(ParseGLVersion(a.toStdString()).value_or(GLVersion{"0", "0", "0.0"}),
+                             ParseGLVersion(b.toStdString()).value_or(GLVersion{"0", "0", "0.0"}));
 }

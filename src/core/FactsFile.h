@@ -67,8 +67,12 @@ QByteArray ReadFactsBytes(const QString& name);
 // not a facts object of schema_version 1 or 2 with keys of the right types.
 FactsDocument ParseFacts(const QByteArray& bytes, const QString& source);
 
-// ReadFactsBytes and ParseFacts.
+// ReadFactsBytes and ParseFacts; running out of memory on the way is a
+// FactsFileError too.
 FactsDocument ReadFactsFile(const QString& name);
+
+// Throws the FactsFileError of a file whose facts did not fit into memory.
+[[noreturn]] void FailForLackOfMemory(const QString& name);
 
 // A version string's leading "major.minor" (for OpenGL ES after its prefix),
 // as written there; nullopt when it has none.

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "ExtensionString.h"
+#include "FactsVocabulary.h"
 #include "NumberFormat.h"
 
 #include <QJsonArray>
@@ -56,9 +57,6 @@ std::string PageText(const Page& page) {
 
 namespace {
 
-// The version of the JSON Schema in share/talmiro that the output follows.
-constexpr int kSchemaVersion = 2;
-
 // The buffer page leaves y = 4 free and ends at y = 3: double buffering goes below.
 constexpr double kDoubleBufferRowY = 2.0;
 
@@ -66,132 +64,20 @@ std::string YesNo(bool yes) {
     return yes ? "ja" : "nein";
 }
 
-QString Utf8(const std::string& driverString) {
-    return QString::fromStdString(CodePage::DriverStringToUtf8(driverString));
-}
-
-QJsonArray ExtensionsJson(const std::optional<std::string>& extensions) {
-    QJsonArray names;
-    for (const std::string& name : ExtensionNames(extensions.value_or("")))
-        names.append(Utf8(name));
-    return names;
-}
-
-QJsonObject BuffersJson(const BufferFacts& f) {
-    return {{"red", f.red},
-            {"green", f.green},
-            {"blue", f.blue},
-            {"alpha", f.alpha},
-            {"depth", f.depth},
-            {"stencil", f.stencil},
-            {"accum_red", f.accumRed},
-            {"accum_green", f.accumGreen},
-            {"accum_blue", f.accumBlue},
-            {"accum_alpha", f.accumAlpha},
-            {"aux_buffers", f.auxBuffers}};
-}
-
-QJsonObject RequestedJson(const FramebufferBits& requested) {
-    QJsonObject object = BuffersJson(requested);
-    object["double_buffered"] = requested.doubleBuffered;
-    return object;
-}
-
-QJsonObject FramebufferJson(const BufferFacts& granted, const FactsOrigin& origin) {
-    QJsonObject object = BuffersJson(granted);
-    object["double_buffered"] = origin.doubleBuffered;
-    if (origin.configId)
-        object["config_id"] = *origin.configId;
-    return object;
-}
-
-QJsonValue LimitJson(const LimitValue& value) {
-    const auto one = [&](double v) {
-        return value.row->type == LimitType::Float ? QJsonValue(v)
-                                                   : QJsonValue(static_cast<qint64>(v));
-    };
-    if (value.values.size() == 1)
-        return one(value.values.front());
-    QJsonArray values;
-    for (double v : value.values)
-        values.append(one(v));
-    return values;
-}
-
-QJsonObject LimitsJson(const LimitValues& limits) {
-    QJsonObject object;
-    for (const LimitValue& value : limits)
-        object[QString::fromUtf8(value.row->key.data(), int(value.row->key.size()))] =
-            LimitJson(value);
-    return object;
-}
-
-template <typename T> QJsonValue Nullable(const std::optional<T>& value) {
-    if (!value)
-        return QJsonValue(QJsonValue::Null);
-    if constexpr (std::is_same_v<T, std::string>)
-        return Utf8(*value);
-    else if constexpr (std::is_same_v<T, long long>)
-        return static_cast<qint64>(*value);
-    else
-        return *value;
-}
-
-QJsonArray Strings(const std::vector<std::string>& strings) {
-    QJsonArray array;
-    for (const std::string& s : strings)
-        array.append(QString::fromStdString(s));
-    return array;
-}
-
-QJsonObject DeviceJson(const DeviceFacts& d) {
-    return {{"vendor_id", Nullable(d.vendorId)},
-            {"device_id", Nullable(d.deviceId)},
-            {"video_memory_mb", Nullable(d.videoMemoryMb)},
-            {"unified_memory", Nullable(d.unifiedMemory)},
-            {"software", Nullable(d.software)},
-            {"drm_render_node", Nullable(d.drmRenderNode)}};
-}
-
-QJsonValue RendererQueryJson(const std::optional<RendererQueryFacts>& query) {
-    if (!query)
-        return QJsonValue(QJsonValue::Null);
-    return QJsonObject{{"preferred_profile", Nullable(query->preferredProfile)},
-                       {"max_core_version", Nullable(query->maxCoreVersion)},
-                       {"max_compatibility_version", Nullable(query->maxCompatibilityVersion)},
-                       {"max_gles1_version", Nullable(query->maxGles1Version)},
-                       {"max_gles2_version", Nullable(query->maxGles2Version)}};
-}
-
-QJsonArray DevicesJson(const std::vector<EglDeviceFacts>& devices) {
-    QJsonArray array;
-    for (const EglDeviceFacts& d : devices)
-        array.append(QJsonObject{{"software", Nullable(d.software)},
-                                 {"drm_render_node", Nullable(d.drmRenderNode)},
-                                 {"driver", Nullable(d.driver)},
-                                 {"in_use", Nullable(d.inUse)}});
-    return array;
-}
-
-QJsonObject ProfileJson(const ProfileFacts& profile) {
-    return {{"version", Utf8(profile.version)},
-            {"shading_language_version", Nullable(profile.shadingLanguageVersion)},
-            {"context_flags", Strings(profile.contextFlags)},
-            {"profile_mask", Strings(profile.profileMask)}};
-}
-
-QJsonObject ProfilesJson(const GLFacts& facts) {
-    QJsonValue core(QJsonValue::Null);
-    if (facts.core) {
-        QJsonObject object = ProfileJson(*facts.core);
-        object["limits"] = LimitsJson(facts.core->limits);
-        core = object;
+// Sets the value at a dotted path, making the objects on the way.
+void SetPath(QJsonObject& object, const QStringList& path, const QJsonValue& value) {
+    if (path.size() == 1) {
+        object[path.first()] = value;
+        return;
     }
-    QJsonValue es(QJsonValue::Null);
-    if (facts.es)
-        es = QJsonObject{{"version", Utf8(facts.es->version)},
-                         {"shading_language_version", Nullable(facts.es->shadingLanguageVersion)}};
-    return {{"compatibility", ProfileJson(facts.compatibility)}, {"core", core}, {"es", es}};
+    QJsonObject child = object.value(path.first()).toObject();
+    SetPath(child, path.mid(1), value);
+    object[path.first()] = child;
+}
+
+bool IsUnder(std::string_view path, std::string_view section) {
+    return path.size() > section.size() && path.substr(0, section.size()) == section &&
+           path[section.size()] == '.';
 }
 
 // The buffer page with the request beside each granted value, and double
@@ -217,17 +103,28 @@ Page BufferPageBesideRequest(const BufferFacts& granted, const FactsOrigin& orig
 // laid out as a page is.
 struct Section {
     std::string headline; // UTF-8
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<PageRow> rows;
 
     void Add(const std::string& label, const std::string& value) {
-        rows.emplace_back(label, value);
+        rows.push_back({label, 0.0, value});
+    }
+
+    // Names one a line.
+    void AddWords(const std::string& label, const std::vector<std::string>& words) {
+        std::string value;
+        for (const std::string& word : words)
+            value += (value.empty() ? "" : " ") + word;
+        rows.push_back({label, 0.0, value, true});
     }
 
     std::string Text() const {
         Page page{CodePage::Utf8ToWindows1252(headline), 0.0, {}};
         double y = kHeadlineY;
-        for (const auto& [label, value] : rows)
-            page.rows.push_back({CodePage::Utf8ToWindows1252(label), --y, value});
+        for (PageRow row : rows) {
+            row.label = CodePage::Utf8ToWindows1252(row.label);
+            row.y = --y;
+            page.rows.push_back(std::move(row));
+        }
         return '\n' + PageText(page);
     }
 };
@@ -314,14 +211,18 @@ std::string ProfilesText(const GLFacts& facts) {
     Section compatibility{"Kompatibilitätsprofil", {}};
     AddProfile(compatibility, facts.compatibility);
     Section core{"Kernprofil", {}};
-    if (facts.core)
+    if (facts.core) {
         AddProfile(core, *facts.core);
-    else
+        core.AddWords("Erweiterungen:", facts.core->extensions);
+    } else {
         core.Add("Version:", "nicht verfügbar");
+    }
     Section es{"OpenGL ES", {}};
     es.Add("Version:", facts.es ? facts.es->version : "nicht verfügbar");
-    if (facts.es)
+    if (facts.es) {
         es.Add("Shading-Language-Version:", Told(facts.es->shadingLanguageVersion));
+        es.AddWords("Erweiterungen:", facts.es->extensions);
+    }
     std::string text = compatibility.Text() + core.Text() + es.Text() +
                        LimitsText("Grenzwerte Kompatibilitätsprofil", facts.compatibility.limits);
     if (facts.core)
@@ -329,9 +230,20 @@ std::string ProfilesText(const GLFacts& facts) {
     return text;
 }
 
-// What the pages do not show: device and driver, profiles and every limit.
+std::string CollectionText(const Collection& collection) {
+    Section section{"Erhoben", {}};
+    section.Add("Programmversion:", collection.programVersion);
+    section.Add("Rechner:", collection.host);
+    section.Add("Zeit (UTC):", collection.timeUtc);
+    section.Add("Kernel:", collection.kernelRelease);
+    return section.Text();
+}
+
+// What the pages do not show: device and driver, profiles and every limit,
+// and where and when the facts were collected.
 std::string AddedSections(const GLFacts& facts) {
-    return IdentityText(facts.identity) + ProfilesText(facts);
+    return IdentityText(facts.identity) + ProfilesText(facts) +
+           CollectionText(facts.origin.collection);
 }
 
 } // namespace
@@ -348,24 +260,16 @@ std::string DumpText(const GLFacts& facts) {
 }
 
 std::string JsonText(const GLFacts& facts) {
-    const VersionFacts& version = facts.version;
-    const QJsonObject root{
-        {"schema_version", kSchemaVersion},
-        {"platform", QString::fromLatin1(PlatformName(facts.origin.platform))},
-        {"surface", QString::fromStdString(facts.origin.surface)},
-        {"vendor", Nullable(version.vendor)},
-        {"renderer", Nullable(version.renderer)},
-        {"version", Nullable(version.version)},
-        {"extensions", ExtensionsJson(version.extensions)},
-        {"requested", RequestedJson(facts.origin.requested)},
-        {"framebuffer", FramebufferJson(facts.buffer, facts.origin)},
-        {"limits", LimitsJson(facts.compatibility.limits)},
-        {"accelerated", Nullable(facts.identity.accelerated)},
-        {"device", DeviceJson(facts.identity.device)},
-        {"driver", QJsonObject{{"name", Nullable(facts.identity.driver.name)},
-                               {"version", Nullable(facts.identity.driver.version)}}},
-        {"renderer_query", RendererQueryJson(facts.identity.rendererQuery)},
-        {"devices", DevicesJson(facts.identity.devices)},
-        {"profiles", ProfilesJson(facts)}};
+    QJsonObject root{{"schema_version", kFactsSchemaVersion}};
+    std::vector<std::string_view> absent; // sections written as null: their keys are not
+    for (const FactKey& key : FactsVocabulary()) {
+        if (!key.write || std::any_of(absent.begin(), absent.end(),
+                                      [&](std::string_view s) { return IsUnder(key.path, s); }))
+            continue;
+        const QJsonValue value = key.write(facts);
+        if (key.type == FactType::Section && value.isNull())
+            absent.push_back(key.path);
+        SetPath(root, QString::fromLatin1(key.path.data(), int(key.path.size())).split('.'), value);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }

@@ -1,13 +1,13 @@
 #include "GLVersion.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+#include <climits>
 
 namespace {
 
 bool IsDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 // The digits from begin on; empty where there are none.
@@ -18,12 +18,31 @@ std::string_view DigitsAt(std::string_view text, size_t begin) {
     return text.substr(begin, end - begin);
 }
 
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove_prefix(1);
+    return digits;
+}
+
+int Sign(int order) {
+    return (order > 0) - (order < 0);
+}
+
 } // namespace
 
 double GLVersion::Value() const {
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
+}
+
+int GLVersion::TableNumber() const {
+    constexpr int kLargest = INT_MAX / 10 - 1;
+    int number = 0;
+    const auto [end, error] = std::from_chars(major.data(), major.data() + major.size(), number);
+    if (error != std::errc() || number > kLargest)
+        number = kLargest;
+    return number * 10 + (minor.front() - '0');
 }
 
 std::optional<GLVersion> ParseGLVersion(std::string_view text) {
@@ -37,21 +56,22 @@ std::optional<GLVersion> ParseGLVersion(std::string_view text) {
         const std::string_view minor = DigitsAt(text, dot + 1);
         if (minor.empty())
             continue;
-        GLVersion version;
-        std::from_chars(major.data(), major.data() + major.size(), version.major);
-        version.minor = minor;
-        version.text = text.substr(i, major.size() + 1 + minor.size());
-        return version;
+        return GLVersion{std::string(major), std::string(minor),
+                         std::string(text.substr(i, major.size() + 1 + minor.size()))};
     }
     return std::nullopt;
 }
 
 int CompareGLVersions(const GLVersion& a, const GLVersion& b) {
-    if (a.major != b.major)
-        return a.major < b.major ? -1 : 1;
+    const std::string_view majorA = WithoutLeadingZeros(a.major);
+    const std::string_view majorB = WithoutLeadingZeros(b.major);
+    if (majorA.size() != majorB.size())
+        return majorA.size() < majorB.size() ? -1 : 1;
+    if (const int order = majorA.compare(majorB))
+        return Sign(order);
     const size_t digits = std::max(a.minor.size(), b.minor.size());
     std::string minorA = a.minor, minorB = b.minor;
     minorA.resize(digits, '0');
     minorB.resize(digits, '0');
-    return minorA.compare(minorB) < 0 ? -1 : minorA == minorB ? 0 : 1;
+    return Sign(minorA.compare(minorB));
 }

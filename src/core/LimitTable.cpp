@@ -195,5 +195,5 @@ bool LimitApplies(const LimitRow& row, const LimitContext& context) {
 
 int GLVersionNumber(std::string_view version) {
     const std::optional<GLVersion> parsed = ParseGLVersion(version);
-    return parsed ? parsed->major * 10 + (parsed->minor.front() - '0') : 0;
+    return parsed ? parsed->TableNumber() : 0;
 }

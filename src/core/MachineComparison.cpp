@@ -21,6 +21,15 @@ const Fact* Find(const FactsDocument& document, const QString& key) {
     return fact == document.facts.end() ? nullptr : &fact->second;
 }
 
+// The paths of the sections a key lies in, the outermost first:
+// "profiles.core.version" lies in "profiles" and "profiles.core".
+std::vector<QString> SectionsAbove(const QString& key) {
+    std::vector<QString> sections;
+    for (qsizetype dot = key.indexOf('.'); dot >= 0; dot = key.indexOf('.', dot + 1))
+        sections.push_back(key.left(dot));
+    return sections;
+}
+
 bool IsUnder(const QString& key, const QString& section) {
     return key.startsWith(section + '.');
 }
@@ -46,6 +55,12 @@ LimitBetter Direction(const LimitRow& row, size_t i) {
     return i == 0 ? LimitBetter::Lower : LimitBetter::Higher;
 }
 
+// A value at the precision the GL gives it: a float limit's 0.1 is the
+// 0.10000000149011612 that the driver's 0.1f reads as.
+double AtPrecision(const LimitRow& row, double value) {
+    return row.type == LimitType::Float ? static_cast<double>(static_cast<float>(value)) : value;
+}
+
 Better BetterLimit(const QString& key, const QJsonValue& a, const QJsonValue& b) {
     const LimitRow* row = RowOf(key);
     const std::vector<double> numbersA = Numbers(a), numbersB = Numbers(b);
@@ -53,9 +68,11 @@ Better BetterLimit(const QString& key, const QJsonValue& a, const QJsonValue& b)
         return numbersA == numbersB ? Better::Neither : Better::Unknown;
     bool aBetter = false, bBetter = false;
     for (size_t i = 0; i < numbersA.size(); ++i) {
-        if (numbersA[i] == numbersB[i])
+        const double numberA = AtPrecision(*row, numbersA[i]);
+        const double numberB = AtPrecision(*row, numbersB[i]);
+        if (numberA == numberB)
             continue;
-        const bool aHigher = numbersA[i] > numbersB[i];
+        const bool aHigher = numberA > numberB;
         (aHigher == (Direction(*row, i) == LimitBetter::Higher) ? aBetter : bBetter) = true;
     }
     if (aBetter && bBetter)
@@ -123,10 +140,12 @@ std::set<QString> AllKeys(const FactsDocument& a, const FactsDocument& b) {
 
 Comparison Compare(const FactsDocument& a, const FactsDocument& b) {
     Comparison comparison{a.source, b.source, {}, {}, {}};
-    std::vector<QString> sectionsOnOneSide;
+    std::set<QString> sectionsOnOneSide;
     for (const QString& key : AllKeys(a, b)) {
-        if (std::any_of(sectionsOnOneSide.begin(), sectionsOnOneSide.end(),
-                        [&key](const QString& section) { return IsUnder(key, section); }))
+        const std::vector<QString> above = SectionsAbove(key);
+        if (std::any_of(above.begin(), above.end(), [&](const QString& section) {
+                return sectionsOnOneSide.count(section) > 0;
+            }))
             continue;
         const Fact* factA = Find(a, key);
         const Fact* factB = Find(b, key);
@@ -139,7 +158,7 @@ Comparison Compare(const FactsDocument& a, const FactsDocument& b) {
         } else if (fact.kind == FactKind::Section) {
             if (IsObject(factA) == IsObject(factB))
                 continue;
-            sectionsOnOneSide.push_back(key);
+            sectionsOnOneSide.insert(key);
             comparison.differences.push_back(
                 {fact.group, key, fact.kind, IsObject(factA) ? SectionShown(a, key) : std::nullopt,
                  IsObject(factB) ? SectionShown(b, key) : std::nullopt, Better::Neither});
@@ -148,15 +167,15 @@ Comparison Compare(const FactsDocument& a, const FactsDocument& b) {
                 {fact.group, key, fact.kind, factA ? std::optional(factA->value) : std::nullopt,
                  factB ? std::optional(factB->value) : std::nullopt, Better::Neither});
         } else if (factA->value != factB->value) {
+            const Better better = BetterOf(key, fact.kind, factA->value, factB->value);
+            if (fact.kind == FactKind::Limit && better == Better::Neither)
+                continue; // the same value at the precision the GL gives it
             comparison.differences.push_back(
-                {fact.group, key, fact.kind, factA->value, factB->value,
-                 BetterOf(key, fact.kind, factA->value, factB->value)});
+                {fact.group, key, fact.kind, factA->value, factB->value, better});
         }
     }
     std::stable_sort(comparison.differences.begin(), comparison.differences.end(),
-                     [](const Difference& x, const Difference& y) {
-                         return x.group < y.group;
-                     });
+                     [](const Difference& x, const Difference& y) { return x.group < y.group; });
     return comparison;
 }
 
@@ -191,19 +210,23 @@ QString Note(const Difference& difference) {
     }
 }
 
+// A value read from a file as a line of text shows it.
+QString Shown(const QJsonValue& value) {
+    return Printable(CompactJson(value));
+}
+
 // "only in A (value)", or the two values side by side.
 QString DifferenceLine(const Difference& difference) {
     const bool shownValue = difference.kind != FactKind::Section ||
                             (difference.a ? difference.a : difference.b)->isString();
+    const QString key = Printable(difference.key);
     if (!difference.b)
-        return shownValue ? Tr("%1: only in A (%2)", difference.key, CompactJson(*difference.a))
-                          : Tr("%1: only in A", difference.key);
+        return shownValue ? Tr("%1: only in A (%2)", key, Shown(*difference.a))
+                          : Tr("%1: only in A", key);
     if (!difference.a)
-        return shownValue ? Tr("%1: only in B (%2)", difference.key, CompactJson(*difference.b))
-                          : Tr("%1: only in B", difference.key);
-    return Tr("%1: A %2, B %3", difference.key, CompactJson(*difference.a),
-              CompactJson(*difference.b)) +
-           Note(difference);
+        return shownValue ? Tr("%1: only in B (%2)", key, Shown(*difference.b))
+                          : Tr("%1: only in B", key);
+    return Tr("%1: A %2, B %3", key, Shown(*difference.a), Shown(*difference.b)) + Note(difference);
 }
 
 void AppendList(QStringList& lines, const QString& heading, const QStringList& names) {
@@ -211,7 +234,7 @@ void AppendList(QStringList& lines, const QString& heading, const QStringList& n
         return;
     lines << heading;
     for (const QString& name : names)
-        lines << "  " + name;
+        lines << "  " + Printable(name);
 }
 
 const char* BetterName(Better better) {
@@ -258,7 +281,7 @@ QJsonObject DifferenceJson(const Difference& difference) {
 std::string ComparisonText(const Comparison& comparison) {
     if (comparison.Same())
         return {};
-    QStringList lines{"A: " + comparison.a, "B: " + comparison.b};
+    QStringList lines{"A: " + Printable(comparison.a), "B: " + Printable(comparison.b)};
     std::optional<FactGroup> group;
     bool extensionsDone = false;
     auto appendExtensions = [&] {
@@ -282,12 +305,13 @@ std::string ComparisonText(const Comparison& comparison) {
 std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {
     QJsonObject groups;
     for (FactGroup group :
-         {FactGroup::Device, FactGroup::Versions, FactGroup::Limits, FactGroup::Framebuffer})
-        groups[GroupKey(group)] = QJsonArray();
-    for (const Difference& difference : comparison.differences) {
-        QJsonArray entries = groups[GroupKey(difference.group)].toArray();
-        entries.append(DifferenceJson(difference));
-        groups[GroupKey(difference.group)] = entries;
+         {FactGroup::Device, FactGroup::Versions, FactGroup::Limits, FactGroup::Framebuffer}) {
+        // Differences come by group: each group's are one run of them.
+        QJsonArray entries;
+        for (const Difference& difference : comparison.differences)
+            if (difference.group == group)
+                entries.append(DifferenceJson(difference));
+        groups[GroupKey(group)] = entries;
     }
     groups["extensions"] =
         QJsonObject{{"only_in_a", QJsonArray::fromStringList(comparison.onlyInA)},
@@ -303,14 +327,15 @@ namespace {
 // "<key> is <offered>; the baseline needs <needed> ..." as the limit's direction has it.
 QString ShortLimitLine(const LimitRow* row, bool severalValues, const QString& key,
                        const QString& offered, const QString& needed) {
+    const QString shownKey = Printable(key);
     if (!row)
-        return Tr("%1 is %2; the baseline needs exactly %3 (which is better is unknown)", key,
+        return Tr("%1 is %2; the baseline needs exactly %3 (which is better is unknown)", shownKey,
                   offered, needed);
     if (row->better == LimitBetter::Higher && !severalValues)
-        return Tr("%1 is %2; the baseline needs at least %3", key, offered, needed);
+        return Tr("%1 is %2; the baseline needs at least %3", shownKey, offered, needed);
     if (row->better == LimitBetter::Lower && !severalValues)
-        return Tr("%1 is %2; the baseline needs at most %3", key, offered, needed);
-    return Tr("%1 is %2; the baseline needs %3 or better", key, offered, needed);
+        return Tr("%1 is %2; the baseline needs at most %3", shownKey, offered, needed);
+    return Tr("%1 is %2; the baseline needs %3 or better", shownKey, offered, needed);
 }
 
 // Checks the machine's facts against a baseline's, one shortfall a line.
@@ -345,23 +370,24 @@ class Requirement {
         const Fact* offered = Find(machine_, "extensions");
         for (const QString& name :
              Missing(Names(needed), offered ? Names(offered->value) : QStringList()))
-            lines_ << Tr("extension %1 is missing", name);
+            lines_ << Tr("extension %1 is missing", Printable(name));
     }
 
     // The machine's fact, or nullptr after saying it has none.
     const Fact* Offered(const QString& key, const QJsonValue& needed) {
         if (const Fact* fact = Find(machine_, key); fact && !fact->value.isNull())
             return fact;
-        for (const auto& [section, fact] : baseline_.facts) {
-            if (fact.kind != FactKind::Section || !IsUnder(key, section) ||
-                IsObject(Find(machine_, section)))
+        for (const QString& section : SectionsAbove(key)) {
+            const Fact* fact = Find(baseline_, section);
+            if (!fact || fact->kind != FactKind::Section || IsObject(Find(machine_, section)))
                 continue;
             if (reportedSections_.insert(section).second)
-                lines_ << Tr("%1 is missing here; the baseline needs %2 %3", section, key,
-                             CompactJson(needed));
+                lines_ << Tr("%1 is missing here; the baseline needs %2 %3", Printable(section),
+                             Printable(key), Shown(needed));
             return nullptr;
         }
-        lines_ << Tr("%1 is not reported here; the baseline needs %2", key, CompactJson(needed));
+        lines_ << Tr("%1 is not reported here; the baseline needs %2", Printable(key),
+                     Shown(needed));
         return nullptr;
     }
 
@@ -372,8 +398,8 @@ class Requirement {
         const Better better = BetterLimit(key, needed, offered->value);
         if (better == Better::Neither || better == Better::B)
             return;
-        lines_ << ShortLimitLine(RowOf(key), needed.isArray(), key, CompactJson(offered->value),
-                                 CompactJson(needed));
+        lines_ << ShortLimitLine(RowOf(key), needed.isArray(), key, Shown(offered->value),
+                                 Shown(needed));
     }
 
     void Version(const QString& key, const QJsonValue& needed) {
@@ -381,8 +407,8 @@ class Requirement {
             return;
         const Fact* offered = Offered(key, needed);
         if (offered && HigherVersion(needed, offered->value) == Better::A)
-            lines_ << Tr("%1 is %2; the baseline needs %3 or higher", key,
-                         CompactJson(offered->value), CompactJson(needed));
+            lines_ << Tr("%1 is %2; the baseline needs %3 or higher", Printable(key),
+                         Shown(offered->value), Shown(needed));
     }
 
     void Accelerated(const QString& key, const QJsonValue& needed) {
@@ -390,8 +416,8 @@ class Requirement {
             return;
         const Fact* offered = Find(machine_, key);
         if (!offered || offered->value != QJsonValue(true))
-            lines_ << Tr("%1 is %2; the baseline needs true", key,
-                         offered ? CompactJson(offered->value) : Tr("not reported"));
+            lines_ << Tr("%1 is %2; the baseline needs true", Printable(key),
+                         offered ? Shown(offered->value) : Tr("not reported"));
     }
 
     const FactsDocument& baseline_;
@@ -400,15 +426,28 @@ class Requirement {
     std::set<QString> reportedSections_;
 };
 
-void SetPath(QJsonObject& object, const QStringList& path, const QJsonValue& value) {
-    if (path.size() == 1) {
-        object[path.first()] = value;
-        return;
+// Values by their paths, made into nested objects in one pass: each object
+// is built once, whatever the number of keys in it.
+struct PathTree {
+    std::optional<QJsonValue> value;
+    std::map<QString, PathTree> children;
+
+    void Set(const QString& path, const QJsonValue& leaf) {
+        PathTree* node = this;
+        for (const QString& key : path.split('.'))
+            node = &node->children[key];
+        node->value = leaf;
     }
-    QJsonObject child = object.value(path.first()).toObject();
-    SetPath(child, path.mid(1), value);
-    object[path.first()] = child;
-}
+
+    QJsonValue Json() const {
+        if (value)
+            return *value;
+        QJsonObject object;
+        for (const auto& [key, child] : children)
+            object.insert(key, child.Json());
+        return object;
+    }
+};
 
 // The weakest of the limit's values; nullopt where they cannot be weighed.
 std::optional<QJsonValue> Weakest(const QString& key, const std::vector<QJsonValue>& values) {
@@ -475,21 +514,41 @@ QStringList Shortfalls(const FactsDocument& baseline, const FactsDocument& machi
     return Requirement(baseline, machine).Check();
 }
 
-QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents) {
-    QJsonObject baseline{{"schema_version", 2}};
-    if (documents.empty())
-        return baseline;
-    for (const auto& [key, fact] : documents.front().facts) {
-        std::vector<QJsonValue> values;
-        for (const FactsDocument& document : documents)
-            if (const Fact* other = Find(document, key); other && other->kind == fact.kind)
-                values.push_back(other->value);
-        if (values.size() != documents.size())
-            continue;
-        if (const std::optional<QJsonValue> common = Common(key, fact.kind, values))
-            SetPath(baseline, key.split('.'), *common);
+void RunningBaseline::Add(const FactsDocument& document) {
+    if (!facts_) {
+        facts_.emplace();
+        for (const auto& [key, fact] : document.facts)
+            if (const std::optional<QJsonValue> common = Common(key, fact.kind, {fact.value}))
+                facts_->emplace_hint(facts_->end(), key, Fact{fact.group, fact.kind, *common});
+        return;
     }
+    for (auto it = facts_->begin(); it != facts_->end();) {
+        const Fact* other = Find(document, it->first);
+        std::optional<QJsonValue> common;
+        if (other && other->kind == it->second.kind)
+            common = Common(it->first, it->second.kind, {it->second.value, other->value});
+        if (common)
+            (it++)->second.value = *common;
+        else
+            it = facts_->erase(it);
+    }
+}
+
+QJsonObject RunningBaseline::Json() const {
+    PathTree tree;
+    if (facts_)
+        for (const auto& [key, fact] : *facts_)
+            tree.Set(key, fact.value);
+    QJsonObject baseline = tree.Json().toObject();
+    baseline.insert("schema_version", 2);
     return baseline;
+}
+
+QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents) {
+    RunningBaseline baseline;
+    for (const FactsDocument& document : documents)
+        baseline.Add(document);
+    return baseline.Json();
 }
 
 std::string BaselineJson(const QJsonObject& baseline) {

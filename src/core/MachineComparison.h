@@ -7,6 +7,7 @@
 #include "FactsFile.h"
 
 #include <QJsonObject>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +46,21 @@ std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine);
 // accelerated: true are checked.
 QStringList Shortfalls(const FactsDocument& baseline, const FactsDocument& machine);
 
-// The baseline that every document meets: the extensions all have, the
-// weakest value of each limit, the lowest versions, accelerated only where
-// all are. Empty documents yield a baseline that needs nothing.
+// The baseline that every document added so far meets: the extensions all
+// have, the weakest value of each limit, the lowest versions, accelerated
+// only where all are. It keeps that baseline alone, so its memory does not
+// grow with the number of documents; none added yields a baseline that
+// needs nothing.
+class RunningBaseline {
+  public:
+    void Add(const FactsDocument& document);
+    QJsonObject Json() const;
+
+  private:
+    std::optional<std::map<QString, Fact>> facts_; // by path; nullopt before the first
+};
+
+// The RunningBaseline of the documents.
 QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents);
 
 // A baseline as indented JSON text.

@@ -36,6 +36,52 @@ QString TranslatedSource(const char* context, const char* sourceText) {
     return QString::fromUtf8(sourceText);
 }
 
+namespace {
+
+bool ShownAsIs(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+        return false;
+    switch (QChar::category(c)) {
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString Escape(char32_t c) {
+    if (c < 0x100)
+        return QStringLiteral("\\x%1").arg(uint(c), 2, 16, QChar('0'));
+    if (c < 0x10000)
+        return QStringLiteral("\\u%1").arg(uint(c), 4, 16, QChar('0'));
+    return QStringLiteral("\\U%1").arg(uint(c), 8, 16, QChar('0'));
+}
+
+} // namespace
+
+QString Printable(const QString& text) {
+    QString printable;
+    printable.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        const bool pair =
+            QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (!ShownAsIs(c))
+            printable += Escape(c);
+        else if (pair)
+            printable += text.mid(i, 2);
+        else
+            printable += text[i];
+        i += pair ? 1 : 0;
+    }
+    return printable;
+}
+
 std::string MessageText(const QString& message) {
     return message.toLocal8Bit().toStdString();
 }

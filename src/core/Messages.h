@@ -45,6 +45,13 @@ QString Translated(const char* context, const char* sourceText, const Arguments&
         return TranslatedSource(context, sourceText).arg(MessageArgument(arguments)...);
 }
 
+// Text that came from input (a file's name, a key or a value read from it),
+// as a message shows it: control characters, line and paragraph separators,
+// invisible format characters such as bidirectional overrides, and halves of
+// surrogate pairs written as escapes (\x1b, \u202e), so that it stays on
+// its line and cannot drive the terminal.
+QString Printable(const QString& text);
+
 // A message as text in the locale's encoding, for stderr lines.
 std::string MessageText(const QString& message);
 

@@ -123,14 +123,14 @@ std::vector<ProfileView> Profiles(const GLFacts& facts) {
 void AddLimit(Family& family, const std::string& profile, const LimitValue& value) {
     const std::string key(value.row->key);
     if (value.values.size() == 1) {
-        family.Add({{"profile", profile}, {"limit", key}}, value.values.front());
+        family.Add({{"profile", profile}, {"limit", key}}, AsDouble(value.values.front()));
         return;
     }
     const bool range = value.row->better == LimitBetter::Wider && value.values.size() == 2;
     for (size_t i = 0; i < value.values.size(); ++i) {
         const Labels part = range ? Labels{{"bound", i == 0 ? "min" : "max"}}
                                   : Labels{{"index", std::to_string(i)}};
-        family.Add({{"profile", profile}, {"limit", key}, part.front()}, value.values[i]);
+        family.Add({{"profile", profile}, {"limit", key}, part.front()}, AsDouble(value.values[i]));
     }
 }
 

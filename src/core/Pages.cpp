@@ -74,7 +74,9 @@ Page BufferPage(const BufferFacts& facts) {
         1.0,
         {
             {"Anzahl der Bits für R,G,B,A für den ColorBuffer:     ", 8,
-             [](const B& f) { return Integers({f.red, f.green, f.blue, f.alpha}); }},
+             [](const B& f) {
+                 return Integers({f.red, f.green, f.blue, f.alpha});
+             }},
             {"Anzahl der Bits für den StencilBuffer:         ", 7,
              [](const B& f) { return Integers({f.stencil}); }},
             {"Anzahl der Bits für R,G,B,A für den AccumulationsBuffer:    ", 6,
@@ -121,10 +123,10 @@ const std::vector<std::string_view>& MiscPageKeys() {
 
 std::string LimitValueText(const LimitValue& value) {
     std::vector<std::string> formatted;
-    for (double v : value.values)
-        formatted.push_back(value.row->type == LimitType::Float
-                                ? FormatFloat(v)
-                                : FormatInteger(static_cast<long long>(v)));
+    for (const LimitNumber& v : value.values)
+        formatted.push_back(std::holds_alternative<double>(v)
+                                ? FormatFloat(std::get<double>(v))
+                                : FormatInteger(std::get<long long>(v)));
     return JoinValues(formatted);
 }
 
@@ -137,8 +139,8 @@ Page MiscPage(const LimitValues& limits) {
     static const PageTable<L> table = [] {
         std::vector<PageTable<L>::Row> rows;
         for (const MiscRow& row : kMiscRows)
-            rows.push_back({row.label, row.y,
-                            [key = row.key](const L& l) { return LimitText(l, key); }});
+            rows.push_back(
+                {row.label, row.y, [key = row.key](const L& l) { return LimitText(l, key); }});
         return PageTable<L>("Verschiedene Daten", 0.0, rows);
     }();
     return table.For(limits);

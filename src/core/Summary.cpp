@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ExtensionString.h"
 #include "FactsReport.h"
+#include "FactsVocabulary.h"
 #include "Pages.h"
 
 #include <QJsonArray>
@@ -94,18 +95,6 @@ QJsonValue ProfileJson(const std::optional<std::string>& version,
     if (extensionCount)
         profile["extension_count"] = qint64(*extensionCount);
     return profile;
-}
-
-QJsonValue LimitJson(const LimitValue& value) {
-    const auto one = [&](double v) {
-        return value.row->type == LimitType::Float ? QJsonValue(v) : QJsonValue(qint64(v));
-    };
-    if (value.values.size() == 1)
-        return one(value.values.front());
-    QJsonArray values;
-    for (const double v : value.values)
-        values.append(one(v));
-    return values;
 }
 
 } // namespace

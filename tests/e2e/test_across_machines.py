@@ -7,6 +7,8 @@ make other configurations of it."""
 import json
 import os
 import pathlib
+import resource
+import struct
 import subprocess
 import sys
 import tempfile
@@ -23,7 +25,7 @@ MACHINE = str(FACTS / "machine.json")
 BASELINE = str(FACTS / "baseline.json")
 
 
-def run(arguments, env=None, stdin=b""):
+def run(arguments, env=None, stdin=b"", preexec_fn=None):
     environment = dict(os.environ)
     for name, value in (env or {}).items():
         if value is None:
@@ -31,7 +33,7 @@ def run(arguments, env=None, stdin=b""):
         else:
             environment[name] = value
     return subprocess.run([program_path()] + arguments, input=stdin, capture_output=True,
-                          env=environment, timeout=60)
+                          env=environment, timeout=60, preexec_fn=preexec_fn)
 
 
 def schema(name):
@@ -71,6 +73,19 @@ class BadInput(unittest.TestCase):
             (huge, "larger than 16 MiB"),
             (write(directory, "latin1.json", b'{"schema_version": 2, "vendor": "M\xe9sa"}'),
              "holds bytes that are not UTF-8"),
+            # A syntax error is named with its place, wherever it is; only an
+            # end within a value is a truncation.
+            (write(directory, "comma.json",
+                   '{"schema_version": 2,\n "limits": {"max_lights": 8 "aux_buffers": 0}}'),
+             "not JSON at line 2, column 29: expected ',' or '}'"),
+            (write(directory, "trailing.json", '{"schema_version": 2, "extensions": ["GL_x",]}'),
+             "not JSON at line 1, column 45: a comma with no value after it"),
+            (write(directory, "hex.json", '{"schema_version": 2, "limits": {"max_lights": 0x10}}'),
+             "not JSON at line 1, column 48: a hexadecimal number; JSON takes decimal ones"),
+            (write(directory, "deep.json", "[" * 100000), "nested deeper than 512 levels"),
+            # A key with a dot would come out of --common as another key.
+            (write(directory, "dot.json", '{"schema_version": 2, "limits": {"a.b": 1}}'),
+             "'limits' holds the key \"a.b\"; no key of the facts has a dot"),
         ]
 
     def check(self, arguments_for):
@@ -104,6 +119,26 @@ class BadInput(unittest.TestCase):
         self.assertEqual(cut.stderr.decode(), "talmiro: standard input: the JSON ends before it is "
                                               "complete (a truncated file?)\n")
 
+    def test_a_file_that_does_not_fit_into_memory(self):
+        if b"__asan_init" in pathlib.Path(program_path()).read_bytes():
+            self.skipTest("AddressSanitizer reserves more address space than the limit leaves")
+        machine = json.loads(pathlib.Path(MACHINE).read_text())
+        machine["limits"].update(("vendor_limit_%06d" % i, i) for i in range(400000))
+        with tempfile.TemporaryDirectory() as directory:
+            big = write(directory, "big.json", json.dumps(machine))
+
+            def limited():
+                resource.setrlimit(resource.RLIMIT_AS, (150 << 20, 150 << 20))
+            for env, line in (({}, "too little memory to read it"),
+                              ({"LC_ALL": "de_DE.UTF-8"}, "zu wenig Speicher, um sie zu lesen")):
+                with self.subTest(env=env):
+                    result = run(["--common", MACHINE, big], env=env, preexec_fn=limited)
+                    self.assertEqual((result.returncode, result.stdout), (2, b""), result.stderr)
+                    self.assertEqual(result.stderr.decode(), "talmiro: %s: %s\n" % (big, line))
+            # Without the limit the same file is read, in about as many seconds
+            # as it has megabytes at most (bench/facts_files.py measures it).
+            self.assertEqual(run(["--common", MACHINE, big]).returncode, 0)
+
     def test_in_german(self):
         result = run(["--compare", MACHINE, "/nonexistent.json"], env={"LC_ALL": "de_DE.UTF-8"})
         self.assertEqual(result.returncode, 2)
@@ -132,6 +167,29 @@ class CompareFiles(unittest.TestCase):
             schema("compare.schema.json").validate(differences)
             self.assertEqual(differences["limits"], [
                 {"key": "limits.max_lights", "a": 8, "b": 16, "better": "b"}])
+
+
+class InputEscaped(unittest.TestCase):
+    """Names and keys from a file reach the terminal escaped, one line each."""
+
+    def test_compare_and_warnings(self):
+        with tempfile.TemporaryDirectory() as directory:
+            other = json.loads(pathlib.Path(MACHINE).read_text())
+            other["extensions"] += ["\x1b[31mRED", "GL_a\nGL_b", "GL_\u202eevil"]
+            other["\x1b]0;title\x07"] = 1
+            path = write(directory, "evil\x1b[2J\nname.json", json.dumps(other))
+            escaped_path = os.path.join(directory, "evil\\x1b[2J\\x0aname.json")
+            result = run(["--compare", MACHINE, path])
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(result.stdout.decode().splitlines(), [
+                "A: " + MACHINE, "B: " + escaped_path, "Extensions only in B:",
+                "  \\x1b[31mRED", "  GL_a\\x0aGL_b", "  GL_\\u202eevil"])
+            broken = write(directory, "\x1b[31m.json", '{"schema_version": 2,}')
+            result = run(["--require", broken])
+            self.assertEqual(result.returncode, 2)
+            self.assertEqual(result.stderr.decode(), "talmiro: %s: not JSON at line 1, column 22: "
+                             "a comma with no value after it\n"
+                             % os.path.join(directory, "\\x1b[31m.json"))
 
 
 def facts_of(configuration):
@@ -180,6 +238,33 @@ class ThisMachine(unittest.TestCase):
             result = run(["--require", baseline])
             self.assertEqual(result.returncode, 1, result.stderr)
             self.assertEqual(result.stdout.decode(), "extension GL_TALMIRO_nowhere is missing\n")
+
+    def test_require_at_the_precision_the_gl_gives(self):
+        """The driver's float 0.1 is met by a baseline's 0.1; a version
+        whose major number is beyond an int is not met by 4.5."""
+        facts = json.loads(facts_of({}))
+        granularity = facts["limits"]["line_width_granularity"]
+        as_float = struct.unpack("f", struct.pack("f", 0.1))[0]
+        self.assertEqual(granularity, as_float, "llvmpipe's 0.1f, widened")
+        rows = [
+            ({"limits": {"line_width_granularity": 0.1}}, 0, ""),
+            ({"limits": {"line_width_granularity": 0.09}}, 1,
+             "limits.line_width_granularity is %r; the baseline needs at most 0.09\n"
+             % granularity),
+            ({"profiles": {"compatibility": {"version": "9999999999.0"}}}, 1,
+             'profiles.compatibility.version is "%s"; the baseline needs "9999999999.0" or '
+             "higher\n" % facts["profiles"]["compatibility"]["version"]),
+            ({"profiles": {"compatibility": {"version": "4294967300.0"}}}, 1, None),
+        ]
+        with tempfile.TemporaryDirectory() as directory:
+            for needs, status, stdout in rows:
+                with self.subTest(needs=needs):
+                    baseline = write(directory, "needs.json",
+                                     json.dumps(dict(needs, schema_version=2)))
+                    result = run(["--require", baseline])
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    if stdout is not None:
+                        self.assertEqual(result.stdout.decode(), stdout)
 
     def test_compare_with_this_machine(self):
         with tempfile.TemporaryDirectory() as directory:

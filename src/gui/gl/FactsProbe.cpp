@@ -1,5 +1,6 @@
 #include "FactsProbe.h"
 
+#include "Collection.h"
 #include "ContextIdentity.h"
 #include "ContextOrigin.h"
 #include "OpenGL12.h"
@@ -83,6 +84,7 @@ GLFacts ProbeFacts() {
         facts = QueryFacts();
         QOpenGLContext* current = QOpenGLContext::currentContext();
         facts.origin = WindowOrigin(current);
+        facts.origin.collection = CollectionNow();
         platform = AddIdentity(current, facts);
     }
     // One context at a time: the pages' one is gone before the others are made.

@@ -1,5 +1,6 @@
 #include "HeadlessProbe.h"
 
+#include "Collection.h"
 #include "ConfigChoice.h"
 #include "ContextIdentity.h"
 #include "EglConfigChoice.h"
@@ -211,6 +212,7 @@ GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms) {
     origin.requested = request;
     origin.configId = context.ConfigId();
     origin.doubleBuffered = QueryDoubleBuffered();
+    origin.collection = CollectionNow();
     facts.identity = EglIdentity(context.Display());
     facts.core = EglCoreProfile(context.Display());
     facts.es = EglEsProfile(context.Display());

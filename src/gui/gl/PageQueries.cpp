@@ -68,25 +68,49 @@ bool ClearErrors() {
 // The most values a single query may write; the table's rows write at most 3.
 constexpr size_t kMaxValues = 16;
 
-std::optional<std::vector<double>> QueryRow(const LimitRow& row) {
-    std::array<GLint, kMaxValues> integers{};
+// The 64-bit query where the context's version has it (OpenGL 3.2): limits
+// such as GL_MAX_ELEMENT_INDEX or GL_MAX_SERVER_WAIT_TIMEOUT do not fit an
+// int, and glGetIntegerv clamps them. An entry point resolves in older
+// contexts too, but does nothing there.
+struct IntegerQueries {
+    IntegerQueries() {
+        if (GLVersionNumber(String(GL_VERSION).value_or("")) >= 32)
+            getInteger64 = GLFunction<PFNGLGETINTEGER64VPROC>("glGetInteger64v");
+    }
+    PFNGLGETINTEGER64VPROC getInteger64 = nullptr;
+    PFNGLGETINTEGERI_VPROC getIntegeri = GLFunction<PFNGLGETINTEGERI_VPROC>("glGetIntegeri_v");
+};
+
+std::optional<std::vector<LimitNumber>> QueryRow(const LimitRow& row,
+                                                 const IntegerQueries& queries) {
+    std::array<GLint64, kMaxValues> integers{};
     std::array<GLfloat, kMaxValues> floats{};
     if (row.indexed) {
-        const auto getIntegeri = GLFunction<PFNGLGETINTEGERI_VPROC>("glGetIntegeri_v");
-        if (!getIntegeri)
+        if (!queries.getIntegeri)
             return std::nullopt;
-        for (int i = 0; i < row.count; ++i)
-            getIntegeri(row.glEnum, static_cast<GLuint>(i), &integers[static_cast<size_t>(i)]);
+        for (int i = 0; i < row.count; ++i) {
+            GLint value = 0;
+            queries.getIntegeri(row.glEnum, static_cast<GLuint>(i), &value);
+            integers[static_cast<size_t>(i)] = value;
+        }
     } else if (row.type == LimitType::Float) {
         glGetFloatv(row.glEnum, floats.data());
+    } else if (queries.getInteger64) {
+        queries.getInteger64(row.glEnum, integers.data());
     } else {
-        glGetIntegerv(row.glEnum, integers.data());
+        std::array<GLint, kMaxValues> narrow{};
+        glGetIntegerv(row.glEnum, narrow.data());
+        std::copy(narrow.begin(), narrow.end(), integers.begin());
     }
     if (ClearErrors())
         return std::nullopt;
-    std::vector<double> values;
-    for (size_t i = 0; i < static_cast<size_t>(row.count); ++i)
-        values.push_back(row.type == LimitType::Float ? double(floats[i]) : double(integers[i]));
+    std::vector<LimitNumber> values;
+    for (size_t i = 0; i < static_cast<size_t>(row.count); ++i) {
+        if (row.type == LimitType::Float)
+            values.emplace_back(double(floats[i]));
+        else
+            values.emplace_back(static_cast<long long>(integers[i]));
+    }
     return values;
 }
 
@@ -138,9 +162,10 @@ std::vector<std::string> ProfileNames(GLint mask) {
 
 LimitValues QueryLimits(const std::vector<const LimitRow*>& rows) {
     ClearErrors();
+    const IntegerQueries queries;
     LimitValues limits;
     for (const LimitRow* row : rows)
-        if (std::optional<std::vector<double>> values = QueryRow(*row))
+        if (std::optional<std::vector<LimitNumber>> values = QueryRow(*row, queries))
             limits.push_back({row, std::move(*values)});
     return limits;
 }
@@ -165,13 +190,20 @@ LimitContext QueryLimitContext() {
     return context;
 }
 
-LimitValues QuerySupportedLimits() {
-    const LimitContext context = QueryLimitContext();
+namespace {
+
+LimitValues QuerySupportedLimits(const LimitContext& context) {
     std::vector<const LimitRow*> rows;
     for (const LimitRow& row : LimitTable())
         if (LimitApplies(row, context))
             rows.push_back(&row);
     return QueryLimits(rows);
+}
+
+} // namespace
+
+LimitValues QuerySupportedLimits() {
+    return QuerySupportedLimits(QueryLimitContext());
 }
 
 ProfileFacts QueryProfileFacts() {
@@ -185,14 +217,17 @@ ProfileFacts QueryProfileFacts() {
         facts.contextFlags = FlagNames(Integer(GL_CONTEXT_FLAGS));
     if (version >= 32)
         facts.profileMask = ProfileNames(Integer(GL_CONTEXT_PROFILE_MASK));
-    facts.limits = QuerySupportedLimits();
+    LimitContext context = QueryLimitContext();
+    facts.limits = QuerySupportedLimits(context);
+    facts.extensions = std::move(context.extensions);
     return facts;
 }
 
 EsFacts QueryEsFacts() {
     ClearErrors();
-    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION)};
+    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION), {}};
     ClearErrors();
+    facts.extensions = ExtensionList();
     return facts;
 }
 

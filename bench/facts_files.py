@@ -1,0 +1,115 @@
+"""What reading facts files costs as they grow: --common, --compare and
+--require of files with N limit keys that the limits table does not know
+(the keys a vendor's driver or a hand-written baseline may add), and --common
+of many files at once.
+
+  python3 bench/facts_files.py [--rounds R] [--sizes N,N,...] [--files F,F,...]
+                               [NAME=PATH ...]
+
+Every NAME=PATH is a build of the program (default: this=$TALMIRO). Figures:
+  1. wall time and CPU time of each option at each N (the median of R
+     rounds), the CPU time per thousand keys, and its ratio to the smallest
+     N's in the same round: about 1 at every N when the time grows linearly;
+  2. peak RSS (/usr/bin/time -v) of --common over F copies of one machine's
+     facts, and its ratio to that of the first F: about 1 when memory does
+     not grow with the number of files.
+--require takes this machine's facts first (through EGL without a display):
+that cost is the same at every N and is measured apart, as --require of an
+empty baseline, and taken off.
+
+Uses the Python standard library and /usr/bin/time."""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import tempfile
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+MACHINE = os.path.join(SOURCE, "tests", "facts", "machine.json")
+NO_DISPLAY = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")
+
+
+def measure(program, arguments):
+    """(wall seconds, CPU seconds, peak RSS in KiB) of one run."""
+    env = {k: v for k, v in os.environ.items() if k not in NO_DISPLAY}
+    result = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", program] + arguments,
+                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            text=True, check=False)
+    if result.returncode not in (0, 1):
+        raise RuntimeError("%s %s: %s" % (program, arguments[:2], result.stderr[-300:]))
+    wall, user, system, rss = result.stderr.strip().splitlines()[-1].split()
+    return float(wall), float(user) + float(system), int(rss)
+
+
+def write_inputs(directory, sizes):
+    machine = json.load(open(MACHINE, encoding="utf-8"))
+    files = {}
+    for n in sizes:
+        keys = {"vendor_limit_%07d" % i: i for i in range(n)}
+        facts = dict(machine, limits=dict(machine["limits"], **keys))
+        files[n] = (os.path.join(directory, "facts%d.json" % n),
+                    os.path.join(directory, "baseline%d.json" % n))
+        json.dump(facts, open(files[n][0], "w"))
+        json.dump({"schema_version": 2, "limits": keys}, open(files[n][1], "w"))
+    empty = os.path.join(directory, "empty.json")
+    json.dump({"schema_version": 2}, open(empty, "w"))
+    return files, empty
+
+
+def growth(builds, sizes, rounds, directory):
+    files, empty = write_inputs(directory, sizes)
+    print("%-12s %-9s %9s %9s %8s %12s %8s" % ("build", "option", "keys", "MB", "wall s",
+                                              "CPU ms/1k", "ratio"))
+    for name, program in builds:
+        options = {
+            "--common": lambda n: ["--common", files[n][0]],
+            "--compare": lambda n: ["--compare", files[n][0], MACHINE],
+            "--require": lambda n: ["--require", files[n][1]],
+        }
+        for option, arguments in options.items():
+            per_round = []
+            for _ in range(rounds):
+                fixed = measure(program, ["--require", empty])[1] if option == "--require" else 0
+                per_round.append({n: measure(program, arguments(n)) for n in sizes})
+                for n in sizes:
+                    wall, cpu, rss = per_round[-1][n]
+                    per_round[-1][n] = (wall, max(cpu - fixed, 0.0), rss)
+            smallest = sizes[0]
+            for n in sizes:
+                wall = statistics.median(r[n][0] for r in per_round)
+                per_key = statistics.median(r[n][1] / n * 1e6 for r in per_round)
+                ratio = statistics.median((r[n][1] / n) / max(r[smallest][1] / smallest, 1e-9)
+                                          for r in per_round)
+                megabytes = os.path.getsize(files[n][0 if option != "--require" else 1]) / 1e6
+                print("%-12s %-9s %9d %9.1f %8.2f %12.2f %8.2f" % (name, option, n, megabytes,
+                                                                  wall, per_key, ratio))
+
+
+def memory(builds, counts):
+    print("\n%-12s %-22s %12s %8s" % ("build", "--common of", "peak RSS MiB", "ratio"))
+    for name, program in builds:
+        first = None
+        for count in counts:
+            rss = measure(program, ["--common"] + [MACHINE] * count)[2] / 1024
+            first = first or rss
+            print("%-12s %-22s %12.1f %8.2f" % (name, "%d files" % count, rss, rss / first))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--sizes", default="10000,40000,160000,500000")
+    parser.add_argument("--files", default="10,1000,5000")
+    parser.add_argument("builds", nargs="*")
+    options = parser.parse_args()
+    builds = [b.split("=", 1) for b in options.builds] or [("this", os.environ["TALMIRO"])]
+    sizes = [int(n) for n in options.sizes.split(",")]
+    with tempfile.TemporaryDirectory() as directory:
+        growth(builds, sizes, options.rounds, directory)
+    memory(builds, [int(n) for n in options.files.split(",")])
+
+
+if __name__ == "__main__":
+    main()

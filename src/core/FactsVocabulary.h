@@ -1,0 +1,79 @@
+#pragma once
+// Every key of a facts file as one table, as the limits table is for the
+// limits: its JSON path, where a comparison shows it, its type, and whether
+// it says what the implementation offers or how this run looked at it. The
+// JSON writer, the reader of facts files, the comparison, the requirement
+// check and the common baseline all walk it; a key added to the facts is one
+// row here (and its entry in data/facts.schema.json).
+
+#include "Facts.h"
+
+#include <QJsonValue>
+#include <string_view>
+#include <vector>
+
+// Where a value shows in a comparison, in the order the comparison shows them.
+enum class FactGroup { Device, Versions, Extensions, Limits, Framebuffer, Collection };
+
+// What a key says.
+enum class FactNature {
+    Offered,  // what the implementation offers: decides whether two machines differ
+    Observed, // how this run looked at it: shown, never a difference
+};
+
+enum class FactType {
+    String,     // a string
+    Integer,    // a whole number
+    Id,         // a whole number; 0xFFFFFFFF is Mesa's "not known"
+    Boolean,    // true or false
+    Version,    // a GL version string: its leading major.minor counts
+    Strings,    // an array of names (flags, profile mask)
+    Extensions, // an array of extension names
+    Limits,     // an object of the limits table's rows
+    Buffers,    // an object of framebuffer bits (requested or granted)
+    Devices,    // the array of EGL devices
+    Section,    // an object whose keys are rows of their own
+};
+
+// What null stands for in a key that may be null.
+enum class NullMeans {
+    NotNull, // never null
+    Unknown, // the platform (or an older file) does not tell
+    None,    // there is none: no core profile, no shading language
+};
+
+struct FactKey {
+    std::string_view path; // "profiles.core.version"
+    FactGroup group;
+    FactType type;
+    FactNature nature;
+    NullMeans null;
+    // Whether every platform can tell it (GLX_MESA_query_renderer's answers
+    // are there on X11 alone): a baseline for every runner leaves out the rest.
+    bool everywhere;
+    // The value --json writes; nullptr for a key that is only read (an alias
+    // a hand-written baseline may use).
+    QJsonValue (*write)(const GLFacts&);
+};
+
+const std::vector<FactKey>& FactsVocabulary();
+
+// The row of a path; nullptr when no row has it. The keys inside limits and
+// framebuffer bits have no rows of their own: the limits table and
+// BufferKeys() name them.
+const FactKey* FindFactKey(std::string_view path);
+
+// The keys of the framebuffer bits, of requested and framebuffer alike, and
+// the one only the granted framebuffer has.
+const std::vector<std::string_view>& BufferKeys();
+constexpr std::string_view kConfigIdKey = "config_id";
+
+// The version of data/facts.schema.json that the output follows.
+constexpr int kFactsSchemaVersion = 2;
+
+// The vendor or device ID Mesa gives where it does not know one.
+constexpr long long kUnknownId = 0xFFFFFFFFLL;
+
+// A limit's values as JSON: an exact integer or a double each, one value
+// bare, several as an array.
+QJsonValue LimitJson(const LimitValue& value);
