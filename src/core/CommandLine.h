@@ -28,8 +28,8 @@ struct Invocation {
     QString text; // help text, version line or what was wrong, for Help, Version, UsageError
     // Where the window opens or the facts are taken; none to find out.
     std::optional<Platform> platform;
-    QStringList files = {};              // for Compare, Require and Common; "-" is standard input
-    bool json = false;                   // Compare: the differences as JSON
+    QStringList files = {}; // for Compare, Require and Common; "-" is standard input
+    bool json = false;      // Compare: the differences as JSON; PrintFacts: the output's JSON form
     const FactsOutput* output = nullptr; // for PrintFacts: a row of FactsOutputs()
 };
 
