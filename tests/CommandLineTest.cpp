@@ -67,8 +67,26 @@ struct ErrorCase {
 
 TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
     const ErrorCase cases[] = {
-        {{"--bogus"}, "Unknown option 'bogus'."},
-        {{"-dump"}, "Unknown options: d, u, m, p."},
+        // Options named as written, with what they may have meant.
+        {{"--bogus"}, "Unknown option '--bogus'."},
+        {{"--bogus=1", "-x", "--json"}, "Unknown options: --bogus, -x."},
+        {{"-dump"}, "Unknown option '-dump'; long options take two dashes: --dump."},
+        {{"-page=misc"}, "Unknown option '-page'; long options take two dashes: --page."},
+        {{"-display", ":1", "--json"},
+         "Unknown option '-display'; to choose the X display, set DISPLAY (DISPLAY=:1 talmiro "
+         "--json)."},
+        {{"--display=:2", "--page", "misc"},
+         "Unknown option '--display'; to choose the X display, set DISPLAY (DISPLAY=:2 talmiro "
+         "--page misc)."},
+        {{"--\x1b[31m"}, "Unknown option '--\\x1b[31m'."},
+        // A file's place taken by an option.
+        {{"--compare", "--json", "a.json"},
+         "--compare takes the file right after it, and '--json' is an option: write the file "
+         "first (talmiro --compare FILE --json), or a file of that name as ./--json."},
+        {{"--require", "--platform=xcb", "a.json"},
+         "--require takes the file right after it, and '--platform=xcb' is an option: write the "
+         "file first (talmiro --require FILE --platform=xcb), or a file of that name as "
+         "./--platform=xcb."},
         {{"--page"}, "Missing value after '--page'."},
         {{"--page", "Buffer"}, "Unknown page 'Buffer'; choose version, buffer or misc."},
         {{"window"}, "Unexpected argument 'window'."},
@@ -83,8 +101,8 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
         {{"--metrics", "--summary"}, "--summary and --metrics cannot be used together."},
         {{"--summary", "--json", "--dump"}, "--dump and --json cannot be used together."},
         {{"--platform", "surfaceless"},
-         "The window needs a display; --platform surfaceless is for --dump, --json, --metrics and "
-         "--summary."},
+         "The window needs a display; --platform surfaceless takes the facts for --dump, --json, "
+         "--summary, --metrics, --compare or --require."},
     };
     for (const ErrorCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -101,7 +119,14 @@ TEST(ParseCommandLine, WrongUseInGermanHasNoEnglishLeft) {
         {{"--platform"}, "Nach '--platform' fehlt der Wert."},
         {{"--help=x"}, "Unerwarteter Wert nach '--help'."},
         {{"--json=yes"}, "Unerwarteter Wert nach '--json'."},
-        {{"--bogus"}, "Unbekannte Option 'bogus'."},
+        {{"--bogus"}, "Unbekannte Option '--bogus'."},
+        {{"-display", ":0", "--json"},
+         "Unbekannte Option '-display'; um das X-Display zu wählen, setzen Sie DISPLAY "
+         "(DISPLAY=:0 talmiro --json)."},
+        {{"--compare", "--json", "a.json"},
+         "--compare nimmt die Datei direkt danach, und '--json' ist eine Option: schreiben Sie "
+         "zuerst die Datei (talmiro --compare DATEI --json) oder eine Datei dieses Namens als "
+         "./--json."},
     };
     for (const ErrorCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);

@@ -68,10 +68,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Unbekannte Plattform &apos;%1&apos;; wählen Sie xcb, wayland, surfaceless oder device.</translation>
     </message>
     <message>
-        <source>The window needs a display; --platform %1 is for --dump, --json, --metrics and --summary.</source>
-        <translation>Das Fenster braucht ein Display; --platform %1 ist für --dump, --json, --metrics und --summary.</translation>
-    </message>
-    <message>
         <source>Usage: talmiro [options]</source>
         <translation>Aufruf: talmiro [Optionen]</translation>
     </message>
@@ -123,6 +119,22 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>Unexpected value after &apos;%1&apos;.</source>
         <translation>Unerwarteter Wert nach &apos;%1&apos;.</translation>
     </message>
+    <message>
+        <source>%1 takes the file right after it, and &apos;%2&apos; is an option: write the file first (talmiro %1 FILE %2), or a file of that name as ./%2.</source>
+        <translation>%1 nimmt die Datei direkt danach, und &apos;%2&apos; ist eine Option: schreiben Sie zuerst die Datei (talmiro %1 DATEI %2) oder eine Datei dieses Namens als ./%2.</translation>
+    </message>
+    <message>
+        <source>The window needs a display; --platform %1 takes the facts for %2.</source>
+        <translation>Das Fenster braucht ein Display; --platform %1 holt die Fakten für %2.</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;; to choose the X display, set DISPLAY (%2).</source>
+        <translation>Unbekannte Option &apos;%1&apos;; um das X-Display zu wählen, setzen Sie DISPLAY (%2).</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;; long options take two dashes: --%2.</source>
+        <translation>Unbekannte Option &apos;%1&apos;; lange Optionen haben zwei Bindestriche: --%2.</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>
@@ -153,6 +165,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
         <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -201,6 +217,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)</source>
         <translation>kein Display gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)</translation>
     </message>
+    <message>
+        <source>the X display %1 is reachable: run it as: %2</source>
+        <translation>das X-Display %1 ist erreichbar: starten Sie es so: %2</translation>
+    </message>
+    <message>
+        <source>the X display %1 is reachable: run it as: %2, or without any display as: %3</source>
+        <translation>das X-Display %1 ist erreichbar: starten Sie es so: %2, oder ohne Display so: %3</translation>
+    </message>
 </context>
 <context>
     <name>OpenGL12</name>
@@ -223,6 +247,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the platform offers OpenGL ES here, not desktop OpenGL</source>
         <translation>die Plattform bietet hier OpenGL ES, kein Desktop-OpenGL</translation>
+    </message>
+    <message>
+        <source>the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset GALLIUM_DRIVER to let Mesa choose one that works here</source>
+        <translation>der Treiber, den GALLIUM_DRIVER=%1 nennt, kann nicht geladen werden; entfernen Sie GALLIUM_DRIVER, damit Mesa einen wählt, der hier funktioniert</translation>
     </message>
 </context>
 <context>
@@ -437,8 +465,8 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>eine unvollständige Zahl</translation>
     </message>
     <message>
-        <source>a number too large for any limit</source>
-        <translation>eine Zahl, zu groß für jeden Grenzwert</translation>
+        <source>a number out of the range of a double</source>
+        <translation>eine Zahl außerhalb des Wertebereichs einer Gleitkommazahl (double)</translation>
     </message>
     <message>
         <source>a control character inside a string; JSON takes escapes such as \n</source>

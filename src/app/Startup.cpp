@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <iterator>
 #include <unistd.h>
@@ -160,6 +161,10 @@ int Run(int& argc, char** argv) {
 
 int RunTalmiro(int argc, char** argv) {
     OccupyClosedStandardDescriptors();
+    // The system's error texts (strerror) in the user's language on every
+    // path, also where no application object sets the locale: the files of
+    // --compare and --common, --help and --version.
+    std::setlocale(LC_ALL, "");
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

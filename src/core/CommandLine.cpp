@@ -78,6 +78,32 @@ struct Options {
                               "file"};
 };
 
+QList<QCommandLineOption> AllOptions(const Options& options) {
+    return QList<QCommandLineOption>{options.help, options.version} + options.outputs +
+           QList<QCommandLineOption>{options.page, options.platform, options.compare,
+                                     options.require, options.common};
+}
+
+// Whether the argument, as written, is one of the options: "--json",
+// "--page=misc", "-h".
+bool IsOption(const QString& argument, const Options& options) {
+    const bool longForm = argument.startsWith("--");
+    const QString name = argument.mid(longForm ? 2 : 1).section('=', 0, 0);
+    if (!argument.startsWith('-') || name.isEmpty())
+        return false;
+    for (const QCommandLineOption& option : AllOptions(options))
+        if (option.names().contains(name) && longForm == (name.size() > 1))
+            return true;
+    return false;
+}
+
+bool TakesValue(const QString& argument, const Options& options) {
+    for (const QCommandLineOption& option : AllOptions(options))
+        if (!option.valueName().isEmpty() && option.names().contains(argument.mid(2)))
+            return argument.startsWith("--");
+    return false;
+}
+
 void SetUp(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
         Tr("Shows what this machine's OpenGL implementation offers: its version strings, the bit "
@@ -85,10 +111,7 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
            "the window; without a display, --dump and --json take the facts through EGL.\n\nExit "
            "status: 0 on success, 1 when the window finds no display or no OpenGL context can be "
            "had, 2 for wrong use."));
-    parser.addOptions({options.help, options.version});
-    parser.addOptions(options.outputs);
-    parser.addOptions(
-        {options.page, options.platform, options.compare, options.require, options.common});
+    parser.addOptions(AllOptions(options));
 }
 
 QString OptionName(const QCommandLineOption& option) {
@@ -138,6 +161,12 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
         chosen << "--" + option->names().first();
         invocation.action = action;
         invocation.files = parser.values(*option);
+        for (const QString& file : invocation.files)
+            if (IsOption(file, options))
+                return Error(Tr("%1 takes the file right after it, and '%2' is an option: write "
+                                "the file first (talmiro %1 FILE %2), or a file of that name as "
+                                "./%2.",
+                                chosen.last(), file));
     }
     if (chosen.isEmpty())
         return std::nullopt;
@@ -240,10 +269,9 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
         return Error(
             Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", name));
     if (IsHeadless(*platform) && invocation.action == Invocation::Action::ShowWindow)
-        return Error(
-            Tr("The window needs a display; --platform %1 is for --dump, --json, --metrics and "
-               "--summary.",
-               name));
+        return Error(Tr("The window needs a display; --platform %1 takes the facts for %2.", name,
+                        Alternatives(options.outputs +
+                                     QList<QCommandLineOption>{options.compare, options.require})));
     invocation.platform = platform;
     return invocation;
 }
@@ -279,6 +307,57 @@ QStringList WithoutOption(const QStringList& options, const QString& name) {
     return kept;
 }
 
+namespace {
+
+// The options Qt's parser did not know, as written: "-display" (which Qt
+// reads as the short options d, i, s, p, l, a and y), "--bogus".
+QStringList UnknownAsWritten(const QStringList& arguments, const Options& options) {
+    QStringList unknown;
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith('-') || argument == "-")
+            continue;
+        if (!IsOption(argument, options))
+            unknown << argument.section('=', 0, 0);
+        else if (TakesValue(argument, options))
+            ++i;
+    }
+    return unknown;
+}
+
+// The command line with its -display NAME (or --display=NAME) written as
+// the variable: "DISPLAY=:0 talmiro --json".
+QString WithDisplayVariable(const QStringList& arguments) {
+    QString display = QStringLiteral(":0");
+    QStringList command{kProgram};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString name = arguments[i].section('=', 0, 0);
+        if (name != "-display" && name != "--display") {
+            command << arguments[i];
+        } else if (arguments[i].contains('=')) {
+            display = arguments[i].section('=', 1);
+        } else if (i + 1 < arguments.size() && !arguments[i + 1].startsWith('-')) {
+            display = arguments[++i];
+        }
+    }
+    return "DISPLAY=" + display + " " + command.join(' ');
+}
+
+// What the user may have meant by an unknown option: -dump for --dump, the
+// X programs' -display for the variable DISPLAY.
+QString UnknownOption(const QString& written, const QStringList& arguments,
+                      const Options& options) {
+    const QString name = written.mid(written.startsWith("--") ? 2 : 1);
+    if (name == "display")
+        return Tr("Unknown option '%1'; to choose the X display, set DISPLAY (%2).", written,
+                  Printable(WithDisplayVariable(arguments)));
+    if (!written.startsWith("--") && IsOption("--" + name, options))
+        return Tr("Unknown option '%1'; long options take two dashes: --%2.", written, name);
+    return Tr("Unknown option '%1'.", Printable(written));
+}
+
+} // namespace
+
 bool ReadsFactsFiles(Invocation::Action action) {
     return action == Invocation::Action::Compare || action == Invocation::Action::Require ||
            action == Invocation::Action::Common;
@@ -289,12 +368,14 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     const Options options;
     SetUp(parser, options);
     if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
+        if (parser.unknownOptionNames().isEmpty())
+            return Error(ValueError(parser.errorText()));
+        const QStringList unknown = UnknownAsWritten(arguments, options);
         if (unknown.size() == 1)
-            return Error(Tr("Unknown option '%1'.", unknown.first()));
-        if (unknown.size() > 1) // "-dump" is four short options
-            return Error(Tr("Unknown options: %1.", unknown.join(", ")));
-        return Error(ValueError(parser.errorText()));
+            return Error(UnknownOption(unknown.first(), arguments, options));
+        if (unknown.isEmpty()) // Qt's parser and ours disagree: its names then
+            return Error(Tr("Unknown options: %1.", parser.unknownOptionNames().join(", ")));
+        return Error(Tr("Unknown options: %1.", Printable(unknown.join(", "))));
     }
     return Interpret(parser, options);
 }

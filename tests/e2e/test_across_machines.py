@@ -144,6 +144,35 @@ class BadInput(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.decode(), "talmiro: /nonexistent.json: Datei nicht gefunden\n")
 
+    def test_system_errors_in_german(self):
+        """The system's own words are German too where only files are read."""
+        with tempfile.TemporaryDirectory() as directory:
+            loop = os.path.join(directory, "loop.json")
+            os.symlink(loop, loop)
+            opened = "talmiro: %s: kann nicht geöffnet werden (Zu viele Ebenen aus symbolischen " \
+                     "Links)\n" % loop
+            full = "talmiro: die Ausgabe kann nicht geschrieben werden: Auf dem Gerät ist kein " \
+                   "Speicherplatz mehr verfügbar\n"
+            other = json.loads(pathlib.Path(MACHINE).read_text())
+            other["limits"]["max_lights"] = 16
+            different = write(directory, "other.json", json.dumps(other))
+            rows = [
+                (["--compare", loop, MACHINE], None, 2, opened),
+                (["--common", MACHINE, loop], None, 2, opened),
+                (["--compare", MACHINE, different], "/dev/full", 2, full),
+                (["--common", MACHINE], "/dev/full", 2, full),
+                (["--help"], "/dev/full", 1, full),
+                (["--version"], "/dev/full", 1, full),
+            ]
+            for arguments, stdout, status, line in rows:
+                with self.subTest(arguments=arguments, stdout=stdout):
+                    with open(stdout or os.devnull, "wb") as out:
+                        result = subprocess.run([program_path()] + arguments, stdout=out,
+                                                stderr=subprocess.PIPE, timeout=60,
+                                                env=dict(os.environ, LC_ALL="de_DE.UTF-8"))
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    self.assertEqual(result.stderr.decode(), line)
+
 
 class CompareFiles(unittest.TestCase):
     def test_exit_status_as_diff_has_it(self):
