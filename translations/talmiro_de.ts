@@ -8,8 +8,8 @@
         <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON). Rückgabewert: 0, wenn sie gleich sind, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
     </message>
     <message>
-        <source>Check that this machine offers at least what the baseline &lt;file&gt; names (extensions, limits, versions, accelerated) and print each shortfall. Exit status: 0 when it does, 1 when it falls short, 2 on trouble.</source>
-        <translation>Prüfen, ob dieser Rechner mindestens bietet, was die Baseline &lt;file&gt; nennt (Extensions, Grenzwerte, Versionen, accelerated), und jeden Mangel ausgeben. Rückgabewert: 0, wenn ja, 1 bei einem Mangel, 2 bei Problemen.</translation>
+        <source>Check that this machine offers at least what the baseline &lt;file&gt; names (extensions, limits, versions, accelerated) and print each shortfall, or one line of what was checked (with --json the verdict as JSON; with --metrics the facts and the verdict as Prometheus series). Exit status: 0 when it does, 1 when it falls short, 2 on trouble.</source>
+        <translation>Prüfen, ob dieser Rechner mindestens bietet, was die Baseline &lt;file&gt; nennt (Extensions, Grenzwerte, Versionen, accelerated), und jeden Mangel ausgeben oder eine Zeile mit dem, was geprüft wurde (mit --json das Urteil als JSON; mit --metrics die Angaben und das Urteil als Prometheus-Reihen). Rückgabewert: 0, wenn ja, 1 bei einem Mangel, 2 bei Problemen.</translation>
     </message>
     <message>
         <source>Print the baseline that &lt;file&gt; and every file named after it meet, as JSON that --require reads.</source>
@@ -26,10 +26,6 @@
     <message>
         <source>Standard input (-) can be read once only.</source>
         <translation>Die Standardeingabe (-) kann nur einmal gelesen werden.</translation>
-    </message>
-    <message>
-        <source>--require cannot be used with --json.</source>
-        <translation>--require kann nicht zusammen mit --json verwendet werden.</translation>
     </message>
     <message>
         <source>--platform chooses where this machine&apos;s facts are taken; %1 reads files alone.</source>
@@ -606,6 +602,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>Versions:</source>
         <translation>Versionen:</translation>
+    </message>
+    <message>
+        <source>%1 is met: %2 extensions, %3 limits and %4 versions checked</source>
+        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte und %4 Versionen geprüft</translation>
+    </message>
+    <message>
+        <source>%1 is met: %2 extensions, %3 limits, %4 versions and accelerated rendering checked</source>
+        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte, %4 Versionen und Hardwarebeschleunigung geprüft</translation>
     </message>
     <message>
         <source>extension %1 is missing</source>

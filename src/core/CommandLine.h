@@ -30,7 +30,8 @@ struct Invocation {
     std::optional<Platform> platform;
     QStringList files = {}; // for Compare, Require and Common; "-" is standard input
     bool json = false;      // Compare: the differences as JSON; PrintFacts: the output's JSON form
-    const FactsOutput* output = nullptr; // for PrintFacts: a row of FactsOutputs()
+    // For PrintFacts: a row of FactsOutputs(); for Require: --metrics beside it.
+    const FactsOutput* output = nullptr;
 };
 
 // Whether the action reads facts files: Compare, Require or Common.

@@ -46,6 +46,22 @@ std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine);
 // accelerated: true are checked.
 QStringList Shortfalls(const FactsDocument& baseline, const FactsDocument& machine);
 
+// What Shortfalls checks of a baseline: how many extensions, limits and
+// versions it names, and whether it asks for accelerated rendering.
+struct BaselineScope {
+    int extensions = 0, limits = 0, versions = 0;
+    bool accelerated = false;
+};
+
+BaselineScope ScopeOf(const FactsDocument& baseline);
+
+// The line that says a baseline was checked and met: what it named.
+QString MetLine(const FactsDocument& baseline);
+
+// The verdict as one JSON object (data/require.schema.json): the baseline,
+// met, what was checked and the shortfalls.
+std::string VerdictJson(const FactsDocument& baseline, const QStringList& shortfalls);
+
 // The baseline that every document added so far meets: the extensions all
 // have, the weakest value of each limit, the lowest versions, accelerated
 // only where all are. It keeps that baseline alone, so its memory does not

@@ -7,6 +7,7 @@ make other configurations of it."""
 import json
 import os
 import pathlib
+import re
 import resource
 import struct
 import subprocess
@@ -252,8 +253,11 @@ class ThisMachine(unittest.TestCase):
             for configuration in CONFIGURATIONS:
                 with self.subTest(configuration=configuration):
                     result = run(["--require", baseline_path], env=configuration)
-                    self.assertEqual((result.returncode, result.stdout), (0, b""),
-                                     result.stderr)
+                    # The gate says it ran: one line of what it checked.
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertRegex(result.stdout.decode(), r"\A%s is met: \d+ extensions, "
+                                     r"\d+ limits and \d+ versions checked\n\Z"
+                                     % re.escape(baseline_path))
             # The unchanged machine is no baseline for the reduced one.
             short = run(["--require", files[0]], env=CONFIGURATIONS[2])
             self.assertEqual(short.returncode, 1, short.stderr)
@@ -276,7 +280,8 @@ class ThisMachine(unittest.TestCase):
         as_float = struct.unpack("f", struct.pack("f", 0.1))[0]
         self.assertEqual(granularity, as_float, "llvmpipe's 0.1f, widened")
         rows = [
-            ({"limits": {"line_width_granularity": 0.1}}, 0, ""),
+            ({"limits": {"line_width_granularity": 0.1}}, 0,
+             "{baseline} is met: 0 extensions, 1 limits and 0 versions checked\n"),
             ({"limits": {"line_width_granularity": 0.09}}, 1,
              "limits.line_width_granularity is %r; the baseline needs at most 0.09\n"
              % granularity),
@@ -293,7 +298,8 @@ class ThisMachine(unittest.TestCase):
                     result = run(["--require", baseline])
                     self.assertEqual(result.returncode, status, result.stderr)
                     if stdout is not None:
-                        self.assertEqual(result.stdout.decode(), stdout)
+                        self.assertEqual(result.stdout.decode(),
+                                         stdout.replace("{baseline}", baseline))
 
     def test_compare_with_this_machine(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -332,6 +332,27 @@ class ProfileFaults(unittest.TestCase):
     def test_compatibility_override_through_egl(self):
         self.check(environment(os.environ, NO_DISPLAY))
 
+    def test_forward_compatible_override_lists_extensions(self):
+        # A forward-compatible 3.2 context for the compatibility request: no
+        # GL_EXTENSIONS string there, the names one by one, as glxinfo's core
+        # profile lists them; no fixed-function limits (the misc page's lights,
+        # stacks and auxiliary buffers) in such a context.
+        with Desktop(window_manager=False) as desktop:
+            env = environment(desktop.env, {"MESA_GL_VERSION_OVERRIDE": "3.2FC"})
+            result = subprocess.run([program_path(), "--json"], env=env, capture_output=True,
+                                    text=True, timeout=60 * SLOWDOWN)
+            glxinfo = desktop.x("glxinfo", env=env).stdout
+        self.assertEqual(result.returncode, 0, result.stderr)
+        facts = json.loads(result.stdout)
+        self.assertEqual(facts["profiles"]["compatibility"]["profile_mask"], ["core"])
+        listed = glxinfo.split("OpenGL core profile extensions:", 1)[1].split("\n\n", 1)[0]
+        names = set(re.findall(r"GL_\w+", listed))
+        self.assertGreater(len(names), 100)
+        self.assertEqual(set(facts["extensions"]), names)
+        for key in ("max_lights", "max_modelview_stack_depth", "aux_buffers"):
+            self.assertNotIn(key, facts["limits"])
+        self.assertIn("line_width_range", facts["limits"])
+
     def test_compatibility_override_through_glx(self):
         with Desktop(window_manager=False) as desktop:
             self.check(desktop.env)
