@@ -7,7 +7,6 @@
 #include "Metrics.h"
 #include "StandardOutput.h"
 
-#include <QDateTime>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -42,7 +41,7 @@ FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
     const int status = shortfalls.isEmpty() ? kSame : kDifferent;
     if (invocation.output)
         return {MetricsText({facts,
-                             QDateTime::currentSecsSinceEpoch(),
+                             CollectedAt(facts),
                              {{baseline.source.toStdString(), int(shortfalls.size())}}}),
                 status};
     if (invocation.json)

@@ -4,6 +4,8 @@
 #include "ExtensionString.h"
 #include "GLVersion.h"
 
+#include <QDateTime>
+#include <QString>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -201,6 +203,16 @@ std::optional<double> VersionNumber(std::string_view version) {
     if (!parsed)
         return std::nullopt;
     return parsed->Value();
+}
+
+std::int64_t CollectedAt(const GLFacts& facts) {
+    const QDateTime time =
+        QDateTime::fromString(QString::fromStdString(facts.origin.collection.timeUtc), Qt::ISODate);
+    return time.isValid() ? time.toSecsSinceEpoch() : SecondsNow();
+}
+
+std::int64_t SecondsNow() {
+    return QDateTime::currentSecsSinceEpoch();
 }
 
 std::string MetricsText(const MetricsRun& run) {
