@@ -1,9 +1,12 @@
 #include "AcrossMachines.h"
 
+#include "CommonBaseline.h"
+#include "ComparisonReport.h"
 #include "FactsFile.h"
 #include "FactsReport.h"
 #include "MachineComparison.h"
 #include "Messages.h"
+#include "Requirement.h"
 #include "StandardOutput.h"
 
 #include <optional>
@@ -40,7 +43,8 @@ FactsOutcome Required(const FactsDocument& baseline, const FactsDocument& machin
     return {MessageText(text), shortfalls.isEmpty() ? kSame : kDifferent};
 }
 
-// A baseline key this program does not know would otherwise pass unseen.
+// A key this program does not know would otherwise pass unseen: neither
+// compared nor required.
 void WarnOfUncheckedKeys(const FactsDocument& baseline) {
     for (const QString& key : UncheckedKeys(baseline))
         WriteErrorLine(MessageText(Tr("%1: '%2' is no key that talmiro checks; it is left aside",
@@ -72,10 +76,10 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     std::vector<FactsDocument> files;
     for (const QString& name : invocation.files)
         files.push_back(ReadFactsFile(name));
+    for (const FactsDocument& file : files)
+        WarnOfUncheckedKeys(file);
     if (invocation.action == Action::Compare && files.size() == 2)
         return Print(Compared(files[0], files[1], invocation.json, false));
-    if (invocation.action == Action::Require)
-        WarnOfUncheckedKeys(files.front());
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;

@@ -1,0 +1,16 @@
+#pragma once
+// A machine's facts against what a baseline needs.
+
+#include "FactWeighing.h"
+
+// What the machine lacks of what the baseline names: one line each, in the
+// locale's language. Only what is offered is judged: extensions (those of
+// the top-level list in any desktop profile, a profile's own list in that
+// profile), limits, versions (by major.minor) and accelerated: true. A key
+// the machine's platform cannot tell (renderer_query.* without a display,
+// say) is named as such and counts as lacking.
+QStringList Shortfalls(const FactsDocument& baseline, const FactsDocument& machine);
+
+// The keys of the baseline that Shortfalls does not check because this
+// program does not know them ("extension" for "extensions", say).
+QStringList UncheckedKeys(const FactsDocument& baseline);
