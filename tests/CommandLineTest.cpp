@@ -38,6 +38,14 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         {{"--platform=device", "--dump"}, Action::PrintFacts, kNoPage, "device", "dump"},
         {{"--platform", "wayland", "--page", "misc"}, Action::ShowWindow, kMiscPage, "wayland"},
         {{"--platform", "xcb"}, Action::ShowWindow, kNoPage, "xcb"},
+        {{"--metrics"}, Action::PrintFacts, kNoPage, {}, "metrics"},
+        {{"--metrics", "--platform", "surfaceless"},
+         Action::PrintFacts,
+         kNoPage,
+         "surfaceless",
+         "metrics"},
+        {{"--summary"}, Action::PrintFacts, kNoPage, {}, "summary"},
+        {{"--json", "--summary"}, Action::PrintFacts, kNoPage, {}, "summary"},
     };
     for (const ArgumentsCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -48,6 +56,8 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         EXPECT_STREQ(invocation.output ? invocation.output->option : "", c.output)
             << c.arguments.join(' ').toStdString();
     }
+    EXPECT_TRUE(ParseCommandLine({"talmiro", "--summary", "--json"}).json);
+    EXPECT_FALSE(ParseCommandLine({"talmiro", "--summary"}).json);
 }
 
 struct ErrorCase {
@@ -57,18 +67,42 @@ struct ErrorCase {
 
 TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
     const ErrorCase cases[] = {
-        {{"--bogus"}, "Unknown option 'bogus'."},
-        {{"-dump"}, "Unknown options: d, u, m, p."},
+        // Options named as written, with what they may have meant.
+        {{"--bogus"}, "Unknown option '--bogus'."},
+        {{"--bogus=1", "-x", "--json"}, "Unknown options: --bogus, -x."},
+        {{"-dump"}, "Unknown option '-dump'; long options take two dashes: --dump."},
+        {{"-page=misc"}, "Unknown option '-page'; long options take two dashes: --page."},
+        {{"-display", ":1", "--json"},
+         "Unknown option '-display'; to choose the X display, set DISPLAY (DISPLAY=:1 talmiro "
+         "--json)."},
+        {{"--display=:2", "--page", "misc"},
+         "Unknown option '--display'; to choose the X display, set DISPLAY (DISPLAY=:2 talmiro "
+         "--page misc)."},
+        {{"--\x1b[31m"}, "Unknown option '--\\x1b[31m'."},
+        // A file's place taken by an option.
+        {{"--compare", "--json", "a.json"},
+         "--compare takes the file right after it, and '--json' is an option: write the file "
+         "first (talmiro --compare FILE --json), or a file of that name as ./--json."},
+        {{"--require", "--platform=xcb", "a.json"},
+         "--require takes the file right after it, and '--platform=xcb' is an option: write the "
+         "file first (talmiro --require FILE --platform=xcb), or a file of that name as "
+         "./--platform=xcb."},
         {{"--page"}, "Missing value after '--page'."},
         {{"--page", "Buffer"}, "Unknown page 'Buffer'; choose version, buffer or misc."},
         {{"window"}, "Unexpected argument 'window'."},
         {{"--dump", "--json"}, "--dump and --json cannot be used together."},
         {{"--json", "--page", "misc"},
-         "--page chooses the window's page; it cannot be used with --dump or --json."},
+         "--page chooses the window's page; it cannot be used with --dump, --json, --summary or "
+         "--metrics."},
         {{"--json", "--platform", "x11"},
          "Unknown platform 'x11'; choose xcb, wayland, surfaceless or device."},
+        {{"--metrics", "--json"}, "--json and --metrics cannot be used together."},
+        {{"--summary", "--dump"}, "--dump and --summary cannot be used together."},
+        {{"--metrics", "--summary"}, "--summary and --metrics cannot be used together."},
+        {{"--summary", "--json", "--dump"}, "--dump and --json cannot be used together."},
         {{"--platform", "surfaceless"},
-         "The window needs a display; --platform surfaceless is for --dump and --json."},
+         "The window needs a display; --platform surfaceless takes the facts for --dump, --json, "
+         "--summary, --metrics, --compare or --require."},
     };
     for (const ErrorCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -85,7 +119,14 @@ TEST(ParseCommandLine, WrongUseInGermanHasNoEnglishLeft) {
         {{"--platform"}, "Nach '--platform' fehlt der Wert."},
         {{"--help=x"}, "Unerwarteter Wert nach '--help'."},
         {{"--json=yes"}, "Unerwarteter Wert nach '--json'."},
-        {{"--bogus"}, "Unbekannte Option 'bogus'."},
+        {{"--bogus"}, "Unbekannte Option '--bogus'."},
+        {{"-display", ":0", "--json"},
+         "Unbekannte Option '-display'; um das X-Display zu wählen, setzen Sie DISPLAY "
+         "(DISPLAY=:0 talmiro --json)."},
+        {{"--compare", "--json", "a.json"},
+         "--compare nimmt die Datei direkt danach, und '--json' ist eine Option: schreiben Sie "
+         "zuerst die Datei (talmiro --compare DATEI --json) oder eine Datei dieses Namens als "
+         "./--json."},
     };
     for (const ErrorCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -140,6 +181,7 @@ TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
          {"a.json", "b.json", "c.json"},
          true},
         {{"--common", "a.json", "--", "-b.json"}, Action::Common, {"a.json", "-b.json"}},
+        {{"--require", "base.json", "--json"}, Action::Require, {"base.json"}, true},
     };
     for (const FilesCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -149,7 +191,12 @@ TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
         EXPECT_EQ(invocation.json, c.json) << what;
         EXPECT_EQ(invocation.platform ? PlatformName(*invocation.platform) : "", c.platform)
             << what;
+        EXPECT_EQ(invocation.output, nullptr) << what;
     }
+    const Invocation gate = ParseCommandLine({"talmiro", "--metrics", "--require", "base.json"});
+    EXPECT_EQ(gate.action, Action::Require);
+    ASSERT_NE(gate.output, nullptr);
+    EXPECT_STREQ(gate.output->option, "metrics");
 }
 
 TEST(ParseCommandLine, FactsFilesWrongUse) {
@@ -157,13 +204,16 @@ TEST(ParseCommandLine, FactsFilesWrongUse) {
         {{"--compare"}, "Missing value after '--compare'."},
         {{"--compare", "a", "b", "c"}, "Unexpected argument 'c'."},
         {{"--require", "a", "b"}, "Unexpected argument 'b'."},
-        {{"--require", "a", "--json"}, "--require cannot be used with --json."},
+        {{"--require", "a", "--metrics", "--json"},
+         "--json and --metrics cannot be used together."},
+        {{"--compare", "a", "--metrics"}, "--compare cannot be used with --metrics."},
         {{"--compare", "a", "--require", "b"},
          "Give one of --compare, --require and --common, once."},
         {{"--common", "a", "--common", "b"},
          "Give one of --compare, --require and --common, once."},
         {{"--compare", "a", "--dump"}, "--compare cannot be used with --dump."},
         {{"--common", "a", "--page", "misc"}, "--common cannot be used with --page."},
+        {{"--compare", "a", "--summary"}, "--compare cannot be used with --summary."},
         {{"--compare", "-", "-"}, "Standard input (-) can be read once only."},
         {{"--common", "a", "--platform", "xcb"},
          "--platform chooses where this machine's facts are taken; --common reads files alone."},
@@ -184,8 +234,8 @@ TEST(ParseCommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
     const QString help = ParseCommandLine({"talmiro", "--help"}).text;
     EXPECT_TRUE(help.startsWith("Usage: talmiro [options]\n")) << help.toStdString();
     for (const char* option :
-         {"--help", "--version", "--dump", "--json", "--page <page>", "--platform <platform>",
-          "--compare <file>", "--require <file>", "--common <file>"})
+         {"--help", "--version", "--dump", "--json", "--metrics", "--summary", "--page <page>",
+          "--platform <platform>", "--compare <file>", "--require <file>", "--common <file>"})
         EXPECT_TRUE(help.contains(option)) << option;
     EXPECT_FALSE(help.contains("--help-all")) << "Qt's own options are not accepted";
     EXPECT_EQ(ParseCommandLine({"talmiro", "--version"}).text, "talmiro " TALMIRO_VERSION "\n");

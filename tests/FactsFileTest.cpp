@@ -184,7 +184,8 @@ TEST(ParseFacts, SyntaxErrorsSayWhatAndWhere) {
         {"{\"a\": 016384}", "line 1, column 7: a number with a leading zero"},
         {"{\"a\": -016384}", "line 1, column 7: a number with a leading zero"},
         {"{\"a\": 1.}", "line 1, column 7: an incomplete number"},
-        {"{\"a\": 1e400}", "line 1, column 7: a number too large for any limit"},
+        {"{\"a\": 1e400}", "line 1, column 7: a number out of the range of a double"},
+        {"{\"a\": -1e-400}", "line 1, column 7: a number out of the range of a double"},
         {"{\"a\": +1}", "line 1, column 7: expected a value: a string, a number, an object, an "
                         "array, true, false or null"},
         {"{\"a\": tru}", "line 1, column 7: expected a value: a string, a number, an object, an "

@@ -46,6 +46,7 @@ GLFacts SampleFacts() {
     core.version = "4.5 (Core Profile) Mesa 22.3.6";
     core.shadingLanguageVersion = "4.50";
     core.limits = {Limit("max_texture_size", {8192})};
+    core.extensions = {"GL_KHR_debug", "GL_ARB_gpu_shader_int64"};
     facts.core = core;
     return facts;
 }
@@ -107,6 +108,7 @@ TEST(MetricsText, EveryFactAsASeriesInBaseUnits) {
             "talmiro_profile_version{profile=\"compatibility\"} 4.5",
             "talmiro_profile_shading_language_version{profile=\"core\"} 4.5",
             "talmiro_profile_extensions{profile=\"compatibility\"} 3",
+            "talmiro_profile_extensions{profile=\"core\"} 2",
             "talmiro_limit{profile=\"compatibility\",limit=\"max_texture_size\"} 16384",
             "talmiro_limit{profile=\"core\",limit=\"max_texture_size\"} 8192",
             "talmiro_limit{profile=\"compatibility\",limit=\"line_width_granularity\"} 0.125",
@@ -209,6 +211,7 @@ TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
               "  Erweiterungen:                    3\n"
               "Kernprofil:                         4.5 (Core Profile) Mesa 22.3.6\n"
               "  Shading Language:                 4.50\n"
+              "  Erweiterungen:                    2\n"
               "OpenGL ES:                          nicht verfügbar\n"
               "\n"
               "Grenzwerte (Kompatibilitätsprofil):\n"
@@ -229,6 +232,8 @@ TEST(SummaryJson, TheSameSubsetUnderTheKeysOfJson) {
     const QJsonObject profiles = summary["profiles"].toObject();
     EXPECT_EQ(profiles["compatibility"].toObject()["extension_count"].toInt(), 3);
     EXPECT_EQ(profiles["core"].toObject()["shading_language_version"].toString(), "4.50");
+    EXPECT_EQ(profiles["core"].toObject()["extension_count"].toInt(), 2);
+    EXPECT_EQ(profiles["es"].toObject()["extension_count"].toInt(), 0);
     EXPECT_TRUE(profiles["es"].toObject()["shading_language_version"].isNull());
     const QJsonObject limits = summary["limits"].toObject();
     EXPECT_EQ(limits.keys(), (QStringList{"max_samples", "max_texture_size", "max_viewport_dims"}));

@@ -28,16 +28,10 @@ HOME="$work" ANSIBLE_LOCAL_TEMP="$work/.ansible/tmp" ANSIBLE_REMOTE_TEMP="$work/
 
 facts="$work/facts/localhost.json"
 [ -s "$facts" ] || { echo "no $facts"; cat "$work/ansible.log"; exit 1; }
-# The file is talmiro's own output: what --json prints here, but for when it
-# was collected (the facts of two runs of the same machine are alike on llvmpipe).
+# The file is talmiro's own output: the same machine's facts as --json prints
+# here (the time of collection aside, which --compare leaves out).
 "$program" --json >"$work/direct.json"
-python3 - "$facts" "$work/direct.json" <<'EOF_PY'
-import json, sys
-a, b = (json.load(open(name, encoding="utf-8")) for name in sys.argv[1:3])
-for facts in (a, b):
-    facts["collection"].pop("time")
-sys.exit(0 if a == b else "the facts from Ansible differ from what --json prints here")
-EOF_PY
+"$program" --compare "$facts" "$work/direct.json"
 "$program" --common "$facts" >"$work/again.json"
 cmp "$work/baseline.json" "$work/again.json"
 "$program" --require "$work/baseline.json"

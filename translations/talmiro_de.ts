@@ -8,8 +8,8 @@
         <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON). Rückgabewert: 0, wenn sie gleich sind, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
     </message>
     <message>
-        <source>Check that this machine offers at least what the baseline &lt;file&gt; names (extensions, limits, versions, accelerated) and print each shortfall. Exit status: 0 when it does, 1 when it falls short, 2 on trouble.</source>
-        <translation>Prüfen, ob dieser Rechner mindestens bietet, was die Baseline &lt;file&gt; nennt (Extensions, Grenzwerte, Versionen, accelerated), und jeden Mangel ausgeben. Rückgabewert: 0, wenn ja, 1 bei einem Mangel, 2 bei Problemen.</translation>
+        <source>Check that this machine offers at least what the baseline &lt;file&gt; names (extensions, limits, versions, accelerated) and print each shortfall, or one line of what was checked (with --json the verdict as JSON; with --metrics the facts and the verdict as Prometheus series). Exit status: 0 when it does, 1 when it falls short, 2 on trouble.</source>
+        <translation>Prüfen, ob dieser Rechner mindestens bietet, was die Baseline &lt;file&gt; nennt (Extensions, Grenzwerte, Versionen, accelerated), und jeden Mangel ausgeben oder eine Zeile mit dem, was geprüft wurde (mit --json das Urteil als JSON; mit --metrics die Angaben und das Urteil als Prometheus-Reihen). Rückgabewert: 0, wenn ja, 1 bei einem Mangel, 2 bei Problemen.</translation>
     </message>
     <message>
         <source>Print the baseline that &lt;file&gt; and every file named after it meet, as JSON that --require reads.</source>
@@ -26,10 +26,6 @@
     <message>
         <source>Standard input (-) can be read once only.</source>
         <translation>Die Standardeingabe (-) kann nur einmal gelesen werden.</translation>
-    </message>
-    <message>
-        <source>--require cannot be used with --json.</source>
-        <translation>--require kann nicht zusammen mit --json verwendet werden.</translation>
     </message>
     <message>
         <source>--platform chooses where this machine&apos;s facts are taken; %1 reads files alone.</source>
@@ -64,16 +60,12 @@ Exit status: 0 on success, 1 when the window finds no display or no OpenGL conte
 Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein OpenGL-Kontext zu haben ist, 2 bei falschem Aufruf.</translation>
     </message>
     <message>
-        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump, --json, --compare and --require also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
-        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump, --json, --compare und --require auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
+        <source>Open the window, or take the facts, on &lt;platform&gt;: xcb or wayland; for --dump, --json, --metrics, --summary, --compare and --require also surfaceless or device (EGL without any display, the default when no display can be reached).</source>
+        <translation>Das Fenster auf &lt;platform&gt; öffnen oder die Angaben dort holen: xcb oder wayland; für --dump, --json, --metrics, --summary, --compare und --require auch surfaceless oder device (EGL ganz ohne Display, die Vorgabe, wenn kein Display erreichbar ist).</translation>
     </message>
     <message>
         <source>Unknown platform &apos;%1&apos;; choose xcb, wayland, surfaceless or device.</source>
         <translation>Unbekannte Plattform &apos;%1&apos;; wählen Sie xcb, wayland, surfaceless oder device.</translation>
-    </message>
-    <message>
-        <source>The window needs a display; --platform %1 is for --dump and --json.</source>
-        <translation>Das Fenster braucht ein Display; --platform %1 ist für --dump und --json.</translation>
     </message>
     <message>
         <source>Usage: talmiro [options]</source>
@@ -108,6 +100,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>%1 oder %2</translation>
     </message>
     <message>
+        <source>Print the facts as Prometheus series (the text exposition format that node_exporter&apos;s textfile collector reads) and exit; where no facts can be had, talmiro_collection_success 0 says so.</source>
+        <translation>Die Angaben als Prometheus-Reihen ausgeben (im Textformat, das der Textfile-Collector von node_exporter liest) und beenden; wo keine Angaben zu haben sind, sagt das talmiro_collection_success 0.</translation>
+    </message>
+    <message>
+        <source>Print one screen of the facts in German (platform, device, driver, profiles, extension counts, the first limits; with --json as JSON) and exit.</source>
+        <translation>Eine Bildschirmseite der Angaben auf Deutsch ausgeben (Plattform, Gerät, Treiber, Profile, Zahl der Erweiterungen, die wichtigsten Grenzwerte; mit --json als JSON) und beenden.</translation>
+    </message>
+    <message>
         <source>Unknown page &apos;%1&apos;; choose version, buffer or misc.</source>
         <translation>Unbekannte Seite &apos;%1&apos;; wählen Sie version, buffer oder misc.</translation>
     </message>
@@ -118,6 +118,22 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>Unexpected value after &apos;%1&apos;.</source>
         <translation>Unerwarteter Wert nach &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>%1 takes the file right after it, and &apos;%2&apos; is an option: write the file first (talmiro %1 FILE %2), or a file of that name as ./%2.</source>
+        <translation>%1 nimmt die Datei direkt danach, und &apos;%2&apos; ist eine Option: schreiben Sie zuerst die Datei (talmiro %1 DATEI %2) oder eine Datei dieses Namens als ./%2.</translation>
+    </message>
+    <message>
+        <source>The window needs a display; --platform %1 takes the facts for %2.</source>
+        <translation>Das Fenster braucht ein Display; --platform %1 holt die Fakten für %2.</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;; to choose the X display, set DISPLAY (%2).</source>
+        <translation>Unbekannte Option &apos;%1&apos;; um das X-Display zu wählen, setzen Sie DISPLAY (%2).</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;; long options take two dashes: --%2.</source>
+        <translation>Unbekannte Option &apos;%1&apos;; lange Optionen haben zwei Bindestriche: --%2.</translation>
     </message>
 </context>
 <context>
@@ -149,6 +165,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
         <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -197,6 +217,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)</source>
         <translation>kein Display gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)</translation>
     </message>
+    <message>
+        <source>the X display %1 is reachable: run it as: %2</source>
+        <translation>das X-Display %1 ist erreichbar: starten Sie es so: %2</translation>
+    </message>
+    <message>
+        <source>the X display %1 is reachable: run it as: %2, or without any display as: %3</source>
+        <translation>das X-Display %1 ist erreichbar: starten Sie es so: %2, oder ohne Display so: %3</translation>
+    </message>
 </context>
 <context>
     <name>OpenGL12</name>
@@ -219,6 +247,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the platform offers OpenGL ES here, not desktop OpenGL</source>
         <translation>die Plattform bietet hier OpenGL ES, kein Desktop-OpenGL</translation>
+    </message>
+    <message>
+        <source>the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset GALLIUM_DRIVER to let Mesa choose one that works here</source>
+        <translation>der Treiber, den GALLIUM_DRIVER=%1 nennt, kann nicht geladen werden; entfernen Sie GALLIUM_DRIVER, damit Mesa einen wählt, der hier funktioniert</translation>
     </message>
 </context>
 <context>
@@ -433,8 +465,8 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>eine unvollständige Zahl</translation>
     </message>
     <message>
-        <source>a number too large for any limit</source>
-        <translation>eine Zahl, zu groß für jeden Grenzwert</translation>
+        <source>a number out of the range of a double</source>
+        <translation>eine Zahl außerhalb des Wertebereichs einer Gleitkommazahl (double)</translation>
     </message>
     <message>
         <source>a control character inside a string; JSON takes escapes such as \n</source>
@@ -570,6 +602,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>Versions:</source>
         <translation>Versionen:</translation>
+    </message>
+    <message>
+        <source>%1 is met: %2 extensions, %3 limits and %4 versions checked</source>
+        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte und %4 Versionen geprüft</translation>
+    </message>
+    <message>
+        <source>%1 is met: %2 extensions, %3 limits, %4 versions and accelerated rendering checked</source>
+        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte, %4 Versionen und Hardwarebeschleunigung geprüft</translation>
     </message>
     <message>
         <source>extension %1 is missing</source>

@@ -6,9 +6,11 @@
 #include "FactsReport.h"
 #include "MachineComparison.h"
 #include "Messages.h"
+#include "Metrics.h"
 #include "Requirement.h"
 #include "StandardOutput.h"
 
+#include <QDateTime>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -35,12 +37,21 @@ FactsOutcome Compared(const FactsDocument& a, const FactsDocument& b, bool json,
             comparison.Same() ? kSame : kDifferent};
 }
 
-FactsOutcome Required(const FactsDocument& baseline, const FactsDocument& machine) {
-    const QStringList shortfalls = Shortfalls(baseline, machine);
-    QString text;
-    for (const QString& line : shortfalls)
-        text += line + '\n';
-    return {MessageText(text), shortfalls.isEmpty() ? kSame : kDifferent};
+// --require: each shortfall, or one line of what the met baseline named; with
+// --json the verdict as JSON; with --metrics the facts and the verdict as series.
+FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
+                      const Invocation& invocation) {
+    const QStringList shortfalls = Shortfalls(baseline, ThisMachine(facts));
+    const int status = shortfalls.isEmpty() ? kSame : kDifferent;
+    if (invocation.output)
+        return {MetricsText({facts,
+                             QDateTime::currentSecsSinceEpoch(),
+                             {{baseline.source.toStdString(), int(shortfalls.size())}}}),
+                status};
+    if (invocation.json)
+        return {VerdictJson(baseline, shortfalls), status};
+    const QStringList lines = shortfalls.isEmpty() ? QStringList{MetLine(baseline)} : shortfalls;
+    return {MessageText(lines.join('\n') + '\n'), status};
 }
 
 // A key this program does not know would otherwise pass unseen: neither
@@ -83,11 +94,13 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;
-        const FactsDocument machine = ThisMachine(facts);
         return invocation.action == Action::Require
-                   ? Required(files.front(), machine)
-                   : Compared(files.front(), machine, invocation.json, true);
+                   ? Required(files.front(), facts, invocation)
+                   : Compared(files.front(), ThisMachine(facts), invocation.json, true);
     });
+    // --metrics: no facts of this machine is a series too.
+    if (!used && invocation.output && invocation.output->withoutFacts)
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts());
     return used ? status : kTrouble;
 }
 

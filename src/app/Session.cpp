@@ -6,6 +6,7 @@
 #include "FactsProbe.h"
 #include "HeadlessProbe.h"
 #include "Messages.h"
+#include "OpenGL12.h"
 #include "StandardOutput.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,9 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
     try {
         facts = ProbeHeadlessFacts(platforms);
     } catch (const Failure& e) {
+        // A display would not help a driver that cannot load.
+        if (const QString driver = OpenGL12::DriverChoiceProblem(); !driver.isEmpty())
+            throw Failure("Startup", "%1: %2", e.what(), driver);
         throw Failure("Startup", "%1, and %2", e.what(), noDisplay.problem);
     }
     if (DisplayNamed())
@@ -116,6 +120,26 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
                                       "%1; the facts come through EGL without a display (%2)",
                                       noDisplay.reasons, PlatformName(facts.origin.platform)));
     return facts;
+}
+
+// From the display the environment chose or, where it gives no context (an
+// X server of 8 bits has no visual for one), through EGL without a display,
+// as where no display can be reached, saying so.
+GLFacts FactsOfDisplayOrEgl() {
+    try {
+        return ProbeFacts();
+    } catch (const Failure& noContext) {
+        GLFacts facts;
+        try {
+            facts = ProbeHeadlessFacts(HeadlessPlatforms());
+        } catch (const Failure&) {
+            throw noContext;
+        }
+        WriteErrorLine(TranslatedText("Startup",
+                                      "%1; the facts come through EGL without a display (%2)",
+                                      noContext.what(), PlatformName(facts.origin.platform)));
+        return facts;
+    }
 }
 
 int Fail(const std::string& message) {
@@ -158,7 +182,11 @@ int TakeFacts(const Session& session, const FactsUse& use) {
     // From a hidden window of the display, or through EGL where Qt's platform has none.
     return Deliver(
         session, &display,
-        [] { return HasDisplayWindows() ? ProbeFacts() : ProbeHeadlessFacts(HeadlessPlatforms()); },
+        [&invocation] {
+            if (!HasDisplayWindows())
+                return ProbeHeadlessFacts(HeadlessPlatforms());
+            return invocation.platform ? ProbeFacts() : FactsOfDisplayOrEgl();
+        },
         use);
 }
 

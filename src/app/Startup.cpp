@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <iterator>
 #include <unistd.h>
@@ -97,12 +98,29 @@ int ShowWindow(const Session& session) {
     });
 }
 
-// An output of FactsOutputs(): this machine's facts in its format, and success.
+// An output of FactsOutputs(): this machine's facts in its format, and
+// success. Where no facts can be had and the output says so in its own terms
+// (--metrics: a failed collection is a series, not a missing file), it does
+// that beside the line on stderr.
 int PrintFacts(const Session& session) {
-    const auto format = session.invocation.output->format;
-    return TakeFacts(session, [format](const GLFacts& facts) {
+    const FactsOutput& output = *session.invocation.output;
+    const auto format = session.invocation.json ? output.jsonFormat : output.format;
+    bool printed = false;
+    const FactsUse use = [format, &printed](const GLFacts& facts) {
+        printed = true;
         return FactsOutcome{format(facts), 0};
-    });
+    };
+    if (!output.withoutFacts)
+        return TakeFacts(session, use);
+    int status = kFailure;
+    try {
+        status = TakeFacts(session, use);
+    } catch (const Failure& e) {
+        WriteErrorLine(e.what());
+    }
+    if (!printed)
+        WriteOutput(STDOUT_FILENO, output.withoutFacts());
+    return status;
 }
 
 // --compare, --require and --common.
@@ -143,6 +161,10 @@ int Run(int& argc, char** argv) {
 
 int RunTalmiro(int argc, char** argv) {
     OccupyClosedStandardDescriptors();
+    // The system's error texts (strerror) in the user's language on every
+    // path, also where no application object sets the locale: the files of
+    // --compare and --common, --help and --version.
+    std::setlocale(LC_ALL, "");
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

@@ -54,8 +54,8 @@ struct Options {
     QCommandLineOption platform{
         "platform",
         Tr("Open the window, or take the facts, on <platform>: xcb or wayland; for --dump, "
-           "--json, --compare and --require also surfaceless or device (EGL without any display, "
-           "the default when no display can be reached)."),
+           "--json, --metrics, --summary, --compare and --require also surfaceless or device (EGL "
+           "without any display, the default when no display can be reached)."),
         "platform"};
     QCommandLineOption compare{
         "compare",
@@ -67,14 +67,42 @@ struct Options {
     QCommandLineOption require{
         "require",
         Tr("Check that this machine offers at least what the baseline <file> names (extensions, "
-           "limits, versions, accelerated) and print each shortfall. Exit status: 0 when it does, "
-           "1 when it falls short, 2 on trouble."),
+           "limits, versions, accelerated) and print each shortfall, or one line of what was "
+           "checked (with --json the verdict as JSON; with --metrics the facts and the verdict as "
+           "Prometheus series). Exit status: 0 when it does, 1 when it falls short, 2 on "
+           "trouble."),
         "file"};
     QCommandLineOption common{"common",
                               Tr("Print the baseline that <file> and every file named after it "
                                  "meet, as JSON that --require reads."),
                               "file"};
 };
+
+QList<QCommandLineOption> AllOptions(const Options& options) {
+    return QList<QCommandLineOption>{options.help, options.version} + options.outputs +
+           QList<QCommandLineOption>{options.page, options.platform, options.compare,
+                                     options.require, options.common};
+}
+
+// Whether the argument, as written, is one of the options: "--json",
+// "--page=misc", "-h".
+bool IsOption(const QString& argument, const Options& options) {
+    const bool longForm = argument.startsWith("--");
+    const QString name = argument.mid(longForm ? 2 : 1).section('=', 0, 0);
+    if (!argument.startsWith('-') || name.isEmpty())
+        return false;
+    for (const QCommandLineOption& option : AllOptions(options))
+        if (option.names().contains(name) && longForm == (name.size() > 1))
+            return true;
+    return false;
+}
+
+bool TakesValue(const QString& argument, const Options& options) {
+    for (const QCommandLineOption& option : AllOptions(options))
+        if (!option.valueName().isEmpty() && option.names().contains(argument.mid(2)))
+            return argument.startsWith("--");
+    return false;
+}
 
 void SetUp(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
@@ -83,10 +111,7 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
            "the window; without a display, --dump and --json take the facts through EGL.\n\nExit "
            "status: 0 on success, 1 when the window finds no display or no OpenGL context can be "
            "had, 2 for wrong use."));
-    parser.addOptions({options.help, options.version});
-    parser.addOptions(options.outputs);
-    parser.addOptions(
-        {options.page, options.platform, options.compare, options.require, options.common});
+    parser.addOptions(AllOptions(options));
 }
 
 QString OptionName(const QCommandLineOption& option) {
@@ -136,14 +161,24 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
         chosen << "--" + option->names().first();
         invocation.action = action;
         invocation.files = parser.values(*option);
+        for (const QString& file : invocation.files)
+            if (IsOption(file, options))
+                return Error(Tr("%1 takes the file right after it, and '%2' is an option: write "
+                                "the file first (talmiro %1 FILE %2), or a file of that name as "
+                                "./%2.",
+                                chosen.last(), file));
     }
     if (chosen.isEmpty())
         return std::nullopt;
     if (chosen.size() > 1 || invocation.files.size() > 1)
         return Error(Tr("Give one of --compare, --require and --common, once."));
+    // --json gives the differences or the verdict as JSON; --metrics publishes
+    // the verdict with the facts.
+    const QCommandLineOption& metrics = options.outputs.at(OutputIndex("metrics"));
+    const bool withMetrics = invocation.action == Action::Require && parser.isSet(metrics);
     std::vector<const QCommandLineOption*> others;
     for (const QCommandLineOption& output : options.outputs)
-        if (&output != &options.json)
+        if (&output != &options.json && !(withMetrics && &output == &metrics))
             others.push_back(&output);
     others.push_back(&options.page);
     for (const QCommandLineOption* other : others)
@@ -160,8 +195,10 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
     if (invocation.files.count("-") > 1)
         return Error(Tr("Standard input (-) can be read once only."));
     invocation.json = parser.isSet(options.json);
-    if (invocation.json && invocation.action == Action::Require)
-        return Error(Tr("--require cannot be used with --json."));
+    if (withMetrics && invocation.json)
+        return Error(Tr("%1 and %2 cannot be used together.", "--json", "--metrics"));
+    if (withMetrics)
+        invocation.output = &FactsOutputs()[size_t(OutputIndex("metrics"))];
     return invocation;
 }
 
@@ -179,6 +216,13 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     for (qsizetype i = 0; i < options.outputs.size(); ++i)
         if (parser.isSet(options.outputs[i]))
             outputs.push_back(i);
+    // --json beside an output that has a JSON form asks for that form.
+    const qsizetype json = OutputIndex("json");
+    const bool jsonForm =
+        outputs.size() == 2 && std::count(outputs.begin(), outputs.end(), json) &&
+        FactsOutputs()[size_t(outputs[0] == json ? outputs[1] : outputs[0])].jsonFormat;
+    if (jsonForm)
+        outputs.erase(std::find(outputs.begin(), outputs.end(), json));
     if (outputs.size() > 1)
         return Error(Tr("%1 and %2 cannot be used together.",
                         OptionName(options.outputs[outputs[0]]),
@@ -197,6 +241,7 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
     if (!outputs.empty()) {
         invocation.action = Action::PrintFacts;
         invocation.output = &FactsOutputs()[static_cast<size_t>(outputs.front())];
+        invocation.json = jsonForm;
     }
     return invocation;
 }
@@ -224,8 +269,9 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
         return Error(
             Tr("Unknown platform '%1'; choose xcb, wayland, surfaceless or device.", name));
     if (IsHeadless(*platform) && invocation.action == Invocation::Action::ShowWindow)
-        return Error(
-            Tr("The window needs a display; --platform %1 is for --dump and --json.", name));
+        return Error(Tr("The window needs a display; --platform %1 takes the facts for %2.", name,
+                        Alternatives(options.outputs +
+                                     QList<QCommandLineOption>{options.compare, options.require})));
     invocation.platform = platform;
     return invocation;
 }
@@ -261,6 +307,57 @@ QStringList WithoutOption(const QStringList& options, const QString& name) {
     return kept;
 }
 
+namespace {
+
+// The options Qt's parser did not know, as written: "-display" (which Qt
+// reads as the short options d, i, s, p, l, a and y), "--bogus".
+QStringList UnknownAsWritten(const QStringList& arguments, const Options& options) {
+    QStringList unknown;
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith('-') || argument == "-")
+            continue;
+        if (!IsOption(argument, options))
+            unknown << argument.section('=', 0, 0);
+        else if (TakesValue(argument, options))
+            ++i;
+    }
+    return unknown;
+}
+
+// The command line with its -display NAME (or --display=NAME) written as
+// the variable: "DISPLAY=:0 talmiro --json".
+QString WithDisplayVariable(const QStringList& arguments) {
+    QString display = QStringLiteral(":0");
+    QStringList command{kProgram};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString name = arguments[i].section('=', 0, 0);
+        if (name != "-display" && name != "--display") {
+            command << arguments[i];
+        } else if (arguments[i].contains('=')) {
+            display = arguments[i].section('=', 1);
+        } else if (i + 1 < arguments.size() && !arguments[i + 1].startsWith('-')) {
+            display = arguments[++i];
+        }
+    }
+    return "DISPLAY=" + display + " " + command.join(' ');
+}
+
+// What the user may have meant by an unknown option: -dump for --dump, the
+// X programs' -display for the variable DISPLAY.
+QString UnknownOption(const QString& written, const QStringList& arguments,
+                      const Options& options) {
+    const QString name = written.mid(written.startsWith("--") ? 2 : 1);
+    if (name == "display")
+        return Tr("Unknown option '%1'; to choose the X display, set DISPLAY (%2).", written,
+                  Printable(WithDisplayVariable(arguments)));
+    if (!written.startsWith("--") && IsOption("--" + name, options))
+        return Tr("Unknown option '%1'; long options take two dashes: --%2.", written, name);
+    return Tr("Unknown option '%1'.", Printable(written));
+}
+
+} // namespace
+
 bool ReadsFactsFiles(Invocation::Action action) {
     return action == Invocation::Action::Compare || action == Invocation::Action::Require ||
            action == Invocation::Action::Common;
@@ -271,12 +368,14 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     const Options options;
     SetUp(parser, options);
     if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
+        if (parser.unknownOptionNames().isEmpty())
+            return Error(ValueError(parser.errorText()));
+        const QStringList unknown = UnknownAsWritten(arguments, options);
         if (unknown.size() == 1)
-            return Error(Tr("Unknown option '%1'.", unknown.first()));
-        if (unknown.size() > 1) // "-dump" is four short options
-            return Error(Tr("Unknown options: %1.", unknown.join(", ")));
-        return Error(ValueError(parser.errorText()));
+            return Error(UnknownOption(unknown.first(), arguments, options));
+        if (unknown.isEmpty()) // Qt's parser and ours disagree: its names then
+            return Error(Tr("Unknown options: %1.", parser.unknownOptionNames().join(", ")));
+        return Error(Tr("Unknown options: %1.", Printable(unknown.join(", "))));
     }
     return Interpret(parser, options);
 }

@@ -28,9 +28,10 @@ struct Invocation {
     QString text; // help text, version line or what was wrong, for Help, Version, UsageError
     // Where the window opens or the facts are taken; none to find out.
     std::optional<Platform> platform;
-    QStringList files = {};              // for Compare, Require and Common; "-" is standard input
-    bool json = false;                   // Compare: the differences as JSON
-    const FactsOutput* output = nullptr; // for PrintFacts: a row of FactsOutputs()
+    QStringList files = {}; // for Compare, Require and Common; "-" is standard input
+    bool json = false;      // Compare: the differences as JSON; PrintFacts: the output's JSON form
+    // For PrintFacts: a row of FactsOutputs(); for Require: --metrics beside it.
+    const FactsOutput* output = nullptr;
 };
 
 // Whether the action reads facts files: Compare, Require or Common.

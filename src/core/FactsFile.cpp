@@ -84,8 +84,8 @@ QString FaultText(JsonFault fault) {
         return Tr("a hexadecimal number; JSON takes decimal ones");
     case JsonFault::IncompleteNumber:
         return Tr("an incomplete number");
-    case JsonFault::NumberTooLarge:
-        return Tr("a number too large for any limit");
+    case JsonFault::NumberOutOfRange:
+        return Tr("a number out of the range of a double");
     case JsonFault::ControlInString:
         return Tr("a control character inside a string; JSON takes escapes such as \\n");
     case JsonFault::UnknownEscape:

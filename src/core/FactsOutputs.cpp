@@ -1,6 +1,22 @@
 #include "FactsOutputs.h"
 
 #include "FactsReport.h"
+#include "Metrics.h"
+#include "Summary.h"
+
+#include <QDateTime>
+
+namespace {
+
+std::string MetricsNow(const GLFacts& facts) {
+    return MetricsText({facts, QDateTime::currentSecsSinceEpoch(), {}});
+}
+
+std::string FailedMetricsNow() {
+    return MetricsText({std::nullopt, QDateTime::currentSecsSinceEpoch(), {}});
+}
+
+} // namespace
 
 const std::vector<FactsOutput>& FactsOutputs() {
     static const std::vector<FactsOutput> outputs{
@@ -9,6 +25,15 @@ const std::vector<FactsOutput>& FactsOutputs() {
          "then device, driver, profiles and limits, and exit.",
          DumpText},
         {"json", "Print the same facts as one JSON object and exit.", JsonText},
+        {"summary",
+         "Print one screen of the facts in German (platform, device, driver, profiles, "
+         "extension counts, the first limits; with --json as JSON) and exit.",
+         SummaryText, SummaryJson},
+        {"metrics",
+         "Print the facts as Prometheus series (the text exposition format that "
+         "node_exporter's textfile collector reads) and exit; where no facts can be had, "
+         "talmiro_collection_success 0 says so.",
+         MetricsNow, nullptr, FailedMetricsNow},
     };
     return outputs;
 }

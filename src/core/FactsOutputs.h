@@ -12,6 +12,10 @@ struct FactsOutput {
     const char* option;      // the long option, without its "--"
     const char* description; // its help: an English source text of the context "CommandLine"
     std::string (*format)(const GLFacts& facts);
+    // With --json beside the option: its JSON form; nullptr where it has none.
+    std::string (*jsonFormat)(const GLFacts& facts) = nullptr;
+    // What it prints where no facts can be had; nullptr: nothing.
+    std::string (*withoutFacts)() = nullptr;
 };
 
 // In the order the help lists them.

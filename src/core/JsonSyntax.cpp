@@ -1,9 +1,6 @@
 #include "JsonSyntax.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -227,9 +224,11 @@ class Scanner {
             if (const std::optional<Fault> fault = Digits(start))
                 return fault;
         }
-        const std::string number(text_ + start, static_cast<size_t>(at_ - start));
-        if (std::isinf(std::strtod(number.c_str(), nullptr)))
-            return Fault{JsonFault::NumberTooLarge, start};
+        // Qt reads numbers in the C locale whatever the user's, as JSON has them.
+        bool inRange = false;
+        (void)QByteArray::fromRawData(text_ + start, at_ - start).toDouble(&inRange);
+        if (!inRange)
+            return Fault{JsonFault::NumberOutOfRange, start};
         return std::nullopt;
     }
 

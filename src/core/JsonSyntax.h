@@ -20,7 +20,7 @@ enum class JsonFault {
     LeadingZero,            // 016384
     HexNumber,              // 0x10
     IncompleteNumber,       // "-", "1.", "1e"
-    NumberTooLarge,         // 1e400: beyond a double
+    NumberOutOfRange,       // 1e400 or 1e-400: beyond a double
     ControlInString,        // a raw tab or newline inside a string
     UnknownEscape,          // "\q", "\u12"
     TextAfterEnd,           // anything but blanks after the value

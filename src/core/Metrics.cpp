@@ -108,12 +108,13 @@ std::vector<ProfileView> Profiles(const GLFacts& facts) {
                         &facts.compatibility.limits});
     ProfileView core{"core", nullptr, nullptr, std::nullopt, nullptr};
     if (facts.core)
-        core = {"core", &facts.core->version, &facts.core->shadingLanguageVersion, std::nullopt,
-                &facts.core->limits};
+        core = {"core", &facts.core->version, &facts.core->shadingLanguageVersion,
+                facts.core->extensions.size(), &facts.core->limits};
     profiles.push_back(core);
     ProfileView es{"es", nullptr, nullptr, std::nullopt, nullptr};
     if (facts.es)
-        es = {"es", &facts.es->version, &facts.es->shadingLanguageVersion, std::nullopt, nullptr};
+        es = {"es", &facts.es->version, &facts.es->shadingLanguageVersion,
+              facts.es->extensions.size(), nullptr};
     profiles.push_back(es);
     return profiles;
 }

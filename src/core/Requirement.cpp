@@ -1,5 +1,8 @@
 #include "Requirement.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <set>
 
 namespace {
@@ -147,6 +150,49 @@ class Requirement {
 
 QStringList Shortfalls(const FactsDocument& baseline, const FactsDocument& machine) {
     return Requirement(baseline, machine).Check();
+}
+
+BaselineScope ScopeOf(const FactsDocument& baseline) {
+    BaselineScope scope;
+    for (const auto& [key, fact] : baseline.facts) {
+        if (!fact.Offered())
+            continue;
+        if (fact.kind == FactKind::Extensions)
+            scope.extensions += int(Names(fact.value).size());
+        else if (fact.kind == FactKind::Limit)
+            ++scope.limits;
+        else if (fact.kind == FactKind::Version && !fact.value.isNull())
+            ++scope.versions;
+        else if (fact.kind == FactKind::Accelerated && fact.value == QJsonValue(true))
+            scope.accelerated = true;
+    }
+    return scope;
+}
+
+QString MetLine(const FactsDocument& baseline) {
+    const BaselineScope scope = ScopeOf(baseline);
+    const QString source = Printable(baseline.source);
+    if (scope.accelerated)
+        return Tr("%1 is met: %2 extensions, %3 limits, %4 versions and accelerated rendering "
+                  "checked",
+                  source, scope.extensions, scope.limits, scope.versions);
+    return Tr("%1 is met: %2 extensions, %3 limits and %4 versions checked", source,
+              scope.extensions, scope.limits, scope.versions);
+}
+
+std::string VerdictJson(const FactsDocument& baseline, const QStringList& shortfalls) {
+    const BaselineScope scope = ScopeOf(baseline);
+    QJsonArray entries;
+    for (const QString& line : shortfalls)
+        entries.append(QJsonObject{{"message", line}});
+    const QJsonObject verdict{{"baseline", baseline.source},
+                              {"met", shortfalls.isEmpty()},
+                              {"checked", QJsonObject{{"extensions", scope.extensions},
+                                                      {"limits", scope.limits},
+                                                      {"versions", scope.versions},
+                                                      {"accelerated", scope.accelerated}}},
+                              {"shortfalls", entries}};
+    return QJsonDocument(verdict).toJson(QJsonDocument::Indented).toStdString();
 }
 
 QStringList UncheckedKeys(const FactsDocument& baseline) {

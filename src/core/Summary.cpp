@@ -112,11 +112,15 @@ std::string SummaryText(const GLFacts& facts) {
     lines.Add("  Shading Language:", Told(facts.compatibility.shadingLanguageVersion));
     lines.Add("  Erweiterungen:", std::to_string(ExtensionCount(facts)));
     lines.Add("Kernprofil:", facts.core ? Told(facts.core->version) : kNotAvailable);
-    if (facts.core)
+    if (facts.core) {
         lines.Add("  Shading Language:", Told(facts.core->shadingLanguageVersion));
+        lines.Add("  Erweiterungen:", std::to_string(facts.core->extensions.size()));
+    }
     lines.Add("OpenGL ES:", facts.es ? Told(facts.es->version) : kNotAvailable);
-    if (facts.es)
+    if (facts.es) {
         lines.Add("  Shading Language:", Told(facts.es->shadingLanguageVersion));
+        lines.Add("  Erweiterungen:", std::to_string(facts.es->extensions.size()));
+    }
     lines.Gap();
     lines.Add("Grenzwerte (Kompatibilitätsprofil):", "");
     for (const LimitValue* value : FirstLimits(facts.compatibility.limits))
@@ -134,11 +138,11 @@ std::string SummaryJson(const GLFacts& facts) {
          ProfileJson(facts.compatibility.version, facts.compatibility.shadingLanguageVersion,
                      ExtensionCount(facts))},
         {"core", facts.core ? ProfileJson(facts.core->version, facts.core->shadingLanguageVersion,
-                                          std::nullopt)
+                                          facts.core->extensions.size())
                             : QJsonValue(QJsonValue::Null)},
-        {"es", facts.es
-                   ? ProfileJson(facts.es->version, facts.es->shadingLanguageVersion, std::nullopt)
-                   : QJsonValue(QJsonValue::Null)}};
+        {"es", facts.es ? ProfileJson(facts.es->version, facts.es->shadingLanguageVersion,
+                                      facts.es->extensions.size())
+                        : QJsonValue(QJsonValue::Null)}};
     const QJsonObject root{
         {"platform", QString::fromLatin1(PlatformName(facts.origin.platform))},
         {"surface", QString::fromStdString(facts.origin.surface)},

@@ -10,5 +10,6 @@
 std::string SummaryText(const GLFacts& facts);
 
 // The same subset as JSON, under the keys --json uses for them (data/facts
-// .schema.json), each profile with its extension_count beside.
+// .schema.json), each profile with the count of its extensions
+// (extension_count) beside.
 std::string SummaryJson(const GLFacts& facts);

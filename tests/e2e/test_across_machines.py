@@ -7,6 +7,7 @@ make other configurations of it."""
 import json
 import os
 import pathlib
+import re
 import resource
 import struct
 import subprocess
@@ -144,6 +145,35 @@ class BadInput(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.decode(), "talmiro: /nonexistent.json: Datei nicht gefunden\n")
 
+    def test_system_errors_in_german(self):
+        """The system's own words are German too where only files are read."""
+        with tempfile.TemporaryDirectory() as directory:
+            loop = os.path.join(directory, "loop.json")
+            os.symlink(loop, loop)
+            opened = "talmiro: %s: kann nicht geöffnet werden (Zu viele Ebenen aus symbolischen " \
+                     "Links)\n" % loop
+            full = "talmiro: die Ausgabe kann nicht geschrieben werden: Auf dem Gerät ist kein " \
+                   "Speicherplatz mehr verfügbar\n"
+            other = json.loads(pathlib.Path(MACHINE).read_text())
+            other["limits"]["max_lights"] = 16
+            different = write(directory, "other.json", json.dumps(other))
+            rows = [
+                (["--compare", loop, MACHINE], None, 2, opened),
+                (["--common", MACHINE, loop], None, 2, opened),
+                (["--compare", MACHINE, different], "/dev/full", 2, full),
+                (["--common", MACHINE], "/dev/full", 2, full),
+                (["--help"], "/dev/full", 1, full),
+                (["--version"], "/dev/full", 1, full),
+            ]
+            for arguments, stdout, status, line in rows:
+                with self.subTest(arguments=arguments, stdout=stdout):
+                    with open(stdout or os.devnull, "wb") as out:
+                        result = subprocess.run([program_path()] + arguments, stdout=out,
+                                                stderr=subprocess.PIPE, timeout=60,
+                                                env=dict(os.environ, LC_ALL="de_DE.UTF-8"))
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    self.assertEqual(result.stderr.decode(), line)
+
 
 class CompareFiles(unittest.TestCase):
     def test_exit_status_as_diff_has_it(self):
@@ -226,8 +256,11 @@ class ThisMachine(unittest.TestCase):
             for configuration in CONFIGURATIONS:
                 with self.subTest(configuration=configuration):
                     result = run(["--require", baseline_path], env=configuration)
-                    self.assertEqual((result.returncode, result.stdout), (0, b""),
-                                     result.stderr)
+                    # The gate says it ran: one line of what it checked.
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertRegex(result.stdout.decode(), r"\A%s is met: \d+ extensions, "
+                                     r"\d+ limits and \d+ versions checked\n\Z"
+                                     % re.escape(baseline_path))
             # The unchanged machine is no baseline for the reduced one.
             short = run(["--require", files[0]], env=CONFIGURATIONS[2])
             self.assertEqual(short.returncode, 1, short.stderr)
@@ -250,7 +283,8 @@ class ThisMachine(unittest.TestCase):
         as_float = struct.unpack("f", struct.pack("f", 0.1))[0]
         self.assertEqual(granularity, as_float, "llvmpipe's 0.1f, widened")
         rows = [
-            ({"limits": {"line_width_granularity": 0.1}}, 0, ""),
+            ({"limits": {"line_width_granularity": 0.1}}, 0,
+             "{baseline} is met: 0 extensions, 1 limits and 0 versions checked\n"),
             ({"limits": {"line_width_granularity": 0.09}}, 1,
              "limits.line_width_granularity is %r; the baseline needs at most 0.09\n"
              % granularity),
@@ -267,7 +301,8 @@ class ThisMachine(unittest.TestCase):
                     result = run(["--require", baseline])
                     self.assertEqual(result.returncode, status, result.stderr)
                     if stdout is not None:
-                        self.assertEqual(result.stdout.decode(), stdout)
+                        self.assertEqual(result.stdout.decode(),
+                                         stdout.replace("{baseline}", baseline))
 
     def test_compare_with_this_machine(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -57,9 +57,28 @@ ROWS = [
         facts=("xcb", "window"), egl=32),
     Row("egl_chosen_beside_glx", ["--json"], 0, "", env={"QT_XCB_GL_INTEGRATION": "xcb_egl"},
         facts=("xcb", "window"), egl=32),
-    # Neither GLX nor an EGL configuration for windows: one line, no facts.
-    Row("no_glx_8_bit", ["--json"], 1, r"Cannot create an OpenGL rendering context: .*",
-        server=("1280x1024x8", WITHOUT_GLX)),
+    # Neither GLX nor an EGL configuration for windows: the facts through EGL
+    # without a display, as where none is reached, and a line that says so.
+    Row("no_glx_8_bit", ["--json"], 0, r"Cannot create an OpenGL rendering context: .*; the facts "
+        r"come through EGL without a display \(surfaceless\)",
+        server=("1280x1024x8", WITHOUT_GLX), facts=("surfaceless", "pbuffer")),
+    Row("xcb_without_gl_integration", ["--json"], 0, r"Cannot create an OpenGL rendering "
+        r"context: .*; the facts come through EGL without a display \(surfaceless\)",
+        env={"QT_XCB_GL_INTEGRATION": "none"}, facts=("surfaceless", "pbuffer")),
+    Row("glx_8_bit", ["--json"], 0, r".*; the facts come through EGL without a display "
+        r"\(surfaceless\)", server=("1280x1024x8", []), facts=("surfaceless", "pbuffer")),
+    # A platform given as an option is strict: no fall back there.
+    Row("glx_8_bit_platform_xcb", ["--json", "--platform", "xcb"], 1,
+        r"Cannot create an OpenGL rendering context: .*", server=("1280x1024x8", [])),
+    # A driver chosen by the environment that cannot load: named, with what helps.
+    Row("gallium_driver_bogus", ["--json"], 1,
+        r"Cannot create an OpenGL rendering context: the driver that GALLIUM_DRIVER=bogus names "
+        r"could not be loaded; unset GALLIUM_DRIVER to let Mesa choose one that works here",
+        env={"GALLIUM_DRIVER": "bogus"}),
+    Row("gallium_driver_zink_without_display", ["--json"], 1,
+        r"no OpenGL context through EGL \(.*\): the driver that GALLIUM_DRIVER=zink names could "
+        r"not be loaded; unset GALLIUM_DRIVER to let Mesa choose one that works here",
+        env=dict(NO_DISPLAY, GALLIUM_DRIVER="zink"), server=None),
     # All standard streams closed: stdout cannot be written, and that is a failure, not SIGPIPE.
     Row("closed_streams", ["--json"], 1, None, env=NO_DISPLAY, server=None, close_streams=True),
     Row("closed_streams_window", [], 1, None, env=NO_DISPLAY, server=None, close_streams=True),
@@ -85,6 +104,11 @@ ROWS = [
         r"cannot connect to the Wayland display talmiro-nowhere .*; without a desktop, run it as: "
         r"xvfb-run -a talmiro --json --platform xcb",
         env=dict(NO_DISPLAY, WAYLAND_DISPLAY="talmiro-nowhere"), server=None),
+    # A Wayland display that is not there, where an X display is: that is the advice.
+    Row("option_wayland_with_x_reachable", ["--json", "--platform", "wayland"], 1,
+        r"cannot connect to the Wayland display talmiro-nowhere .*; the X display :\d+ is "
+        r"reachable: run it as: talmiro --json --platform xcb, or without any display as: "
+        r"talmiro --json --platform surfaceless", env={"WAYLAND_DISPLAY": "talmiro-nowhere"}),
     Row("wayland_egl_on_a_compositor", ["--json"], 0, "",
         env={"QT_QPA_PLATFORM": "wayland-egl"}, server="weston", facts=("wayland", "window")),
     # Messages of our own are whole in German, with Qt's parser's complaints too.
@@ -98,6 +122,21 @@ ROWS = [
         r"noch WAYLAND_DISPLAY ist gesetzt\); ohne Desktop starten Sie es so: "
         r"xvfb-run -a talmiro --json",
         env=dict(NO_DISPLAY, **GERMAN, **NO_EGL), server=None),
+    # Options where a value or a file goes, and other programs' habits: named
+    # as written, with the way to write them.
+    Row("option_as_file", ["--compare", "--json", "a.json"], 2,
+        r"--compare takes the file right after it, and '--json' is an option: write the file "
+        r"first \(talmiro --compare FILE --json\), or a file of that name as \./--json\. See "
+        r"'talmiro --help'\.", server=None),
+    Row("display_option_of_x_programs", ["-display", ":0", "--json"], 2,
+        r"Unknown option '-display'; to choose the X display, set DISPLAY \(DISPLAY=:0 talmiro "
+        r"--json\)\. See 'talmiro --help'\.", server=None),
+    Row("single_dash_long_option", ["-dump"], 2,
+        r"Unknown option '-dump'; long options take two dashes: --dump\. See 'talmiro --help'\.",
+        server=None),
+    Row("window_on_surfaceless", ["--platform", "surfaceless"], 2,
+        r"The window needs a display; --platform surfaceless takes the facts for --dump, --json, "
+        r"--summary, --metrics, --compare or --require\. See 'talmiro --help'\.", server=None),
     # A scale that leaves no screen to draw on (a ratio not finite and positive,
     # or less than a pixel of screen): one line, not a runaway or an invisible window.
     Row("scale_negative", [], 2,
@@ -290,6 +329,27 @@ class ProfileFaults(unittest.TestCase):
     def test_compatibility_override_through_egl(self):
         env = environment(os.environ, dict(NO_DISPLAY, MESA_GL_VERSION_OVERRIDE="3.3COMPAT"))
         self.check(self.core_profile(env))
+
+    def test_forward_compatible_override_lists_extensions(self):
+        # A forward-compatible 3.2 context for the compatibility request: no
+        # GL_EXTENSIONS string there, the names one by one, as glxinfo's core
+        # profile lists them; no fixed-function limits (the misc page's lights,
+        # stacks and auxiliary buffers) in such a context.
+        with Desktop(window_manager=False) as desktop:
+            env = environment(desktop.env, {"MESA_GL_VERSION_OVERRIDE": "3.2FC"})
+            result = subprocess.run([program_path(), "--json"], env=env, capture_output=True,
+                                    text=True, timeout=60 * SLOWDOWN)
+            glxinfo = desktop.x("glxinfo", env=env).stdout
+        self.assertEqual(result.returncode, 0, result.stderr)
+        facts = json.loads(result.stdout)
+        self.assertEqual(facts["profiles"]["compatibility"]["profile_mask"], ["core"])
+        listed = glxinfo.split("OpenGL core profile extensions:", 1)[1].split("\n\n", 1)[0]
+        names = set(re.findall(r"GL_\w+", listed))
+        self.assertGreater(len(names), 100)
+        self.assertEqual(set(facts["extensions"]), names)
+        for key in ("max_lights", "max_modelview_stack_depth", "aux_buffers"):
+            self.assertNotIn(key, facts["limits"])
+        self.assertIn("line_width_range", facts["limits"])
 
     def test_compatibility_override_through_glx(self):
         with Desktop(window_manager=False) as desktop:

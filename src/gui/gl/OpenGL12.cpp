@@ -71,7 +71,9 @@ std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
     context->setFormat(window.format());
     PlatformMessages messages;
     if (!context->create()) {
-        const QString why = messages.Joined();
+        QString why = DriverChoiceProblem();
+        if (why.isEmpty())
+            why = messages.Joined();
         throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",
                       why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why);
     }
@@ -82,6 +84,16 @@ std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
             "OpenGL12", "Cannot create an OpenGL rendering context: %1",
             Translated("OpenGL12", "the platform offers OpenGL ES here, not desktop OpenGL"));
     return context;
+}
+
+QString DriverChoiceProblem() {
+    const QString driver = qEnvironmentVariable("GALLIUM_DRIVER");
+    if (driver.isEmpty())
+        return {};
+    return Translated("OpenGL12",
+                      "the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset "
+                      "GALLIUM_DRIVER to let Mesa choose one that works here",
+                      Printable(driver));
 }
 
 Failure CannotMakeCurrent() {

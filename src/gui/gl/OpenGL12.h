@@ -31,6 +31,11 @@ QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request);
 std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
                                                        const FramebufferRequest& request);
 
+// Where the environment chose Mesa's driver (GALLIUM_DRIVER) and no context
+// could be had: that the driver could not be loaded, naming the variable,
+// and what helps. Empty where the variable is not set.
+QString DriverChoiceProblem();
+
 // Makes context current on window; returns whether it is. It is not for a
 // null context, a window without its native surface or whatever else the
 // platform refuses. One rule for the callers: creating a context or probing

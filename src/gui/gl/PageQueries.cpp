@@ -21,15 +21,6 @@ std::optional<std::string> String(GLenum name) {
 
 } // namespace
 
-VersionFacts QueryVersionFacts() {
-    VersionFacts facts;
-    facts.vendor = String(GL_VENDOR);
-    facts.renderer = String(GL_RENDERER);
-    facts.version = String(GL_VERSION);
-    facts.extensions = String(GL_EXTENSIONS);
-    return facts;
-}
-
 BufferFacts QueryBufferFacts() {
     BufferFacts f;
     glGetIntegerv(GL_RED_BITS, &f.red);
@@ -159,6 +150,24 @@ std::vector<std::string> ProfileNames(GLint mask) {
 }
 
 } // namespace
+
+VersionFacts QueryVersionFacts() {
+    ClearErrors();
+    VersionFacts facts;
+    facts.vendor = String(GL_VENDOR);
+    facts.renderer = String(GL_RENDERER);
+    facts.version = String(GL_VERSION);
+    facts.extensions = String(GL_EXTENSIONS);
+    // A core context (a forward-compatible one too) lists them one by one only.
+    if (!facts.extensions && ClearErrors()) {
+        std::string names;
+        for (const std::string& name : ExtensionList())
+            names += (names.empty() ? "" : " ") + name;
+        if (!names.empty())
+            facts.extensions = names;
+    }
+    return facts;
+}
 
 LimitValues QueryLimits(const std::vector<const LimitRow*>& rows) {
     ClearErrors();

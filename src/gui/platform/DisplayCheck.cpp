@@ -166,6 +166,32 @@ QString UnderXvfb(const QStringList& arguments) {
     return command.join(' ');
 }
 
+// Whether the X display DISPLAY names takes a connection, where Qt was
+// pointed elsewhere.
+bool XDisplayReachable() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    StderrCapture refusal;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reached = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reached;
+}
+
+// The same command on the X display that DISPLAY names; for the facts,
+// EGL without any display serves as well.
+std::string OnTheXDisplay(const QStringList& arguments) {
+    QString command = UnderXvfb(arguments).mid(QStringLiteral("xvfb-run -a ").size());
+    const Invocation invocation = ParseCommandLine(arguments);
+    if (invocation.action == Invocation::Action::ShowWindow)
+        return Tr("the X display %1 is reachable: run it as: %2", qEnvironmentVariable("DISPLAY"),
+                  command);
+    QString headless = "talmiro " + WithoutOption(arguments.mid(1), "platform").join(' ') +
+                       " --platform surfaceless";
+    return Tr("the X display %1 is reachable: run it as: %2, or without any display as: %3",
+              qEnvironmentVariable("DISPLAY"), command, headless);
+}
+
 std::string Advice(Remedy remedy, const QStringList& arguments) {
     switch (remedy) {
     case Remedy::Authorisation: {
@@ -180,6 +206,11 @@ std::string Advice(Remedy remedy, const QStringList& arguments) {
     case Remedy::VirtualDisplay:
         break;
     }
+    const QList<QByteArray> candidates = PlatformCandidates();
+    if (std::none_of(candidates.begin(), candidates.end(),
+                     [](const QByteArray& entry) { return IsX11(PluginName(entry)); }) &&
+        XDisplayReachable())
+        return OnTheXDisplay(arguments);
     return Tr("without a desktop, run it as: %1", UnderXvfb(arguments));
 }
 

@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""The outputs for a fleet, checked with the tools a fleet runs.
+
+  fleet_test.py PROGRAM promtool x11|wayland|no-display
+      promtool check metrics accepts --metrics (alone and with --require) on
+      that kind of display; --summary fits a screen of 40 lines.
+  fleet_test.py PROGRAM node-exporter SERVICE
+      runs the service unit's commands as systemd would, into a temporary
+      textfile folder, starts prometheus-node-exporter on a free local port
+      reading that folder, fetches /metrics over HTTP and checks talmiro's
+      series against --json.
+  fleet_test.py PROGRAM require SCHEMA
+      --metrics --require: met 1 for a baseline this machine meets, 0 and
+      the count of --require's lines for one it does not; --require says in
+      one line what a met baseline named; --require --json follows SCHEMA.
+"""
+import json
+import os
+import re
+import shlex
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "XDG_SESSION_TYPE": None,
+              "QT_QPA_PLATFORM": None}
+KINDS = {"x11": {}, "wayland": {}, "no-display": NO_DISPLAY}
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def environment(changes):
+    env = dict(os.environ)
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+def run(program, arguments, changes=None, **kwargs):
+    return subprocess.run([program] + arguments, env=environment(changes or {}),
+                          capture_output=True, text=True, timeout=60, **kwargs)
+
+
+# A sample line of the exposition format: name, labels, value.
+SAMPLE = re.compile(r'^([a-zA-Z_:][a-zA-Z0-9_:]*)(?:\{(.*)\})? (\S+)$')
+LABEL = re.compile(r'([a-zA-Z_][a-zA-Z0-9_]*)="((?:[^"\\]|\\.)*)"')
+
+
+def samples(text):
+    """{(name, frozenset of labels): value} of every sample line; label values
+    are compared as written (none of talmiro's needs unescaping here)."""
+    found = {}
+    for line in text.splitlines():
+        if not line or line.startswith("#"):
+            continue
+        match = SAMPLE.match(line)
+        if not match:
+            raise ValueError("not a sample line: " + line)
+        # An empty label value is no label, as Prometheus reads it (node_exporter
+        # writes every label of a family on each of its series).
+        labels = frozenset((name, text) for name, text in LABEL.findall(match.group(2) or "")
+                           if text)
+        found[(match.group(1), labels)] = float(match.group(3))
+    return found
+
+
+def value(series, name, **labels):
+    return series.get((name, frozenset(labels.items())))
+
+
+def promtool(program, kind):
+    changes = KINDS[kind]
+    facts = run(program, ["--json"], changes)
+    check(facts.returncode == 0, "--json: " + facts.stderr)
+    with tempfile.TemporaryDirectory() as work:
+        baseline = os.path.join(work, "baseline.json")
+        with open(baseline, "w", encoding="utf-8") as f:
+            f.write(facts.stdout)
+        for arguments in (["--metrics"], ["--metrics", "--require", baseline]):
+            result = run(program, arguments, changes)
+            check(result.returncode == 0, "%s: status %d, %s" % (arguments, result.returncode,
+                                                                 result.stderr))
+            lint = subprocess.run(["promtool", "check", "metrics"], input=result.stdout,
+                                  capture_output=True, text=True, timeout=60)
+            check(lint.returncode == 0 and not lint.stdout.strip() and not lint.stderr.strip(),
+                  "promtool check metrics on %s: %s%s" % (arguments, lint.stdout, lint.stderr))
+            series = samples(result.stdout)
+            check(value(series, "talmiro_collection_success") == 1, "collection_success not 1")
+            check(abs(value(series, "talmiro_collection_timestamp_seconds") - time.time()) < 120,
+                  "collection time is not now")
+    for arguments in (["--summary"], ["--summary", "--json"]):
+        result = run(program, arguments, changes)
+        lines = result.stdout.splitlines()
+        check(result.returncode == 0 and 10 < len(lines) <= 40,
+              "%s: status %d, %d lines" % (arguments, result.returncode, len(lines)))
+        check(max(map(len, lines)) <= 100, "%s: a line wider than 100 columns" % arguments)
+    if kind == "no-display":
+        # No driver to load: no context, and the series say so.
+        failed = run(program, ["--metrics"], dict(changes, LIBGL_DRIVERS_PATH="/nonexistent"))
+        series = samples(failed.stdout)
+        check(failed.returncode == 1 and len(failed.stderr.splitlines()) >= 1,
+              "--metrics without a driver: status %d" % failed.returncode)
+        check(set(name for name, _ in series) == {"talmiro_collection_success",
+                                                  "talmiro_collection_timestamp_seconds"}
+              and value(series, "talmiro_collection_success") == 0,
+              "--metrics without a driver: %s" % failed.stdout)
+        lint = subprocess.run(["promtool", "check", "metrics"], input=failed.stdout,
+                              capture_output=True, text=True, timeout=60)
+        check(lint.returncode == 0, "promtool on the failure's series: " + lint.stdout)
+    summary = json.loads(run(program, ["--summary", "--json"], changes).stdout)
+    whole = json.loads(facts.stdout)
+    for key in ("platform", "vendor", "renderer", "accelerated"):
+        check(summary[key] == whole[key], "--summary --json's %s differs from --json's" % key)
+    check(summary["profiles"]["compatibility"]["extension_count"] == len(whole["extensions"]),
+          "--summary --json's extension count differs from --json's")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def service_commands(unit):
+    """The ExecStart and ExecStartPost lines, as the shell runs them: the
+    prefixes that only tell systemd how to treat failures and privileges
+    dropped, $$ (systemd's escape of $) unescaped."""
+    commands = []
+    with open(unit, encoding="utf-8") as f:
+        for line in f:
+            match = re.match(r"^(ExecStart|ExecStartPost)=([-+!@:]*)(.*)$", line.rstrip("\n"))
+            if match:
+                commands.append((match.group(2), match.group(3).replace("$$", "$")))
+    return commands
+
+
+def node_exporter(program, unit):
+    facts = json.loads(run(program, ["--json", "--platform", "surfaceless"]).stdout)
+    with tempfile.TemporaryDirectory() as work:
+        textfiles = os.path.join(work, "textfiles")
+        runtime = os.path.join(work, "runtime")
+        bin_dir = os.path.join(work, "bin")
+        for folder in (textfiles, runtime, bin_dir):
+            os.mkdir(folder)
+        os.symlink(os.path.abspath(program), os.path.join(bin_dir, "talmiro"))
+        env = environment(dict(NO_DISPLAY, RUNTIME_DIRECTORY=runtime,
+                               TEXTFILE_DIRECTORY=textfiles,
+                               PATH=bin_dir + ":" + os.environ["PATH"]))
+        commands = service_commands(unit)
+        check(len(commands) == 2, "the service has not one ExecStart and one ExecStartPost")
+        for prefix, command in commands:
+            result = subprocess.run(shlex.split(command), env=env, capture_output=True,
+                                    text=True, timeout=60)
+            check(result.returncode == 0 or "-" in prefix,
+                  "%s: status %d, %s" % (command, result.returncode, result.stderr))
+        check(sorted(os.listdir(textfiles)) == ["talmiro.prom"],
+              "the textfile folder holds %s" % os.listdir(textfiles))
+        port = free_port()
+        exporter = subprocess.Popen(
+            ["prometheus-node-exporter", "--web.listen-address=127.0.0.1:%d" % port,
+             "--collector.disable-defaults", "--collector.textfile",
+             "--collector.textfile.directory=" + textfiles],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            text = None
+            for _ in range(100):
+                try:
+                    with urllib.request.urlopen("http://127.0.0.1:%d/metrics" % port,
+                                                timeout=5) as response:
+                        text = response.read().decode("utf-8")
+                    break
+                except OSError:
+                    time.sleep(0.1)
+        finally:
+            exporter.terminate()
+            exporter.wait(timeout=20)
+        check(text is not None, "node exporter did not answer on port %d" % port)
+        if text is None:
+            return
+        series = samples(text)
+        check(value(series, "node_textfile_scrape_error") == 0,
+              "node exporter could not read talmiro.prom")
+        check(value(series, "talmiro_collection_success") == 1, "collection_success not 1")
+        check(value(series, "talmiro_accelerated") == (1 if facts["accelerated"] else 0)
+              if facts["accelerated"] is not None else
+              value(series, "talmiro_accelerated") is None, "accelerated differs from --json")
+        check(value(series, "talmiro_profile_extensions", profile="compatibility")
+              == len(facts["extensions"]), "extension count differs from --json")
+        for key, limit in facts["limits"].items():
+            if isinstance(limit, list):
+                continue
+            # Prometheus holds float64: a 64-bit limit arrives rounded as a double does.
+            check(value(series, "talmiro_limit", profile="compatibility", limit=key) == float(limit),
+                  "limit %s differs from --json's %s" % (key, limit))
+        check(value(series, "talmiro_limit", profile="compatibility", limit="line_width_range",
+                    bound="max") == facts["limits"]["line_width_range"][1],
+              "line_width_range's largest differs from --json")
+        core = facts["profiles"]["core"]
+        check(value(series, "talmiro_profile_available", profile="core") == (core is not None),
+              "core profile's availability differs from --json")
+        info = [labels for (name, labels) in series if name == "talmiro_info"]
+        check(len(info) == 1 and ("renderer", facts["renderer"]) in info[0],
+              "talmiro_info's renderer differs from --json")
+
+
+def require(program, schema_path):
+    import jsonschema
+    with open(schema_path, encoding="utf-8") as f:
+        validator = jsonschema.Draft202012Validator(json.load(f))
+    override = {"MESA_EXTENSION_OVERRIDE": "-GL_ARB_compute_shader"}
+    with tempfile.TemporaryDirectory() as work:
+        baseline = os.path.join(work, "baseline.json")
+        with open(baseline, "w", encoding="utf-8") as f:
+            f.write(run(program, ["--json"]).stdout)
+        for changes, met in (({}, 1), (override, 0)):
+            gate = run(program, ["--require", baseline], changes)
+            lines = gate.stdout.splitlines()
+            shortfalls = 0 if met else len(lines)
+            check(gate.returncode == 1 - met, "--require %s: status %d" % (changes, gate.returncode))
+            if met:
+                check(len(lines) == 1 and re.fullmatch(
+                    re.escape(baseline) + r" is met: [1-9]\d* extensions, [1-9]\d* limits and "
+                    r"[1-9]\d* versions checked", lines[0]) is not None,
+                      "a met baseline says: %s" % gate.stdout)
+            verdict = run(program, ["--require", baseline, "--json"], changes)
+            check(verdict.returncode == 1 - met, "--require --json: status %d" % verdict.returncode)
+            document = json.loads(verdict.stdout)
+            check(not list(validator.iter_errors(document)), "--require --json breaks the schema")
+            check(document["met"] == bool(met) and
+                  [entry["message"] for entry in document["shortfalls"]] == lines[:shortfalls],
+                  "--require --json's verdict differs from --require's lines")
+            result = run(program, ["--metrics", "--require", baseline], changes)
+            check(result.returncode == 1 - met, "--metrics --require %s: status %d, %s"
+                  % (changes, result.returncode, result.stderr))
+            series = samples(result.stdout)
+            check(value(series, "talmiro_baseline_met", baseline=baseline) == met,
+                  "%s: baseline_met not %d" % (changes, met))
+            check(value(series, "talmiro_baseline_shortfalls", baseline=baseline) == shortfalls,
+                  "%s: baseline_shortfalls not %d" % (changes, shortfalls))
+            check(met or shortfalls > 0, "the override left nothing short")
+
+
+def main():
+    program, what = sys.argv[1:3]
+    if what == "promtool":
+        promtool(program, sys.argv[3])
+    elif what == "node-exporter":
+        node_exporter(program, sys.argv[3])
+    else:
+        require(program, sys.argv[3])
+    if failures:
+        sys.exit(1)
+    print("fleet %s: passed" % " ".join(sys.argv[2:]))
+
+
+if __name__ == "__main__":
+    main()
