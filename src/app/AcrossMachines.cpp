@@ -10,7 +10,6 @@
 #include "Requirement.h"
 #include "StandardOutput.h"
 
-#include <QDateTime>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -45,7 +44,7 @@ FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
     const int status = shortfalls.isEmpty() ? kSame : kDifferent;
     if (invocation.output)
         return {MetricsText({facts,
-                             QDateTime::currentSecsSinceEpoch(),
+                             CollectedAt(facts),
                              {{baseline.source.toStdString(), int(shortfalls.size())}}}),
                 status};
     if (invocation.json)

@@ -3,6 +3,8 @@
 #include "CodePage.h"
 #include "FactsReport.h"
 
+#include <QDateTime>
+#include <QString>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -215,6 +217,16 @@ std::optional<double> VersionNumber(std::string_view version) {
         return number;
     }
     return std::nullopt;
+}
+
+std::int64_t CollectedAt(const GLFacts& facts) {
+    const QDateTime time =
+        QDateTime::fromString(QString::fromStdString(facts.origin.collection.timeUtc), Qt::ISODate);
+    return time.isValid() ? time.toSecsSinceEpoch() : SecondsNow();
+}
+
+std::int64_t SecondsNow() {
+    return QDateTime::currentSecsSinceEpoch();
 }
 
 std::string MetricsText(const MetricsRun& run) {
