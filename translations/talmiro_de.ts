@@ -619,6 +619,86 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>not reported</source>
         <translation>nicht angegeben</translation>
     </message>
+    <message>
+        <source>%1: not told in A</source>
+        <translation>%1: in A nicht angegeben</translation>
+    </message>
+    <message>
+        <source>%1: not told in B</source>
+        <translation>%1: in B nicht angegeben</translation>
+    </message>
+    <message>
+        <source>%1: A %2, not told in B</source>
+        <translation>%1: A %2, in B nicht angegeben</translation>
+    </message>
+    <message>
+        <source>%1: not told in A, B %2</source>
+        <translation>%1: in A nicht angegeben, B %2</translation>
+    </message>
+    <message>
+        <source>%1 only in A:</source>
+        <translation>%1 nur in A:</translation>
+    </message>
+    <message>
+        <source>%1 only in B:</source>
+        <translation>%1 nur in B:</translation>
+    </message>
+    <message>
+        <source>1 device or driver fact</source>
+        <translation>1 Geräte- oder Treiberangabe</translation>
+    </message>
+    <message>
+        <source>%1 device or driver facts</source>
+        <translation>%1 Geräte- oder Treiberangaben</translation>
+    </message>
+    <message>
+        <source>1 version</source>
+        <translation>1 Version</translation>
+    </message>
+    <message>
+        <source>%1 versions</source>
+        <translation>%1 Versionen</translation>
+    </message>
+    <message>
+        <source>1 extension</source>
+        <translation>1 Extension</translation>
+    </message>
+    <message>
+        <source>%1 extensions</source>
+        <translation>%1 Extensions</translation>
+    </message>
+    <message>
+        <source>1 limit</source>
+        <translation>1 Grenzwert</translation>
+    </message>
+    <message>
+        <source>%1 limits</source>
+        <translation>%1 Grenzwerte</translation>
+    </message>
+    <message>
+        <source>Different: %1</source>
+        <translation>Verschieden: %1</translation>
+    </message>
+    <message>
+        <source>Told on one side only (not a difference):</source>
+        <translation>Nur auf einer Seite angegeben (kein Unterschied):</translation>
+    </message>
+    <message>
+        <source>How the facts were taken (not a difference):</source>
+        <translation>Wie die Fakten erhoben wurden (kein Unterschied):</translation>
+    </message>
+    <message>
+        <source>extension %1 is missing in %2</source>
+        <translation>Extension %1 fehlt in %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be told here (%2); the baseline needs %3</source>
+        <translation>%1 lässt sich hier nicht feststellen (%2); die Baseline verlangt %3</translation>
+    </message>
+    <message>
+        <source>%1 cannot be told here (%2); the baseline needs %3 %4</source>
+        <translation>%1 lässt sich hier nicht feststellen (%2); die Baseline verlangt %3 %4</translation>
+    </message>
 </context>
 <context>
     <name>HeadlessProbe</name>

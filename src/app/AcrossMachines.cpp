@@ -1,10 +1,13 @@
 #include "AcrossMachines.h"
 
+#include "CommonBaseline.h"
+#include "ComparisonReport.h"
 #include "FactsFile.h"
 #include "FactsReport.h"
 #include "MachineComparison.h"
 #include "Messages.h"
 #include "Metrics.h"
+#include "Requirement.h"
 #include "StandardOutput.h"
 
 #include <optional>
@@ -50,7 +53,8 @@ FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
     return {MessageText(lines.join('\n') + '\n'), status};
 }
 
-// A baseline key this program does not know would otherwise pass unseen.
+// A key this program does not know would otherwise pass unseen: neither
+// compared nor required.
 void WarnOfUncheckedKeys(const FactsDocument& baseline) {
     for (const QString& key : UncheckedKeys(baseline))
         WriteErrorLine(MessageText(Tr("%1: '%2' is no key that talmiro checks; it is left aside",
@@ -82,10 +86,10 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     std::vector<FactsDocument> files;
     for (const QString& name : invocation.files)
         files.push_back(ReadFactsFile(name));
+    for (const FactsDocument& file : files)
+        WarnOfUncheckedKeys(file);
     if (invocation.action == Action::Compare && files.size() == 2)
         return Print(Compared(files[0], files[1], invocation.json, false));
-    if (invocation.action == Action::Require)
-        WarnOfUncheckedKeys(files.front());
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;

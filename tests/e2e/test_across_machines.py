@@ -185,9 +185,10 @@ class CompareFiles(unittest.TestCase):
             self.assertEqual((same.returncode, same.stdout), (0, b""))
             different = run(["--compare", MACHINE, other_path])
             self.assertEqual(different.returncode, 1, different.stderr)
+            renderer = " (llvmpipe (LLVM 15.0.6, 256 bits))"
             self.assertEqual(different.stdout.decode(),
-                             "A: %s\nB: %s\nLimits:\n  limits.max_lights: A 8, B 16 (better in B)\n"
-                             % (MACHINE, other_path))
+                             "A: %s%s\nB: %s%s\nLimits:\n  limits.max_lights: A 8, B 16 (better in B)\n"
+                             "Different: 1 limit\n" % (MACHINE, renderer, other_path, renderer))
             german = run(["--compare", MACHINE, other_path], env={"LC_ALL": "de_DE.UTF-8"})
             self.assertIn("Grenzwerte:\n  limits.max_lights: A 8, B 16 (besser in B)\n",
                           german.stdout.decode())
@@ -211,9 +212,11 @@ class InputEscaped(unittest.TestCase):
             escaped_path = os.path.join(directory, "evil\\x1b[2J\\x0aname.json")
             result = run(["--compare", MACHINE, path])
             self.assertEqual(result.returncode, 1, result.stderr)
+            renderer = " (llvmpipe (LLVM 15.0.6, 256 bits))"
             self.assertEqual(result.stdout.decode().splitlines(), [
-                "A: " + MACHINE, "B: " + escaped_path, "Extensions only in B:",
-                "  \\x1b[31mRED", "  GL_a\\x0aGL_b", "  GL_\\u202eevil"])
+                "A: " + MACHINE + renderer, "B: " + escaped_path + renderer,
+                "Extensions only in B:", "  \\x1b[31mRED", "  GL_a\\x0aGL_b", "  GL_\\u202eevil",
+                "Different: 3 extensions"])
             broken = write(directory, "\x1b[31m.json", '{"schema_version": 2,}')
             result = run(["--require", broken])
             self.assertEqual(result.returncode, 2)
@@ -305,7 +308,8 @@ class ThisMachine(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             now = write(directory, "now.json", facts_of({}))
             same = run(["--compare", now])
-            self.assertEqual((same.returncode, same.stdout), (0, b""), same.stderr)
+            self.assertEqual(same.returncode, 0, same.stderr)
+            self.assertNotIn(b"Different:", same.stdout)
             older = run(["--compare", now, "--json"], env=CONFIGURATIONS[1])
             self.assertEqual(older.returncode, 1, older.stderr)
             differences = json.loads(older.stdout)
