@@ -187,7 +187,7 @@ int TakeFactsThrough(const Session& session, const FactsUse& use, ProbeChannel* 
             session, nullptr,
             [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further); },
             use, isolated);
-    DisplayCheck display = CheckChosenDisplay(session);
+    DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (!invocation.platform && display.noDisplayReachable)
         return Deliver(
@@ -228,35 +228,10 @@ void RunFurtherProbes(const Session& session, ProbeChannel& channel) {
 
 int TakeFacts(const Session& session, const FactsUse& use) {
     ChooseRuntimeFolder();
-<<<<<<< HEAD
     // Forked first, while the program has one thread and no display connection.
     IsolatedProbes isolated(
         [&session](ProbeChannel& channel) { RunFurtherProbes(session, channel); });
     return TakeFactsThrough(session, use, nullptr, &isolated);
-=======
-    const Invocation& invocation = session.invocation;
-    if (HeadlessChosen(invocation))
-        return Deliver(
-            session, nullptr,
-            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform)); }, use);
-    DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
-    // An explicit --platform is strict; one from the environment may fall back to EGL.
-    if (!invocation.platform && display.noDisplayReachable)
-        return Deliver(
-            session, nullptr, [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display); },
-            use);
-    if (!display.problem.empty())
-        return Fail(display.problem);
-    // From a hidden window of the display, or through EGL where Qt's platform has none.
-    return Deliver(
-        session, &display,
-        [&invocation] {
-            if (!HasDisplayWindows())
-                return ProbeHeadlessFacts(HeadlessPlatforms());
-            return invocation.platform ? ProbeFacts() : FactsOfDisplayOrEgl();
-        },
-        use);
->>>>>>> main
 }
 
 int OnDisplay(const Session& session, const std::function<int(Application&)>& body) {

@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <algorithm>
 
 namespace {
 
@@ -256,6 +257,28 @@ const char* ProbeHowName(ProbeFailure::How how) {
         return "ended";
     }
     return "";
+}
+
+bool ProbePartTells(ProbePart part, std::string_view key) {
+    static const struct {
+        ProbePart part;
+        std::vector<std::string_view> sections;
+    } kTold[] = {
+        {ProbePart::RendererQuery, {"renderer_query", "accelerated", "device", "driver"}},
+        {ProbePart::Devices, {"devices", "accelerated", "device", "driver"}},
+        {ProbePart::Core, {"profiles.core"}},
+        {ProbePart::Es, {"profiles.es"}},
+    };
+    const auto under = [key](std::string_view section) {
+        return key == section || (key.size() > section.size() &&
+                                  key.substr(0, section.size()) == section &&
+                                  key[section.size()] == '.');
+    };
+    for (const auto& told : kTold)
+        if (part == ProbePart::Context || part == told.part)
+            if (std::any_of(told.sections.begin(), told.sections.end(), under))
+                return true;
+    return false;
 }
 
 std::string ProbeFailureMessage(const ProbeFailure& failure) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <string>
+#include <string_view>
 
 // The facts of part (the identity for RendererQuery and Devices, the core
 // profile, OpenGL ES) as bytes, and put back into facts from them.
@@ -21,6 +22,10 @@ bool DecodeFailure(const QByteArray& bytes, ProbeFailure& failure);
 const char* ProbePartName(ProbePart part);
 // How it failed, in the facts: "crashed", "timed_out", "ended".
 const char* ProbeHowName(ProbeFailure::How how);
+
+// Whether the facts' key (a JSON path, "profiles.core.version") is one of
+// those part tells, and so null where it failed.
+bool ProbePartTells(ProbePart part, std::string_view key);
 
 // The one stderr line that says which probe failed, how, and what is left out.
 std::string ProbeFailureMessage(const ProbeFailure& failure);
