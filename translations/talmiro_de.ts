@@ -174,6 +174,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Qt ends the program: %1</source>
+        <translation>Qt beendet das Programm: %1</translation>
+    </message>
+    <message>
+        <source>at most %1 files may be open at once here (ulimit -n); the display and the GL driver need %2</source>
+        <translation>hier dürfen höchstens %1 Dateien zugleich offen sein (ulimit -n); Display und GL-Treiber brauchen %2</translation>
+    </message>
 </context>
 <context>
     <name>DisplayCheck</name>
