@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "EnvScope.h"
+#include "OptionList.h"
 #include "PageCodes.h"
 #include "Version.h"
 

@@ -291,22 +291,6 @@ QString ValueError(const QString& qtText) {
 
 } // namespace
 
-QStringList WithoutOption(const QStringList& options, const QString& name) {
-    const QString option = "--" + name;
-    QStringList kept;
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        if (options[i] == "--") { // what follows are no options
-            kept += options.mid(i);
-            break;
-        }
-        if (options[i] == option)
-            ++i; // its value too
-        else if (!options[i].startsWith(option + "="))
-            kept << options[i];
-    }
-    return kept;
-}
-
 namespace {
 
 // The options Qt's parser did not know, as written: "-display" (which Qt

@@ -39,7 +39,3 @@ bool ReadsFactsFiles(Invocation::Action action);
 
 // arguments as main gets them, the program's name first.
 Invocation ParseCommandLine(const QStringList& arguments);
-
-// options without the long option name and its value, in each of its
-// forms ("--name value", "--name=value"); the others in their order.
-QStringList WithoutOption(const QStringList& options, const QString& name);

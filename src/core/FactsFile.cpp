@@ -1,5 +1,6 @@
 #include "FactsFile.h"
 
+#include "GLVersion.h"
 #include "JsonSyntax.h"
 #include "LimitTable.h"
 #include "Messages.h"
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
@@ -418,34 +418,13 @@ void FailForLackOfMemory(const QString& name) {
 }
 
 std::optional<QString> VersionNumber(const QString& version) {
-    static const QRegularExpression number(QStringLiteral("([0-9]+)\\.([0-9]+)"));
-    const QRegularExpressionMatch match = number.match(version);
-    if (!match.hasMatch())
+    const std::optional<GLVersion> parsed = ParseGLVersion(version.toStdString());
+    if (!parsed)
         return std::nullopt;
-    return match.captured(0);
+    return QString::fromStdString(parsed->text);
 }
-
-namespace {
-
-// Compares two strings of decimal digits by their value, however long.
-int CompareWholeNumbers(QStringView a, QStringView b) {
-    while (a.size() > 1 && a.front() == '0')
-        a = a.mid(1);
-    while (b.size() > 1 && b.front() == '0')
-        b = b.mid(1);
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
-}
-
-} // namespace
 
 int CompareVersionNumbers(const QString& a, const QString& b) {
-    if (const int major = CompareWholeNumbers(a.section('.', 0, 0), b.section('.', 0, 0)))
-        return major < 0 ? -1 : 1;
-    QString minorA = a.section('.', 1, 1), minorB = b.section('.', 1, 1);
-    const qsizetype digits = std::max(minorA.size(), minorB.size());
-    minorA = minorA.leftJustified(digits, '0');
-    minorB = minorB.leftJustified(digits, '0');
-    return minorA < minorB ? -1 : minorA == minorB ? 0 : 1;
+    return CompareGLVersions(ParseGLVersion(a.toStdString()).value_or(GLVersion{"0", "0", "0.0"}),
+                             ParseGLVersion(b.toStdString()).value_or(GLVersion{"0", "0", "0.0"}));
 }
