@@ -1,6 +1,5 @@
 #include "FramebufferBitsOf.h"
 #include "FramebufferRequest.h"
-#include "GlxConfigChoice.h"
 #include "OpenGL12.h"
 #include "SurfaceFormatBits.h"
 

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "EnvScope.h"
+#include "OptionList.h"
 #include "PageCodes.h"
 #include "Version.h"
 
@@ -181,6 +182,7 @@ TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
          {"a.json", "b.json", "c.json"},
          true},
         {{"--common", "a.json", "--", "-b.json"}, Action::Common, {"a.json", "-b.json"}},
+        {{"--require", "base.json", "--json"}, Action::Require, {"base.json"}, true},
     };
     for (const FilesCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
@@ -190,7 +192,12 @@ TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
         EXPECT_EQ(invocation.json, c.json) << what;
         EXPECT_EQ(invocation.platform ? PlatformName(*invocation.platform) : "", c.platform)
             << what;
+        EXPECT_EQ(invocation.output, nullptr) << what;
     }
+    const Invocation gate = ParseCommandLine({"talmiro", "--metrics", "--require", "base.json"});
+    EXPECT_EQ(gate.action, Action::Require);
+    ASSERT_NE(gate.output, nullptr);
+    EXPECT_STREQ(gate.output->option, "metrics");
 }
 
 TEST(ParseCommandLine, FactsFilesWrongUse) {
@@ -198,7 +205,9 @@ TEST(ParseCommandLine, FactsFilesWrongUse) {
         {{"--compare"}, "Missing value after '--compare'."},
         {{"--compare", "a", "b", "c"}, "Unexpected argument 'c'."},
         {{"--require", "a", "b"}, "Unexpected argument 'b'."},
-        {{"--require", "a", "--json"}, "--require cannot be used with --json."},
+        {{"--require", "a", "--metrics", "--json"},
+         "--json and --metrics cannot be used together."},
+        {{"--compare", "a", "--metrics"}, "--compare cannot be used with --metrics."},
         {{"--compare", "a", "--require", "b"},
          "Give one of --compare, --require and --common, once."},
         {{"--common", "a", "--common", "b"},

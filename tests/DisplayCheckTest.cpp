@@ -72,14 +72,15 @@ TEST(DisplayCheck, NamesWhyNoWindowCanBeOpenedAndWhatHelps) {
     };
     for (const DisplayCase& c : cases) {
         PlatformEnv env(c.platform, c.display, c.wayland, c.session);
-        EXPECT_EQ(CheckDisplay({"talmiro", "--dump"}).problem, c.problem) << c.platform.value_or("-");
+        EXPECT_EQ(CheckDisplay({"talmiro", "--dump"}, DisplayUse::Facts).problem, c.problem)
+            << c.platform.value_or("-");
     }
 }
 
 TEST(DisplayCheck, SaysWhenWaylandLacksItsRuntimeFolder) {
     PlatformEnv env("wayland", std::nullopt, "wayland-1");
     EnvScope runtime("XDG_RUNTIME_DIR", std::nullopt);
-    EXPECT_EQ(CheckDisplay({"talmiro"}).problem,
+    EXPECT_EQ(CheckDisplay({"talmiro"}, DisplayUse::Window).problem,
               "cannot connect to the Wayland display wayland-1 "
               "(XDG_RUNTIME_DIR is invalid or not set in the environment); without a desktop, "
               "run it as: QT_QPA_PLATFORM=xcb xvfb-run -a talmiro");

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(DisplayCheck, FindsTheDisplayThisRunUses) {
-    const DisplayCheck check = CheckDisplay({"talmiro"});
+    const DisplayCheck check = CheckDisplay({"talmiro"}, DisplayUse::Window);
     EXPECT_EQ(check.problem, "");
     // On X11 its connection stays open for Qt's start: with no client left
     // in between, the server would reset first.
@@ -21,7 +21,7 @@ TEST(DisplayCheck, AReachableWaylandDisplayIsEnoughWhateverDISPLAYSays) {
         GTEST_SKIP() << "needs a Wayland compositor";
     EnvScope platform("QT_QPA_PLATFORM", std::nullopt); // Qt's own order: Wayland first
     EnvScope display("DISPLAY", ":4711");
-    EXPECT_EQ(CheckDisplay({"talmiro"}).problem, "");
+    EXPECT_EQ(CheckDisplay({"talmiro"}, DisplayUse::Window).problem, "");
 }
 
 } // namespace

@@ -10,12 +10,12 @@ TEST(HasExtension, FindsWholeNamesOnly) {
         const char* name;
         bool found;
     } cases[] = {
-        {"EGL_EXT_device_query", true},          // first
-        {"EGL_MESA_device_software", true},      // before a double blank
-        {"EGL_KHR_surfaceless_context", true},   // last
-        {"EGL_EXT_device", false},               // the start of a longer name
-        {"device_query", false},                 // the end of a longer name
-        {"EGL_MESA_device_software_x", false},   // longer than any
+        {"EGL_EXT_device_query", true},        // first
+        {"EGL_MESA_device_software", true},    // before a double blank
+        {"EGL_KHR_surfaceless_context", true}, // last
+        {"EGL_EXT_device", false},             // the start of a longer name
+        {"device_query", false},               // the end of a longer name
+        {"EGL_MESA_device_software_x", false}, // longer than any
         {"", false},
     };
     for (const auto& c : cases)
@@ -29,6 +29,15 @@ TEST(HasExtension, AMissingStringNamesNothing) {
 
 TEST(HasExtension, ALaterWholeNameCountsAfterAPartialOne) {
     EXPECT_TRUE(HasExtension("GL_ARB_sync_x GL_ARB_sync", "GL_ARB_sync"));
+}
+
+TEST(ExtensionNames, SplitAtRunsOfBlanks) {
+    const std::vector<std::string> none;
+    EXPECT_EQ(ExtensionNames(""), none);
+    EXPECT_EQ(ExtensionNames("   "), none);
+    EXPECT_EQ(ExtensionNames("GL_a"), std::vector<std::string>{"GL_a"});
+    EXPECT_EQ(ExtensionNames(" GL_a  GL_b GL_c "),
+              (std::vector<std::string>{"GL_a", "GL_b", "GL_c"}));
 }
 
 } // namespace

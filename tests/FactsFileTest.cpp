@@ -69,9 +69,11 @@ TEST(ParseFacts, ReadsEveryGroupUnderItsPath) {
         ASSERT_TRUE(facts.facts.count(key)) << key.toStdString();
         EXPECT_EQ(facts.facts.at(key).kind, kind) << key.toStdString();
     }
-    // An identifier of its machine alone, and the program's own request, are no facts.
-    EXPECT_FALSE(facts.facts.count("framebuffer.config_id"));
-    EXPECT_FALSE(facts.facts.count("requested.depth"));
+    // An identifier of its machine alone, and the program's own request, say
+    // how the facts were taken, not what is offered.
+    EXPECT_FALSE(facts.facts.at("framebuffer.config_id").Offered());
+    EXPECT_FALSE(facts.facts.at("requested.depth").Offered());
+    EXPECT_TRUE(facts.facts.at("limits.max_lights").Offered());
     // The top-level version is the compatibility profile's, kept once.
     EXPECT_FALSE(facts.facts.count("version"));
 }

@@ -237,15 +237,6 @@ TEST(JsonText, DriverStringsThatAreUtf8StayUtf8) {
                           QString::fromUtf8("GL_Z_€")}));
 }
 
-TEST(ExtensionNames, SplitAtRunsOfBlanks) {
-    const std::vector<std::string> none;
-    EXPECT_EQ(ExtensionNames(""), none);
-    EXPECT_EQ(ExtensionNames("   "), none);
-    EXPECT_EQ(ExtensionNames("GL_a"), std::vector<std::string>{"GL_a"});
-    EXPECT_EQ(ExtensionNames(" GL_a  GL_b GL_c "),
-              (std::vector<std::string>{"GL_a", "GL_b", "GL_c"}));
-}
-
 TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
     LocaleScope german(kGermanLocale); // numbers in JSON never take the locale's separator
     QJsonParseError error;

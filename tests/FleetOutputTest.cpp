@@ -94,6 +94,18 @@ TEST(VersionNumber, TheLeadingMajorMinorOfEachKindOfVersionString) {
         EXPECT_EQ(VersionNumber(text), number) << text;
 }
 
+TEST(CollectedAt, TheFactsCollectionTimeOrNowWhereTheyDoNotTellIt) {
+    GLFacts facts;
+    facts.origin.collection.timeUtc = "2026-12-15T20:31:13Z";
+    EXPECT_EQ(CollectedAt(facts), 1797366673);
+    for (const char* untold : {"", "yesterday"}) {
+        facts.origin.collection.timeUtc = untold;
+        const std::int64_t before = SecondsNow();
+        EXPECT_GE(CollectedAt(facts), before) << untold;
+        EXPECT_LE(CollectedAt(facts), SecondsNow()) << untold;
+    }
+}
+
 TEST(MetricsText, EveryFactAsASeriesInBaseUnits) {
     const std::set<std::string> lines = Lines(Metrics(SampleFacts()));
     for (

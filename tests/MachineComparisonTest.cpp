@@ -1,5 +1,8 @@
 #include "MachineComparison.h"
+#include "CommonBaseline.h"
+#include "ComparisonReport.h"
 #include "EnvScope.h"
+#include "Requirement.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -49,56 +52,113 @@ std::string Lines(std::initializer_list<const char*> lines) {
 struct ComparisonCase {
     const char* what;
     Change changeB;
-    std::string text; // after the lines naming A and B
+    std::string text; // after the lines naming A and B; "" where nothing is shown
     Change changeA = [](QJsonObject&) {};
 };
+
+// Whether the text says that what is offered differs.
+bool Different(const std::string& text) {
+    return text.find("\nDifferent: ") != std::string::npos;
+}
+
+// The text after the lines naming A and B.
+std::string Body(const std::string& text) {
+    size_t at = text.find('\n');
+    at = at == std::string::npos ? at : text.find('\n', at + 1);
+    return at == std::string::npos ? "" : text.substr(at + 1);
+}
+
+const char* const kHow = "How the facts were taken (not a difference):";
+const char* const kTold = "Told on one side only (not a difference):";
 
 TEST(Compare, ShowsEachDifferenceInItsGroup) {
     const ComparisonCase cases[] = {
         {"identical", [](QJsonObject&) {}, ""},
-        {"another configuration of the same machine", Setting("framebuffer.config_id", 7), ""},
+        {"another configuration of the same machine", Setting("framebuffer.config_id", 7),
+         Lines({kHow, "  framebuffer.config_id: A 33, B 7"})},
         {"extension added",
          Setting("extensions", QJsonArray{"GL_ARB_multisample", "GL_EXT_abgr",
                                           "GL_ARB_compute_shader", "GL_KHR_debug"}),
-         Lines({"Extensions only in B:", "  GL_KHR_debug"})},
-        {"extension removed", Setting("extensions", QJsonArray{"GL_ARB_multisample"}),
-         Lines({"Extensions only in A:", "  GL_EXT_abgr", "  GL_ARB_compute_shader"})},
+         Lines({"Extensions only in B:", "  GL_KHR_debug", "Different: 1 extension"})},
+        {"extensions removed, listed by name",
+         Setting("extensions", QJsonArray{"GL_ARB_multisample"}),
+         Lines({"Extensions only in A:", "  GL_ARB_compute_shader", "  GL_EXT_abgr",
+                "Different: 2 extensions"})},
+        {"the core profile's own list",
+         Setting("profiles.core.extensions", QJsonArray{"GL_ARB_gpu_shader_int64", "GL_KHR_debug"}),
+         Lines({"profiles.core.extensions only in B:", "  GL_ARB_gpu_shader_int64",
+                "Different: 1 extension"}),
+         Setting("profiles.core.extensions", QJsonArray{"GL_KHR_debug"})},
         {"higher is better, B higher", Setting("limits.max_lights", 16),
-         Lines({"Limits:", "  limits.max_lights: A 8, B 16 (better in B)"})},
+         Lines({"Limits:", "  limits.max_lights: A 8, B 16 (better in B)", "Different: 1 limit"})},
         {"higher is better, B lower", Setting("limits.max_lights", 4),
-         Lines({"Limits:", "  limits.max_lights: A 8, B 4 (better in A)"})},
+         Lines({"Limits:", "  limits.max_lights: A 8, B 4 (better in A)", "Different: 1 limit"})},
         {"lower is better, B lower", Setting("limits.line_width_granularity", 0.0625),
-         Lines({"Limits:", "  limits.line_width_granularity: A 0.125, B 0.0625 (better in B)"})},
+         Lines({"Limits:", "  limits.line_width_granularity: A 0.125, B 0.0625 (better in B)",
+                "Different: 1 limit"})},
         {"lower is better, B higher", Setting("limits.line_width_granularity", 0.5),
-         Lines({"Limits:", "  limits.line_width_granularity: A 0.125, B 0.5 (better in A)"})},
+         Lines({"Limits:", "  limits.line_width_granularity: A 0.125, B 0.5 (better in A)",
+                "Different: 1 limit"})},
         {"range narrower in B", Setting("limits.line_width_range", QJsonArray{1, 7}),
-         Lines({"Limits:", "  limits.line_width_range: A [1,255], B [1,7] (better in A)"})},
+         Lines({"Limits:", "  limits.line_width_range: A [1,255], B [1,7] (better in A)",
+                "Different: 1 limit"})},
         {"range wider in B", Setting("limits.line_width_range", QJsonArray{0.5, 255}),
-         Lines({"Limits:", "  limits.line_width_range: A [1,255], B [0.5,255] (better in B)"})},
+         Lines({"Limits:", "  limits.line_width_range: A [1,255], B [0.5,255] (better in B)",
+                "Different: 1 limit"})},
         {"range wider at one end, narrower at the other",
          Setting("limits.line_width_range", QJsonArray{0.5, 7}),
-         Lines({"Limits:", "  limits.line_width_range: A [1,255], B [0.5,7] (some values better "
-                           "in A, some in B)"})},
+         Lines({"Limits:",
+                "  limits.line_width_range: A [1,255], B [0.5,7] (some values better "
+                "in A, some in B)",
+                "Different: 1 limit"})},
         {"core profile's limit", Setting("profiles.core.limits.line_width_granularity", 0.25),
-         Lines({"Limits:", "  profiles.core.limits.line_width_granularity: A 0.125, B 0.25 "
-                           "(better in A)"})},
+         Lines({"Limits:",
+                "  profiles.core.limits.line_width_granularity: A 0.125, B 0.25 "
+                "(better in A)",
+                "Different: 1 limit"})},
+        {"a limit alike in both profiles is one line",
+         [](QJsonObject& o) {
+             Set(o, "limits.line_width_granularity", 0.25);
+             Set(o, "profiles.core.limits.line_width_granularity", 0.25);
+         },
+         Lines({"Limits:",
+                "  line_width_granularity (compatibility, core): A 0.125, B 0.25 "
+                "(better in A)",
+                "Different: 1 limit"})},
+        {"64-bit limits to the last digit",
+         Setting("limits.max_server_wait_timeout", qint64(9223372034707292158LL)),
+         Lines({"Limits:",
+                "  limits.max_server_wait_timeout: A 9223372034707292159, B "
+                "9223372034707292158 (better in A)",
+                "Different: 1 limit"}),
+         Setting("limits.max_server_wait_timeout", qint64(9223372034707292159LL))},
+        {"64-bit limits alike", Setting("limits.max_element_index", qint64(4294967295LL)), "",
+         Setting("limits.max_element_index", qint64(4294967295LL))},
         {"limit the table does not know", Setting("limits.vendor_thing", 3),
-         Lines({"Limits:", "  limits.vendor_thing: only in B (3)"})},
+         Lines({"Limits:", "  limits.vendor_thing: only in B (3)", "Different: 1 limit"})},
         {"limit the table does not know, in both", Setting("limits.vendor_thing", 3),
-         Lines({"Limits:", "  limits.vendor_thing: A 4, B 3 (which is better is unknown)"}),
+         Lines({"Limits:", "  limits.vendor_thing: A 4, B 3 (which is better is unknown)",
+                "Different: 1 limit"}),
          Setting("limits.vendor_thing", 4)},
         {"version up", Setting("profiles.core.version", "4.6 (Core Profile) Mesa 23.1.0"),
-         Lines({"Versions:", "  profiles.core.version: A \"4.5 (Core Profile) Mesa 22.3.6\", B "
-                             "\"4.6 (Core Profile) Mesa 23.1.0\" (higher in B)"})},
+         Lines({"Versions:",
+                "  profiles.core.version: A \"4.5 (Core Profile) Mesa 22.3.6\", B "
+                "\"4.6 (Core Profile) Mesa 23.1.0\" (higher in B)",
+                "Different: 1 version"})},
         {"version down", Setting("profiles.es.shading_language_version", "OpenGL ES GLSL ES 3.10"),
-         Lines({"Versions:", "  profiles.es.shading_language_version: A \"OpenGL ES GLSL ES "
-                             "3.20\", B \"OpenGL ES GLSL ES 3.10\" (higher in A)"})},
+         Lines({"Versions:",
+                "  profiles.es.shading_language_version: A \"OpenGL ES GLSL ES "
+                "3.20\", B \"OpenGL ES GLSL ES 3.10\" (higher in A)",
+                "Different: 1 version"})},
         {"same version number, another driver",
          Setting("profiles.core.version", "4.5 (Core Profile) Mesa 23.0.0"),
-         Lines({"Versions:", "  profiles.core.version: A \"4.5 (Core Profile) Mesa 22.3.6\", B "
-                             "\"4.5 (Core Profile) Mesa 23.0.0\""})},
+         Lines({"Versions:",
+                "  profiles.core.version: A \"4.5 (Core Profile) Mesa 22.3.6\", B "
+                "\"4.5 (Core Profile) Mesa 23.0.0\"",
+                "Different: 1 version"})},
         {"core profile gone", Setting("profiles.core", QJsonValue::Null),
-         Lines({"Versions:", "  profiles.core: only in A (\"4.5 (Core Profile) Mesa 22.3.6\")"})},
+         Lines({"Versions:", "  profiles.core: only in A (\"4.5 (Core Profile) Mesa 22.3.6\")",
+                "Different: 1 version"})},
         {"device and driver changed",
          [](QJsonObject& o) {
              Set(o, "renderer", "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)");
@@ -110,18 +170,49 @@ TEST(Compare, ShowsEachDifferenceInItsGroup) {
                 "  device.vendor_id: A 65535, B 4098",
                 "  driver.name: A \"llvmpipe\", B \"radeonsi\"",
                 "  renderer: A \"llvmpipe (LLVM 15.0.6, 256 bits)\", B \"AMD Radeon RX 6600 "
-                "(radeonsi, navi23, LLVM 15.0.6)\""})},
-        {"framebuffer changed",
+                "(radeonsi, navi23, LLVM 15.0.6)\"",
+                "Different: 4 device or driver facts"})},
+        {"the framebuffer granted is how the facts were taken",
          [](QJsonObject& o) {
              Set(o, "framebuffer.stencil", 0);
              Set(o, "framebuffer.double_buffered", false);
          },
-         Lines({"Framebuffer granted:", "  framebuffer.double_buffered: A true, B false",
+         Lines({kHow, "  framebuffer.double_buffered: A true, B false",
                 "  framebuffer.stencil: A 8, B 0"})},
-        {"groups in their order",
+        {"X11 against no display: how the facts were taken, and what one side cannot tell",
+         [](QJsonObject& o) {
+             Set(o, "platform", "surfaceless");
+             Set(o, "surface", "pbuffer");
+             Set(o, "renderer_query", QJsonValue::Null);
+             Set(o, "device.device_id", qint64(0xFFFFFFFFLL));
+             Set(o, "device.software", QJsonValue::Null);
+             Set(o, "driver.version", QJsonValue::Null);
+         },
+         Lines({kTold, "  device.device_id: A 65535, not told in B",
+                "  device.software: A true, not told in B",
+                "  driver.version: A \"22.3.6\", not told in B",
+                "  renderer_query.max_compatibility_version: A \"4.5\", not told in B",
+                "  renderer_query.max_core_version: A \"4.5\", not told in B",
+                "  renderer_query.max_gles1_version: A \"1.1\", not told in B",
+                "  renderer_query.max_gles2_version: A \"3.2\", not told in B",
+                "  renderer_query.preferred_profile: A \"core\", not told in B", kHow,
+                "  platform: A \"xcb\", B \"surfaceless\"", "  renderer_query: only in A",
+                "  surface: A \"window\", B \"pbuffer\""})},
+        {"unknown on both sides is nothing to show",
+         Setting("device.device_id", qint64(0xFFFFFFFFLL)), "",
+         Setting("device.device_id", QJsonValue::Null)},
+        {"whether a device is the one in use is how the facts were taken",
+         Setting("devices", QJsonArray{QJsonObject{{"software", true},
+                                                   {"drm_render_node", QJsonValue::Null},
+                                                   {"driver", "swrast"},
+                                                   {"in_use", QJsonValue::Null}}}),
+         ""},
+        {"groups in their order, then what differs, then how the facts were taken",
          [](QJsonObject& o) {
              Set(o, "framebuffer.depth", 16);
              Set(o, "limits.max_lights", 16);
+             Set(o, "limits.max_lights", 16);
+             Set(o, "profiles.core.limits.line_width_range", QJsonArray{1, 2});
              Set(o, "extensions", QJsonArray{"GL_ARB_multisample", "GL_EXT_abgr"});
              Set(o, "renderer_query.max_core_version", "4.6");
              Set(o, "driver.version", "23.0.0");
@@ -130,7 +221,9 @@ TEST(Compare, ShowsEachDifferenceInItsGroup) {
                 "  renderer_query.max_core_version: A \"4.5\", B \"4.6\" (higher in B)",
                 "Extensions only in A:", "  GL_ARB_compute_shader",
                 "Limits:", "  limits.max_lights: A 8, B 16 (better in B)",
-                "Framebuffer granted:", "  framebuffer.depth: A 24, B 16"})},
+                "  profiles.core.limits.line_width_range: A [1,1], B [1,2] (better in B)",
+                "Different: 1 device or driver fact, 1 version, 1 extension, 2 limits", kHow,
+                "  framebuffer.depth: A 24, B 16"})},
     };
     for (const ComparisonCase& c : cases) {
         QJsonObject a = Fixture("machine.json");
@@ -138,20 +231,39 @@ TEST(Compare, ShowsEachDifferenceInItsGroup) {
         QJsonObject b = Fixture("machine.json");
         c.changeB(b);
         const Comparison comparison = Compare(Document(a, "a.json"), Document(b, "b.json"));
-        EXPECT_EQ(comparison.Same(), c.text.empty()) << c.what;
-        EXPECT_EQ(ComparisonText(comparison),
-                  c.text.empty() ? "" : "A: a.json\nB: b.json\n" + c.text)
-            << c.what;
+        const std::string text = ComparisonText(comparison);
+        EXPECT_EQ(comparison.Same(), !Different("\n" + c.text)) << c.what;
+        EXPECT_EQ(text.empty(), c.text.empty()) << c.what;
+        EXPECT_EQ(Body(text), c.text) << c.what;
     }
+}
+
+// A and B by file, host, renderer and time of collection, as far as the file tells.
+TEST(Compare, NamesEachSideByHostRendererAndTime) {
+    QJsonObject a = Fixture("machine.json");
+    Set(a, "collection",
+        QJsonObject{{"program_version", "0.2.0"},
+                    {"host", "werkbank"},
+                    {"time", "2026-12-15T20:31:13Z"},
+                    {"kernel_release", "6.1.0-18-amd64"}});
+    Set(a, "limits.max_lights", 16);
+    const std::string text =
+        ComparisonText(Compare(Document(a, "a.json"), Document(Fixture("version1.json"), "-")));
+    EXPECT_EQ(text.substr(0, text.find("\nLimits:")),
+              "A: a.json (werkbank, llvmpipe (LLVM 15.0.6, 256 bits), 2026-12-15T20:31:13Z)\n"
+              "B: - (llvmpipe (LLVM 15.0.6, 256 bits))")
+        << text;
 }
 
 TEST(Compare, VersionOneAgainstTwoShowsWhatOneOfThemLacks) {
     const Comparison comparison = Compare(Document(Fixture("version1.json"), "v1.json"),
                                           Document(Fixture("machine.json"), "v2.json"));
     const std::string text = ComparisonText(comparison);
-    for (const char* line : {"  device: only in B\n",
-                             "  profiles.core: only in B (\"4.5 (Core "
-                             "Profile) Mesa 22.3.6\")\n",
+    // An older file tells less: what it does not tell is no difference.
+    EXPECT_TRUE(comparison.Same()) << text;
+    for (const char* line : {"  device: not told in A\n",
+                             "  profiles.core: not told in A, B \"4.5 (Core "
+                             "Profile) Mesa 22.3.6\"\n",
                              "  platform: A \"surfaceless\", B \"xcb\"\n",
                              "  framebuffer.double_buffered: A false, B true\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
@@ -192,8 +304,11 @@ TEST(Compare, HeadingsAndNotesInGerman) {
     const std::string text =
         ComparisonText(Compare(Document(Fixture("machine.json"), "a.json"), Document(b, "b.json")));
     EXPECT_EQ(QString::fromLocal8Bit(text.c_str()),
-              "A: a.json\nB: b.json\nExtensions nur in A:\n  GL_ARB_compute_shader\nGrenzwerte:\n"
-              "  limits.max_lights: A 8, B 16 (besser in B)\n");
+              "A: a.json (llvmpipe (LLVM 15.0.6, 256 bits))\n"
+              "B: b.json (llvmpipe (LLVM 15.0.6, 256 bits))\n"
+              "Extensions nur in A:\n  GL_ARB_compute_shader\nGrenzwerte:\n"
+              "  limits.max_lights: A 8, B 16 (besser in B)\n"
+              "Verschieden: 1 Extension, 1 Grenzwert\n");
 }
 
 struct RequireCase {
@@ -320,12 +435,74 @@ TEST(Compare, InputIsPrintedEscapedOneLineEach) {
     Set(a, "renderer", "llvmpipe\u2028\u202e");
     const std::string text = ComparisonText(
         Compare(Document(a, "a\x1b]0;title\x07.json"), Document(Fixture("machine.json"), "b")));
-    EXPECT_EQ(text, "A: a\\x1b]0;title\\x07.json\nB: b\n"
+    EXPECT_EQ(text, "A: a\\x1b]0;title\\x07.json (llvmpipe\\u2028\\u202e)\n"
+                    "B: b (llvmpipe (LLVM 15.0.6, 256 bits))\n"
                     "Device and driver:\n"
                     "  renderer: A \"llvmpipe\\u2028\\u202e\", B \"llvmpipe (LLVM 15.0.6, 256 "
                     "bits)\"\n"
                     "Extensions only in A:\n  \\x1b[31mRED\n  GL_a\\x0aGL_b\n"
-                    "Extensions only in B:\n  GL_ARB_multisample\n  GL_ARB_compute_shader\n");
+                    "Extensions only in B:\n  GL_ARB_compute_shader\n  GL_ARB_multisample\n"
+                    "Different: 1 device or driver fact, 4 extensions\n");
+}
+
+// The same machine as it looks without a display: EGL tells no renderer
+// query and no acceleration; its core profile lists extensions of its own.
+QJsonObject WithoutDisplay() {
+    QJsonObject machine = Fixture("machine.json");
+    Set(machine, "platform", "surfaceless");
+    Set(machine, "surface", "pbuffer");
+    Set(machine, "renderer_query", QJsonValue::Null);
+    Set(machine, "accelerated", QJsonValue::Null);
+    Set(machine, "limits.max_element_index", qint64(4294967295LL));
+    Set(machine, "profiles.core.extensions", QJsonArray{"GL_ARB_gpu_shader_int64", "GL_KHR_debug"});
+    Set(machine, "profiles.es.extensions", QJsonArray{"GL_OES_EGL_image"});
+    return machine;
+}
+
+TEST(Shortfalls, ExtensionsByProfileAndWhatThePlatformCannotTell) {
+    const FactsDocument machine = Document(WithoutDisplay(), "machine");
+    const std::pair<QJsonObject, QStringList> cases[] = {
+        // The top-level list is met by any desktop profile.
+        {QJsonObject{{"extensions", QJsonArray{"GL_ARB_gpu_shader_int64", "GL_EXT_abgr"}}}, {}},
+        {QJsonObject{{"profiles", QJsonObject{{"core", QJsonObject{{"extensions",
+                                                                    QJsonArray{"GL_EXT_abgr"}}}}}}},
+         {"extension GL_EXT_abgr is missing in profiles.core"}},
+        {QJsonObject{{"profiles",
+                      QJsonObject{{"es", QJsonObject{{"extensions",
+                                                      QJsonArray{"GL_ARB_gpu_shader_int64"}}}}}}},
+         {"extension GL_ARB_gpu_shader_int64 is missing in profiles.es"}},
+        {QJsonObject{{"renderer_query", QJsonObject{{"max_compatibility_version", "3.3"},
+                                                    {"max_core_version", "3.3"}}}},
+         {"renderer_query cannot be told here (surfaceless); the baseline needs "
+          "renderer_query.max_compatibility_version \"3.3\""}},
+        {QJsonObject{{"accelerated", true}},
+         {"accelerated cannot be told here (surfaceless); the baseline needs true"}},
+        {QJsonObject{{"limits", QJsonObject{{"max_element_index", qint64(4294967295LL)}}}}, {}},
+        {QJsonObject{{"limits", QJsonObject{{"max_element_index", qint64(4294967296LL)}}}},
+         {"limits.max_element_index is 4294967295; the baseline needs at least 4294967296"}},
+    };
+    for (auto [baseline, shortfalls] : cases) {
+        baseline["schema_version"] = 2;
+        EXPECT_EQ(Shortfalls(Document(baseline, "baseline.json"), machine), shortfalls)
+            << QJsonDocument(baseline).toJson(QJsonDocument::Compact).toStdString();
+    }
+}
+
+// The README's recipe: a baseline from desktops holds on the same machine
+// without a display, and what only some platforms tell is left out of it.
+TEST(CommonBaseline, OfDesktopsHoldsWithoutADisplay) {
+    QJsonObject desktop = Fixture("machine.json");
+    Set(desktop, "limits.max_element_index", qint64(4294967295LL));
+    Set(desktop, "profiles.core.extensions", QJsonArray{"GL_ARB_gpu_shader_int64"});
+    const QJsonObject common = CommonBaseline({Document(desktop, "x11.json")});
+    EXPECT_FALSE(common.contains("renderer_query"));
+    EXPECT_FALSE(common.contains("platform"));
+    EXPECT_FALSE(common.contains("framebuffer"));
+    EXPECT_EQ(common["limits"]["max_element_index"].toInteger(), 4294967295LL);
+    EXPECT_EQ(common["profiles"]["core"]["extensions"], (QJsonArray{"GL_ARB_gpu_shader_int64"}));
+    EXPECT_EQ(Shortfalls(ParseFacts(QByteArray::fromStdString(BaselineJson(common)), "common"),
+                         Document(WithoutDisplay(), "machine")),
+              QStringList());
 }
 
 TEST(Shortfalls, AMissingProfileIsOneLine) {

@@ -28,10 +28,10 @@ HOME="$work" ANSIBLE_LOCAL_TEMP="$work/.ansible/tmp" ANSIBLE_REMOTE_TEMP="$work/
 
 facts="$work/facts/localhost.json"
 [ -s "$facts" ] || { echo "no $facts"; cat "$work/ansible.log"; exit 1; }
-# The file is talmiro's own output: what --json prints here, byte for byte
-# but for what differs between two runs of the same machine (nothing on llvmpipe).
+# The file is talmiro's own output: the same machine's facts as --json prints
+# here (the time of collection aside, which --compare leaves out).
 "$program" --json >"$work/direct.json"
-cmp "$facts" "$work/direct.json"
+"$program" --compare "$facts" "$work/direct.json"
 "$program" --common "$facts" >"$work/again.json"
 cmp "$work/baseline.json" "$work/again.json"
 "$program" --require "$work/baseline.json"

@@ -49,7 +49,8 @@ expected="./usr/bin/talmiro
 ./usr/share/metainfo/de.talmiro.Talmiro.metainfo.xml
 ./usr/share/talmiro/baseline.schema.json
 ./usr/share/talmiro/compare.schema.json
-./usr/share/talmiro/facts.schema.json"
+./usr/share/talmiro/facts.schema.json
+./usr/share/talmiro/require.schema.json"
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ from the expected ones:"
   diff <(echo "$expected") <(echo "$contents") || true

@@ -9,9 +9,10 @@
       textfile folder, starts prometheus-node-exporter on a free local port
       reading that folder, fetches /metrics over HTTP and checks talmiro's
       series against --json.
-  fleet_test.py PROGRAM require
+  fleet_test.py PROGRAM require SCHEMA
       --metrics --require: met 1 for a baseline this machine meets, 0 and
-      the count of --require's lines for one it does not.
+      the count of --require's lines for one it does not; --require says in
+      one line what a met baseline named; --require --json follows SCHEMA.
 """
 import json
 import os
@@ -87,7 +88,7 @@ def promtool(program, kind):
         baseline = os.path.join(work, "baseline.json")
         with open(baseline, "w", encoding="utf-8") as f:
             f.write(facts.stdout)
-        for arguments in (["--metrics"],):
+        for arguments in (["--metrics"], ["--metrics", "--require", baseline]):
             result = run(program, arguments, changes)
             check(result.returncode == 0, "%s: status %d, %s" % (arguments, result.returncode,
                                                                  result.stderr))
@@ -214,7 +215,10 @@ def node_exporter(program, unit):
               "talmiro_info's renderer differs from --json")
 
 
-def require(program):
+def require(program, schema_path):
+    import jsonschema
+    with open(schema_path, encoding="utf-8") as f:
+        validator = jsonschema.Draft202012Validator(json.load(f))
     override = {"MESA_EXTENSION_OVERRIDE": "-GL_ARB_compute_shader"}
     with tempfile.TemporaryDirectory() as work:
         baseline = os.path.join(work, "baseline.json")
@@ -222,8 +226,21 @@ def require(program):
             f.write(run(program, ["--json"]).stdout)
         for changes, met in (({}, 1), (override, 0)):
             gate = run(program, ["--require", baseline], changes)
-            shortfalls = 0 if met else len(gate.stderr.splitlines() + gate.stdout.splitlines())
+            lines = gate.stdout.splitlines()
+            shortfalls = 0 if met else len(lines)
             check(gate.returncode == 1 - met, "--require %s: status %d" % (changes, gate.returncode))
+            if met:
+                check(len(lines) == 1 and re.fullmatch(
+                    re.escape(baseline) + r" is met: [1-9]\d* extensions, [1-9]\d* limits and "
+                    r"[1-9]\d* versions checked", lines[0]) is not None,
+                      "a met baseline says: %s" % gate.stdout)
+            verdict = run(program, ["--require", baseline, "--json"], changes)
+            check(verdict.returncode == 1 - met, "--require --json: status %d" % verdict.returncode)
+            document = json.loads(verdict.stdout)
+            check(not list(validator.iter_errors(document)), "--require --json breaks the schema")
+            check(document["met"] == bool(met) and
+                  [entry["message"] for entry in document["shortfalls"]] == lines[:shortfalls],
+                  "--require --json's verdict differs from --require's lines")
             result = run(program, ["--metrics", "--require", baseline], changes)
             check(result.returncode == 1 - met, "--metrics --require %s: status %d, %s"
                   % (changes, result.returncode, result.stderr))
@@ -242,7 +259,7 @@ def main():
     elif what == "node-exporter":
         node_exporter(program, sys.argv[3])
     else:
-        require(program)
+        require(program, sys.argv[3])
     if failures:
         sys.exit(1)
     print("fleet %s: passed" % " ".join(sys.argv[2:]))

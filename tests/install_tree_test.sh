@@ -32,7 +32,8 @@ share/man/man1/talmiro.1.gz
 share/metainfo/$id.metainfo.xml
 share/talmiro/baseline.schema.json
 share/talmiro/compare.schema.json
-share/talmiro/facts.schema.json"
+share/talmiro/facts.schema.json
+share/talmiro/require.schema.json"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
 if [ "$actual" != "$expected" ]; then
   echo "install tree differs from the expected one:"

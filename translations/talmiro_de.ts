@@ -4,12 +4,12 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Compare the facts in &lt;file&gt; (as --json writes them; - reads standard input) with those of a second file named after it, or with this machine&apos;s, and print the differences (with --json as JSON). Exit status: 0 when they are the same, 1 when they differ, 2 on trouble.</source>
-        <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON). Rückgabewert: 0, wenn sie gleich sind, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
+        <source>Compare the facts in &lt;file&gt; (as --json writes them; - reads standard input) with those of a second file named after it, or with this machine&apos;s, and print the differences (with --json as JSON); how the facts were taken is shown apart and is no difference. Exit status: 0 when they offer the same, 1 when they differ, 2 on trouble.</source>
+        <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON); wie die Angaben erhoben wurden, steht getrennt und ist kein Unterschied. Rückgabewert: 0, wenn sie dasselbe bieten, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
     </message>
     <message>
-        <source>Check that this machine offers at least what the baseline &lt;file&gt; names (extensions, limits, versions, accelerated) and print each shortfall. Exit status: 0 when it does, 1 when it falls short, 2 on trouble.</source>
-        <translation>Prüfen, ob dieser Rechner mindestens bietet, was die Baseline &lt;file&gt; nennt (Extensions, Grenzwerte, Versionen, accelerated), und jeden Mangel ausgeben. Rückgabewert: 0, wenn ja, 1 bei einem Mangel, 2 bei Problemen.</translation>
+        <source>Check that this machine offers at least what the baseline &lt;file&gt; names (extensions, limits, versions, accelerated) and print each shortfall, or one line of what was checked (with --json the verdict as JSON; with --metrics the facts and the verdict as Prometheus series). Exit status: 0 when it does, 1 when it falls short, 2 on trouble.</source>
+        <translation>Prüfen, ob dieser Rechner mindestens bietet, was die Baseline &lt;file&gt; nennt (Extensions, Grenzwerte, Versionen, accelerated), und jeden Mangel ausgeben oder eine Zeile mit dem, was geprüft wurde (mit --json das Urteil als JSON; mit --metrics die Angaben und das Urteil als Prometheus-Reihen). Rückgabewert: 0, wenn ja, 1 bei einem Mangel, 2 bei Problemen.</translation>
     </message>
     <message>
         <source>Print the baseline that &lt;file&gt; and every file named after it meet, as JSON that --require reads.</source>
@@ -26,10 +26,6 @@
     <message>
         <source>Standard input (-) can be read once only.</source>
         <translation>Die Standardeingabe (-) kann nur einmal gelesen werden.</translation>
-    </message>
-    <message>
-        <source>--require cannot be used with --json.</source>
-        <translation>--require kann nicht zusammen mit --json verwendet werden.</translation>
     </message>
     <message>
         <source>--platform chooses where this machine&apos;s facts are taken; %1 reads files alone.</source>
@@ -616,12 +612,100 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Versionen:</translation>
     </message>
     <message>
+        <source>%1 is met: %2 extensions, %3 limits and %4 versions checked</source>
+        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte und %4 Versionen geprüft</translation>
+    </message>
+    <message>
+        <source>%1 is met: %2 extensions, %3 limits, %4 versions and accelerated rendering checked</source>
+        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte, %4 Versionen und Hardwarebeschleunigung geprüft</translation>
+    </message>
+    <message>
         <source>extension %1 is missing</source>
         <translation>Extension %1 fehlt</translation>
     </message>
     <message>
         <source>not reported</source>
         <translation>nicht angegeben</translation>
+    </message>
+    <message>
+        <source>%1: not told in A</source>
+        <translation>%1: in A nicht angegeben</translation>
+    </message>
+    <message>
+        <source>%1: not told in B</source>
+        <translation>%1: in B nicht angegeben</translation>
+    </message>
+    <message>
+        <source>%1: A %2, not told in B</source>
+        <translation>%1: A %2, in B nicht angegeben</translation>
+    </message>
+    <message>
+        <source>%1: not told in A, B %2</source>
+        <translation>%1: in A nicht angegeben, B %2</translation>
+    </message>
+    <message>
+        <source>%1 only in A:</source>
+        <translation>%1 nur in A:</translation>
+    </message>
+    <message>
+        <source>%1 only in B:</source>
+        <translation>%1 nur in B:</translation>
+    </message>
+    <message>
+        <source>1 device or driver fact</source>
+        <translation>1 Geräte- oder Treiberangabe</translation>
+    </message>
+    <message>
+        <source>%1 device or driver facts</source>
+        <translation>%1 Geräte- oder Treiberangaben</translation>
+    </message>
+    <message>
+        <source>1 version</source>
+        <translation>1 Version</translation>
+    </message>
+    <message>
+        <source>%1 versions</source>
+        <translation>%1 Versionen</translation>
+    </message>
+    <message>
+        <source>1 extension</source>
+        <translation>1 Extension</translation>
+    </message>
+    <message>
+        <source>%1 extensions</source>
+        <translation>%1 Extensions</translation>
+    </message>
+    <message>
+        <source>1 limit</source>
+        <translation>1 Grenzwert</translation>
+    </message>
+    <message>
+        <source>%1 limits</source>
+        <translation>%1 Grenzwerte</translation>
+    </message>
+    <message>
+        <source>Different: %1</source>
+        <translation>Verschieden: %1</translation>
+    </message>
+    <message>
+        <source>Told on one side only (not a difference):</source>
+        <translation>Nur auf einer Seite angegeben (kein Unterschied):</translation>
+    </message>
+    <message>
+        <source>How the facts were taken (not a difference):</source>
+        <translation>Wie die Angaben erhoben wurden (kein Unterschied):</translation>
+    </message>
+    <message>
+        <source>extension %1 is missing in %2</source>
+        <translation>Extension %1 fehlt in %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be told here (%2); the baseline needs %3</source>
+        <translation>%1 lässt sich hier nicht feststellen (%2); die Baseline verlangt %3</translation>
+    </message>
+    <message>
+        <source>%1 cannot be told here (%2); the baseline needs %3 %4</source>
+        <translation>%1 lässt sich hier nicht feststellen (%2); die Baseline verlangt %3 %4</translation>
     </message>
 </context>
 <context>

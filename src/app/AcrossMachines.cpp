@@ -1,9 +1,13 @@
 #include "AcrossMachines.h"
 
+#include "CommonBaseline.h"
+#include "ComparisonReport.h"
 #include "FactsFile.h"
 #include "FactsReport.h"
 #include "MachineComparison.h"
 #include "Messages.h"
+#include "Metrics.h"
+#include "Requirement.h"
 #include "StandardOutput.h"
 
 #include <optional>
@@ -32,15 +36,25 @@ FactsOutcome Compared(const FactsDocument& a, const FactsDocument& b, bool json,
             comparison.Same() ? kSame : kDifferent};
 }
 
-FactsOutcome Required(const FactsDocument& baseline, const FactsDocument& machine) {
-    const QStringList shortfalls = Shortfalls(baseline, machine);
-    QString text;
-    for (const QString& line : shortfalls)
-        text += line + '\n';
-    return {MessageText(text), shortfalls.isEmpty() ? kSame : kDifferent};
+// --require: each shortfall, or one line of what the met baseline named; with
+// --json the verdict as JSON; with --metrics the facts and the verdict as series.
+FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
+                      const Invocation& invocation) {
+    const QStringList shortfalls = Shortfalls(baseline, ThisMachine(facts));
+    const int status = shortfalls.isEmpty() ? kSame : kDifferent;
+    if (invocation.output)
+        return {MetricsText({facts,
+                             CollectedAt(facts),
+                             {{baseline.source.toStdString(), int(shortfalls.size())}}}),
+                status};
+    if (invocation.json)
+        return {VerdictJson(baseline, shortfalls), status};
+    const QStringList lines = shortfalls.isEmpty() ? QStringList{MetLine(baseline)} : shortfalls;
+    return {MessageText(lines.join('\n') + '\n'), status};
 }
 
-// A baseline key this program does not know would otherwise pass unseen.
+// A key this program does not know would otherwise pass unseen: neither
+// compared nor required.
 void WarnOfUncheckedKeys(const FactsDocument& baseline) {
     for (const QString& key : UncheckedKeys(baseline))
         WriteErrorLine(MessageText(Tr("%1: '%2' is no key that talmiro checks; it is left aside",
@@ -72,18 +86,20 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     std::vector<FactsDocument> files;
     for (const QString& name : invocation.files)
         files.push_back(ReadFactsFile(name));
+    for (const FactsDocument& file : files)
+        WarnOfUncheckedKeys(file);
     if (invocation.action == Action::Compare && files.size() == 2)
         return Print(Compared(files[0], files[1], invocation.json, false));
-    if (invocation.action == Action::Require)
-        WarnOfUncheckedKeys(files.front());
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;
-        const FactsDocument machine = ThisMachine(facts);
         return invocation.action == Action::Require
-                   ? Required(files.front(), machine)
-                   : Compared(files.front(), machine, invocation.json, true);
+                   ? Required(files.front(), facts, invocation)
+                   : Compared(files.front(), ThisMachine(facts), invocation.json, true);
     });
+    // --metrics: no facts of this machine is a series too.
+    if (!used && invocation.output && invocation.output->withoutFacts)
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts());
     return used ? status : kTrouble;
 }
 

@@ -105,10 +105,10 @@ bool HeadlessChosen(const Invocation& invocation) {
 }
 
 // The display the invocation's --platform, or the environment, points Qt to.
-DisplayCheck CheckChosenDisplay(const Session& session) {
+DisplayCheck CheckChosenDisplay(const Session& session, DisplayUse use) {
     if (session.invocation.platform)
         qputenv("QT_QPA_PLATFORM", PlatformName(*session.invocation.platform));
-    return CheckDisplay(session.arguments);
+    return CheckDisplay(session.arguments, use);
 }
 
 // Qt's application object on a display that was found usable; Qt holds its
@@ -191,7 +191,7 @@ int TakeFacts(const Session& session, const FactsUse& use) {
         return Deliver(
             session, nullptr,
             [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform)); }, use);
-    DisplayCheck display = CheckChosenDisplay(session);
+    DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (!invocation.platform && display.noDisplayReachable)
         return Deliver(
@@ -213,7 +213,7 @@ int TakeFacts(const Session& session, const FactsUse& use) {
 int OnDisplay(const Session& session, const std::function<int(Application&)>& body) {
     CheckOpenFilesLimit();
     ChooseRuntimeFolder();
-    DisplayCheck display = CheckChosenDisplay(session);
+    DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Window);
     if (!display.problem.empty())
         return Fail(display.problem);
     const std::unique_ptr<Application> application = OpenApplication(session, display);

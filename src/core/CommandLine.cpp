@@ -61,14 +61,16 @@ struct Options {
         "compare",
         Tr("Compare the facts in <file> (as --json writes them; - reads standard input) with those "
            "of a second file named after it, or with this machine's, and print the differences "
-           "(with --json as JSON). Exit status: 0 when they are the same, 1 when they differ, 2 "
-           "on trouble."),
+           "(with --json as JSON); how the facts were taken is shown apart and is no difference. "
+           "Exit status: 0 when they offer the same, 1 when they differ, 2 on trouble."),
         "file"};
     QCommandLineOption require{
         "require",
         Tr("Check that this machine offers at least what the baseline <file> names (extensions, "
-           "limits, versions, accelerated) and print each shortfall. Exit status: 0 when it does, "
-           "1 when it falls short, 2 on trouble."),
+           "limits, versions, accelerated) and print each shortfall, or one line of what was "
+           "checked (with --json the verdict as JSON; with --metrics the facts and the verdict as "
+           "Prometheus series). Exit status: 0 when it does, 1 when it falls short, 2 on "
+           "trouble."),
         "file"};
     QCommandLineOption common{"common",
                               Tr("Print the baseline that <file> and every file named after it "
@@ -170,9 +172,13 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
         return std::nullopt;
     if (chosen.size() > 1 || invocation.files.size() > 1)
         return Error(Tr("Give one of --compare, --require and --common, once."));
+    // --json gives the differences or the verdict as JSON; --metrics publishes
+    // the verdict with the facts.
+    const QCommandLineOption& metrics = options.outputs.at(OutputIndex("metrics"));
+    const bool withMetrics = invocation.action == Action::Require && parser.isSet(metrics);
     std::vector<const QCommandLineOption*> others;
     for (const QCommandLineOption& output : options.outputs)
-        if (&output != &options.json)
+        if (&output != &options.json && !(withMetrics && &output == &metrics))
             others.push_back(&output);
     others.push_back(&options.page);
     for (const QCommandLineOption* other : others)
@@ -189,8 +195,10 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
     if (invocation.files.count("-") > 1)
         return Error(Tr("Standard input (-) can be read once only."));
     invocation.json = parser.isSet(options.json);
-    if (invocation.json && invocation.action == Action::Require)
-        return Error(Tr("--require cannot be used with --json."));
+    if (withMetrics && invocation.json)
+        return Error(Tr("%1 and %2 cannot be used together.", "--json", "--metrics"));
+    if (withMetrics)
+        invocation.output = &FactsOutputs()[size_t(OutputIndex("metrics"))];
     return invocation;
 }
 
@@ -282,22 +290,6 @@ QString ValueError(const QString& qtText) {
 }
 
 } // namespace
-
-QStringList WithoutOption(const QStringList& options, const QString& name) {
-    const QString option = "--" + name;
-    QStringList kept;
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        if (options[i] == "--") { // what follows are no options
-            kept += options.mid(i);
-            break;
-        }
-        if (options[i] == option)
-            ++i; // its value too
-        else if (!options[i].startsWith(option + "="))
-            kept << options[i];
-    }
-    return kept;
-}
 
 namespace {
 

@@ -30,7 +30,8 @@ struct Invocation {
     std::optional<Platform> platform;
     QStringList files = {}; // for Compare, Require and Common; "-" is standard input
     bool json = false;      // Compare: the differences as JSON; PrintFacts: the output's JSON form
-    const FactsOutput* output = nullptr; // for PrintFacts: a row of FactsOutputs()
+    // For PrintFacts: a row of FactsOutputs(); for Require: --metrics beside it.
+    const FactsOutput* output = nullptr;
 };
 
 // Whether the action reads facts files: Compare, Require or Common.
@@ -38,7 +39,3 @@ bool ReadsFactsFiles(Invocation::Action action);
 
 // arguments as main gets them, the program's name first.
 Invocation ParseCommandLine(const QStringList& arguments);
-
-// options without the long option name and its value, in each of its
-// forms ("--name value", "--name=value"); the others in their order.
-QStringList WithoutOption(const QStringList& options, const QString& name);

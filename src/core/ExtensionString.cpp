@@ -1,6 +1,7 @@
 #include "ExtensionString.h"
 
 #include <cstring>
+#include <sstream>
 
 bool HasExtension(const char* extensions, const char* name) {
     if (!extensions || !*name)
@@ -10,4 +11,12 @@ bool HasExtension(const char* extensions, const char* name) {
         if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
             return true;
     return false;
+}
+
+std::vector<std::string> ExtensionNames(const std::string& extensions) {
+    std::istringstream stream(extensions);
+    std::vector<std::string> names;
+    for (std::string name; stream >> name;)
+        names.push_back(name);
+    return names;
 }

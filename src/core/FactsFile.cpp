@@ -1,5 +1,6 @@
 #include "FactsFile.h"
 
+#include "GLVersion.h"
 #include "JsonSyntax.h"
 #include "LimitTable.h"
 #include "Messages.h"
@@ -9,8 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -166,7 +167,8 @@ bool IsScalar(const QJsonValue& value) {
     return !value.isArray() && !value.isObject() && !value.isUndefined();
 }
 
-// Reads one object of the document into its facts, key by key.
+// Reads one object of the document into its facts, key by key, each by its
+// row of the facts' vocabulary.
 class Reader {
   public:
     explicit Reader(FactsDocument& document) : document_(document) {}
@@ -186,52 +188,54 @@ class Reader {
         if (key.contains('.'))
             Fail(document_.source, Tr("'%1' holds the key \"%2\"; no key of the facts has a dot",
                                       Printable(path), Printable(key)));
-        return path + '.' + key;
+        return path.isEmpty() ? key : path + '.' + key;
     }
 
-    void Put(const QString& path, FactGroup group, FactKind kind, const QJsonValue& value) {
-        document_.facts[path] = {group, kind, value};
+    void Put(const QString& path, const FactKey& row, FactKind kind, const QJsonValue& value) {
+        document_.facts[path] = {row.group, kind, value, &row};
     }
 
-    void String(const QString& path, const QJsonValue& value, FactGroup group) {
+    void String(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!value.isString() && !value.isNull())
             WrongType(path, value, Tr("a string or null"));
-        Put(path, group, FactKind::Plain, value);
+        Put(path, row, FactKind::Plain, value);
     }
 
-    void Scalar(const QString& path, const QJsonValue& value, FactGroup group) {
+    void Scalar(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!IsScalar(value))
             WrongType(path, value, Tr("a string, a number, true, false or null"));
-        Put(path, group, FactKind::Plain, value);
+        Put(path, row, FactKind::Plain, value);
     }
 
-    void Version(const QString& path, const QJsonValue& value) {
+    void Version(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!value.isString() && !value.isNull())
             WrongType(path, value, Tr("a version string or null"));
         if (value.isString() && !VersionNumber(value.toString()))
             Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
                                       Printable(path), Printable(value.toString())));
-        Put(path, FactGroup::Versions, FactKind::Version, value);
+        Put(path, row, FactKind::Version, value);
     }
 
-    // An object, or with nullable also null: there is none.
-    bool Section(const QString& path, const QJsonValue& value, FactGroup group, bool nullable) {
+    // An object, or where the row allows it also null: there is none.
+    bool Section(const QString& path, const FactKey& row, const QJsonValue& value) {
+        const bool nullable = row.null != NullMeans::NotNull;
         if (!value.isObject() && !(nullable && value.isNull()))
             WrongType(path, value, nullable ? Tr("an object or null") : Tr("an object"));
-        Put(path, group, FactKind::Section, value);
+        Put(path, row, FactKind::Section, value);
         return value.isObject();
     }
 
-    void Extensions(const QString& path, const QJsonValue& value) {
+    void Extensions(const QString& path, const FactKey& row, const QJsonValue& value) {
         bool names = value.isArray();
         for (const QJsonValue& name : value.toArray())
             names = names && name.isString() && !name.toString().isEmpty();
         if (!names)
             WrongType(path, value, Tr("an array of extension names"));
-        Put(path, FactGroup::Extensions, FactKind::Extensions, value);
+        Put(path, row, FactKind::Extensions, value);
     }
 
-    void Limit(const QString& path, const QString& key, const QJsonValue& value) {
+    void Limit(const QString& path, const FactKey& limits, const QString& key,
+               const QJsonValue& value) {
         const LimitRow* row = FindLimit(key.toStdString());
         if (row && row->count > 1) {
             if (!IsNumberArray(value) || value.toArray().size() != row->count)
@@ -242,128 +246,110 @@ class Reader {
         } else if (!value.isDouble() && !IsNumberArray(value)) {
             WrongType(path, value, Tr("a number or an array of numbers"));
         }
-        Put(path, FactGroup::Limits, FactKind::Limit, value);
+        Put(path, limits, FactKind::Limit, value);
     }
 
-    void Limits(const QString& path, const QJsonValue& value) {
-        if (!Section(path, value, FactGroup::Limits, false))
+    void Limits(const QString& path, const FactKey& row, const QJsonValue& value) {
+        if (!Section(path, row, value))
             return;
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            Limit(Child(path, it.key()), it.key(), it.value());
+            Limit(Child(path, it.key()), row, it.key(), it.value());
     }
 
-    void Framebuffer(const QString& path, const QJsonValue& value) {
-        if (!Section(path, value, FactGroup::Framebuffer, false))
+    void Buffers(const QString& path, const FactKey& row, const QJsonValue& value) {
+        if (!Section(path, row, value))
             return;
+        const std::vector<std::string_view>& keys = BufferKeys();
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
             const QString key = Child(path, it.key());
+            const std::string name = it.key().toStdString();
+            if (std::find(keys.begin(), keys.end(), name) == keys.end() && name != kConfigIdKey) {
+                document_.unknownKeys << key;
+                continue;
+            }
             if (!it.value().isDouble() && !it.value().isBool())
                 WrongType(key, it.value(), Tr("a number, true or false"));
-            // The configuration's id names it on its machine alone.
-            if (it.key() != "config_id")
-                Put(key, FactGroup::Framebuffer, FactKind::Plain, it.value());
+            Put(key, row, FactKind::Plain, it.value());
         }
     }
 
-    void ScalarsOf(const QString& path, const QJsonValue& value, FactGroup group, bool nullable) {
-        if (!Section(path, value, group, nullable))
-            return;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = Child(path, it.key());
-            if (group == FactGroup::Versions && it.key().endsWith("_version"))
-                Version(key, it.value());
-            else
-                Scalar(key, it.value(), group);
-        }
-    }
-
-    void Profile(const QString& path, const QJsonValue& value) {
-        if (!Section(path, value, FactGroup::Versions, true))
-            return;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = Child(path, it.key());
-            if (it.key() == "version" || it.key() == "shading_language_version")
-                Version(key, it.value());
-            else if (it.key() == "limits")
-                Limits(key, it.value());
-            else if (it.key() == "extensions")
-                continue; // a profile's own list
-            else
-                Put(key, FactGroup::Versions, FactKind::Plain, it.value());
-        }
-    }
-
-    void Profiles(const QString& path, const QJsonValue& value) {
-        if (!Section(path, value, FactGroup::Versions, false))
-            return;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            Profile(Child(path, it.key()), it.value());
-    }
-
-    void Devices(const QString& path, const QJsonValue& value) {
+    void Devices(const QString& path, const FactKey& row, const QJsonValue& value) {
         bool objects = value.isArray();
         for (const QJsonValue& device : value.toArray())
             objects = objects && device.isObject();
         if (!objects)
             WrongType(path, value, Tr("an array of objects"));
-        Put(path, FactGroup::Device, FactKind::Plain, value);
+        Put(path, row, FactKind::Plain, value);
     }
 
-    void Key(const QString& key, const QJsonValue& value);
+    void Accelerated(const QString& path, const FactKey& row, const QJsonValue& value) {
+        if (!value.isBool() && !value.isNull())
+            WrongType(path, value, Tr("true, false or null"));
+        Put(path, row, FactKind::Accelerated, value);
+    }
+
+    // The keys of an object, each by its row; a key without one is unknown.
+    void Keys(const QString& path, const QJsonObject& object) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (path.isEmpty() && it.key() == "schema_version")
+                continue;
+            const QString key = Child(path, it.key());
+            if (const FactKey* row = FindFactKey(key.toStdString()))
+                Key(key, *row, it.value());
+            else
+                document_.unknownKeys << key;
+        }
+    }
+
+    void Key(const QString& path, const FactKey& row, const QJsonValue& value) {
+        switch (row.type) {
+        case FactType::String:
+            return String(path, row, value);
+        case FactType::Integer:
+        case FactType::Id:
+            return Scalar(path, row, value);
+        case FactType::Strings:
+            return Put(path, row, FactKind::Plain, value);
+        case FactType::Boolean:
+            return path == "accelerated" ? Accelerated(path, row, value) : Scalar(path, row, value);
+        case FactType::Version:
+            return Version(path, row, value);
+        case FactType::Extensions:
+            return Extensions(path, row, value);
+        case FactType::Limits:
+            return Limits(path, row, value);
+        case FactType::Buffers:
+            return Buffers(path, row, value);
+        case FactType::Devices:
+            return Devices(path, row, value);
+        case FactType::Section:
+            if (Section(path, row, value))
+                Keys(path, value.toObject());
+            return;
+        }
+    }
 
     FactsDocument& document_;
 };
 
-void Reader::Key(const QString& key, const QJsonValue& value) {
-    if (key == "platform" || key == "surface" || key == "vendor" || key == "renderer")
-        String(key, value, FactGroup::Device);
-    else if (key == "version")
-        Version(key, value);
-    else if (key == "extensions")
-        Extensions(key, value);
-    else if (key == "limits")
-        Limits(key, value);
-    else if (key == "framebuffer")
-        Framebuffer(key, value);
-    else if (key == "requested" || key == "collection") { // how the facts were taken
-        if (!value.isObject())
-            WrongType(key, value, Tr("an object"));
-    } else if (key == "accelerated") {
-        if (!value.isBool() && !value.isNull())
-            WrongType(key, value, Tr("true, false or null"));
-        Put(key, FactGroup::Device, FactKind::Accelerated, value);
-    } else if (key == "device" || key == "driver")
-        ScalarsOf(key, value, FactGroup::Device, false);
-    else if (key == "devices")
-        Devices(key, value);
-    else if (key == "renderer_query")
-        ScalarsOf(key, value, FactGroup::Versions, true);
-    else if (key == "profiles")
-        Profiles(key, value);
-    else
-        document_.unknownKeys << key;
-}
-
 void Reader::TopLevel(const QJsonObject& object) {
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (it.key() != "schema_version")
-            Key(it.key(), it.value());
+    Keys(QString(), object);
     // The top-level version is the compatibility context's: one fact under one
     // name, whether a file gives it there, in its profiles or in both.
     const auto version = document_.facts.find("version");
     if (version == document_.facts.end())
         return;
+    const auto section = [](const char* path) {
+        return Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}, FindFactKey(path)};
+    };
     if (!document_.facts.count("profiles.compatibility.version")) {
-        document_.facts.try_emplace("profiles",
-                                    Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}});
-        document_.facts.try_emplace("profiles.compatibility",
-                                    Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}});
-        document_.facts["profiles.compatibility.version"] = version->second;
+        document_.facts.try_emplace("profiles", section("profiles"));
+        document_.facts.try_emplace("profiles.compatibility", section("profiles.compatibility"));
+        Fact moved = version->second;
+        moved.row = FindFactKey("profiles.compatibility.version");
+        document_.facts["profiles.compatibility.version"] = moved;
     }
     document_.facts.erase(version);
 }
@@ -432,34 +418,13 @@ void FailForLackOfMemory(const QString& name) {
 }
 
 std::optional<QString> VersionNumber(const QString& version) {
-    static const QRegularExpression number(QStringLiteral("([0-9]+)\\.([0-9]+)"));
-    const QRegularExpressionMatch match = number.match(version);
-    if (!match.hasMatch())
+    const std::optional<GLVersion> parsed = ParseGLVersion(version.toStdString());
+    if (!parsed)
         return std::nullopt;
-    return match.captured(0);
+    return QString::fromStdString(parsed->text);
 }
-
-namespace {
-
-// Compares two strings of decimal digits by their value, however long.
-int CompareWholeNumbers(QStringView a, QStringView b) {
-    while (a.size() > 1 && a.front() == '0')
-        a = a.mid(1);
-    while (b.size() > 1 && b.front() == '0')
-        b = b.mid(1);
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
-}
-
-} // namespace
 
 int CompareVersionNumbers(const QString& a, const QString& b) {
-    if (const int major = CompareWholeNumbers(a.section('.', 0, 0), b.section('.', 0, 0)))
-        return major < 0 ? -1 : 1;
-    QString minorA = a.section('.', 1, 1), minorB = b.section('.', 1, 1);
-    const qsizetype digits = std::max(minorA.size(), minorB.size());
-    minorA = minorA.leftJustified(digits, '0');
-    minorB = minorB.leftJustified(digits, '0');
-    return minorA < minorB ? -1 : minorA == minorB ? 0 : 1;
+    return CompareGLVersions(ParseGLVersion(a.toStdString()).value_or(GLVersion{"0", "0", "0.0"}),
+                             ParseGLVersion(b.toStdString()).value_or(GLVersion{"0", "0", "0.0"}));
 }

@@ -4,6 +4,7 @@
 // value the comparisons read is kept under its JSON path ("limits.max_lights",
 // "profiles.core.version"), checked for its type on the way in.
 
+#include "FactsVocabulary.h"
 #include "Messages.h"
 
 #include <QByteArray>
@@ -14,9 +15,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-// Where a value shows in a comparison, in the order the comparison shows them.
-enum class FactGroup { Device, Versions, Extensions, Limits, Framebuffer };
 
 enum class FactKind {
     Plain,       // compared for equality
@@ -31,13 +29,18 @@ struct Fact {
     FactGroup group;
     FactKind kind;
     QJsonValue value;
+    // Its row of the facts' vocabulary: for a limit that of its limits, for
+    // a framebuffer bit that of its framebuffer.
+    const FactKey* row = nullptr;
+
+    bool Offered() const { return row && row->nature == FactNature::Offered; }
 };
 
 struct FactsDocument {
     QString source; // as the user named it, for messages
     int schemaVersion = 0;
     std::map<QString, Fact> facts; // by JSON path
-    QStringList unknownKeys;       // paths of keys this program does not read
+    QStringList unknownKeys;       // paths of keys this program does not know
 };
 
 // A file that cannot be read as facts; what() is one line in the locale's

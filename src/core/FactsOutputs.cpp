@@ -4,16 +4,14 @@
 #include "Metrics.h"
 #include "Summary.h"
 
-#include <QDateTime>
-
 namespace {
 
-std::string MetricsNow(const GLFacts& facts) {
-    return MetricsText({facts, QDateTime::currentSecsSinceEpoch(), {}});
+std::string Metrics(const GLFacts& facts) {
+    return MetricsText({facts, CollectedAt(facts), {}});
 }
 
-std::string FailedMetricsNow() {
-    return MetricsText({std::nullopt, QDateTime::currentSecsSinceEpoch(), {}});
+std::string FailedCollectionMetrics() {
+    return MetricsText({std::nullopt, SecondsNow(), {}});
 }
 
 } // namespace
@@ -33,7 +31,7 @@ const std::vector<FactsOutput>& FactsOutputs() {
          "Print the facts as Prometheus series (the text exposition format that "
          "node_exporter's textfile collector reads) and exit; where no facts can be had, "
          "talmiro_collection_success 0 says so.",
-         MetricsNow, nullptr, FailedMetricsNow},
+         Metrics, nullptr, FailedCollectionMetrics},
     };
     return outputs;
 }

@@ -1,6 +1,7 @@
 #include "FactsReport.h"
 
 #include "CodePage.h"
+#include "ExtensionString.h"
 #include "FactsVocabulary.h"
 #include "NumberFormat.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <type_traits>
 
 namespace {
@@ -79,18 +79,6 @@ bool IsUnder(std::string_view path, std::string_view section) {
     return path.size() > section.size() && path.substr(0, section.size()) == section &&
            path[section.size()] == '.';
 }
-
-} // namespace
-
-std::vector<std::string> ExtensionNames(const std::string& extensions) {
-    std::istringstream stream(extensions);
-    std::vector<std::string> names;
-    for (std::string name; stream >> name;)
-        names.push_back(name);
-    return names;
-}
-
-namespace {
 
 // The buffer page with the request beside each granted value, and double
 // buffering, which the window's page does not show, below.

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-// The names in an extension string (blank-separated), in their order.
-std::vector<std::string> ExtensionNames(const std::string& extensions);
-
 // One page as UTF-8 lines: the headline, then each row on the line of its
 // height below the headline (or the next free line, should two rows share
 // one), its value in the column after the longest label; a word list's words

@@ -1,7 +1,7 @@
 #include "FactsVocabulary.h"
 
 #include "CodePage.h"
-#include "FactsReport.h"
+#include "ExtensionString.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

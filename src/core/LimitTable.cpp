@@ -1,7 +1,9 @@
 #include "LimitTable.h"
 
+#include "GLVersion.h"
+
 #include <algorithm>
-#include <cctype>
+#include <optional>
 
 namespace {
 
@@ -192,13 +194,6 @@ bool LimitApplies(const LimitRow& row, const LimitContext& context) {
 }
 
 int GLVersionNumber(std::string_view version) {
-    constexpr std::string_view kEsPrefix = "OpenGL ES ";
-    if (version.substr(0, kEsPrefix.size()) == kEsPrefix)
-        version.remove_prefix(kEsPrefix.size());
-    const auto digit = [&](size_t i) {
-        return i < version.size() && std::isdigit(static_cast<unsigned char>(version[i]));
-    };
-    if (!digit(0) || version.size() < 3 || version[1] != '.' || !digit(2))
-        return 0;
-    return (version[0] - '0') * 10 + (version[2] - '0');
+    const std::optional<GLVersion> parsed = ParseGLVersion(version);
+    return parsed ? parsed->TableNumber() : 0;
 }

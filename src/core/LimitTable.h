@@ -46,7 +46,7 @@ struct LimitContext {
 
 bool LimitApplies(const LimitRow& row, const LimitContext& context);
 
-// The leading "major.minor" of a GL_VERSION string, as major * 10 + minor
-// ("4.5 (Core Profile) Mesa 22.3.6": 45; "OpenGL ES 3.2 Mesa": 32); 0 when
-// there is none.
+// The GL version of a GL_VERSION string (ParseGLVersion) in the tables' form,
+// major * 10 + the minor's first digit ("4.5 (Core Profile) Mesa 22.3.6": 45;
+// "OpenGL ES 3.2 Mesa": 32; "10.0": 100); 0 when there is none.
 int GLVersionNumber(std::string_view version);

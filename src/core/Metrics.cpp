@@ -1,9 +1,11 @@
 #include "Metrics.h"
 
 #include "CodePage.h"
-#include "FactsReport.h"
+#include "ExtensionString.h"
+#include "GLVersion.h"
 
-#include <cctype>
+#include <QDateTime>
+#include <QString>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -197,24 +199,20 @@ std::string EscapedLabelValue(const std::string& value) {
 }
 
 std::optional<double> VersionNumber(std::string_view version) {
-    const auto digit = [&](size_t i) {
-        return i < version.size() && std::isdigit(static_cast<unsigned char>(version[i]));
-    };
-    for (size_t i = 0; i < version.size(); ++i) {
-        if (!digit(i) || (i > 0 && digit(i - 1)))
-            continue;
-        size_t end = i;
-        while (digit(end))
-            ++end;
-        if (end >= version.size() || version[end] != '.' || !digit(end + 1))
-            continue;
-        for (++end; digit(end);)
-            ++end;
-        double number = 0;
-        std::from_chars(version.data() + i, version.data() + end, number);
-        return number;
-    }
-    return std::nullopt;
+    const std::optional<GLVersion> parsed = ParseGLVersion(version);
+    if (!parsed)
+        return std::nullopt;
+    return parsed->Value();
+}
+
+std::int64_t CollectedAt(const GLFacts& facts) {
+    const QDateTime time =
+        QDateTime::fromString(QString::fromStdString(facts.origin.collection.timeUtc), Qt::ISODate);
+    return time.isValid() ? time.toSecsSinceEpoch() : SecondsNow();
+}
+
+std::int64_t SecondsNow() {
+    return QDateTime::currentSecsSinceEpoch();
 }
 
 std::string MetricsText(const MetricsRun& run) {

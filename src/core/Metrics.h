@@ -30,6 +30,13 @@ struct MetricsRun {
 
 std::string MetricsText(const MetricsRun& run);
 
+// When the facts were collected (their collection time, as --json has it), in
+// seconds since the epoch; now where they do not tell.
+std::int64_t CollectedAt(const GLFacts& facts);
+
+// Now, in seconds since the epoch: the time of a run that collected nothing.
+std::int64_t SecondsNow();
+
 // A label value as the exposition format writes it between its quotes:
 // backslash, double quote and line feed escaped.
 std::string EscapedLabelValue(const std::string& value);

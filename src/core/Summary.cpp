@@ -1,6 +1,7 @@
 #include "Summary.h"
 
 #include "CodePage.h"
+#include "ExtensionString.h"
 #include "FactsReport.h"
 #include "FactsVocabulary.h"
 #include "Pages.h"

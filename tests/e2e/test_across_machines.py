@@ -7,6 +7,7 @@ make other configurations of it."""
 import json
 import os
 import pathlib
+import re
 import resource
 import struct
 import subprocess
@@ -184,9 +185,10 @@ class CompareFiles(unittest.TestCase):
             self.assertEqual((same.returncode, same.stdout), (0, b""))
             different = run(["--compare", MACHINE, other_path])
             self.assertEqual(different.returncode, 1, different.stderr)
+            renderer = " (llvmpipe (LLVM 15.0.6, 256 bits))"
             self.assertEqual(different.stdout.decode(),
-                             "A: %s\nB: %s\nLimits:\n  limits.max_lights: A 8, B 16 (better in B)\n"
-                             % (MACHINE, other_path))
+                             "A: %s%s\nB: %s%s\nLimits:\n  limits.max_lights: A 8, B 16 (better in B)\n"
+                             "Different: 1 limit\n" % (MACHINE, renderer, other_path, renderer))
             german = run(["--compare", MACHINE, other_path], env={"LC_ALL": "de_DE.UTF-8"})
             self.assertIn("Grenzwerte:\n  limits.max_lights: A 8, B 16 (besser in B)\n",
                           german.stdout.decode())
@@ -210,9 +212,11 @@ class InputEscaped(unittest.TestCase):
             escaped_path = os.path.join(directory, "evil\\x1b[2J\\x0aname.json")
             result = run(["--compare", MACHINE, path])
             self.assertEqual(result.returncode, 1, result.stderr)
+            renderer = " (llvmpipe (LLVM 15.0.6, 256 bits))"
             self.assertEqual(result.stdout.decode().splitlines(), [
-                "A: " + MACHINE, "B: " + escaped_path, "Extensions only in B:",
-                "  \\x1b[31mRED", "  GL_a\\x0aGL_b", "  GL_\\u202eevil"])
+                "A: " + MACHINE + renderer, "B: " + escaped_path + renderer,
+                "Extensions only in B:", "  \\x1b[31mRED", "  GL_a\\x0aGL_b", "  GL_\\u202eevil",
+                "Different: 3 extensions"])
             broken = write(directory, "\x1b[31m.json", '{"schema_version": 2,}')
             result = run(["--require", broken])
             self.assertEqual(result.returncode, 2)
@@ -252,8 +256,11 @@ class ThisMachine(unittest.TestCase):
             for configuration in CONFIGURATIONS:
                 with self.subTest(configuration=configuration):
                     result = run(["--require", baseline_path], env=configuration)
-                    self.assertEqual((result.returncode, result.stdout), (0, b""),
-                                     result.stderr)
+                    # The gate says it ran: one line of what it checked.
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertRegex(result.stdout.decode(), r"\A%s is met: \d+ extensions, "
+                                     r"\d+ limits and \d+ versions checked\n\Z"
+                                     % re.escape(baseline_path))
             # The unchanged machine is no baseline for the reduced one.
             short = run(["--require", files[0]], env=CONFIGURATIONS[2])
             self.assertEqual(short.returncode, 1, short.stderr)
@@ -276,7 +283,8 @@ class ThisMachine(unittest.TestCase):
         as_float = struct.unpack("f", struct.pack("f", 0.1))[0]
         self.assertEqual(granularity, as_float, "llvmpipe's 0.1f, widened")
         rows = [
-            ({"limits": {"line_width_granularity": 0.1}}, 0, ""),
+            ({"limits": {"line_width_granularity": 0.1}}, 0,
+             "{baseline} is met: 0 extensions, 1 limits and 0 versions checked\n"),
             ({"limits": {"line_width_granularity": 0.09}}, 1,
              "limits.line_width_granularity is %r; the baseline needs at most 0.09\n"
              % granularity),
@@ -293,13 +301,15 @@ class ThisMachine(unittest.TestCase):
                     result = run(["--require", baseline])
                     self.assertEqual(result.returncode, status, result.stderr)
                     if stdout is not None:
-                        self.assertEqual(result.stdout.decode(), stdout)
+                        self.assertEqual(result.stdout.decode(),
+                                         stdout.replace("{baseline}", baseline))
 
     def test_compare_with_this_machine(self):
         with tempfile.TemporaryDirectory() as directory:
             now = write(directory, "now.json", facts_of({}))
             same = run(["--compare", now])
-            self.assertEqual((same.returncode, same.stdout), (0, b""), same.stderr)
+            self.assertEqual(same.returncode, 0, same.stderr)
+            self.assertNotIn(b"Different:", same.stdout)
             older = run(["--compare", now, "--json"], env=CONFIGURATIONS[1])
             self.assertEqual(older.returncode, 1, older.stderr)
             differences = json.loads(older.stdout)

@@ -392,15 +392,17 @@ class ProfileFaults(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         return json.loads(result.stdout)["profiles"]
 
-    def check(self, profiles):
-        self.assertIn("3.3 (Compatibility Profile)", profiles["compatibility"]["version"])
-        core = profiles["core"]
-        if core is not None:
-            self.assertIn("core", core["profile_mask"], core["version"])
+    def check(self, env):
+        overridden = self.core_profile(environment(env, {"MESA_GL_VERSION_OVERRIDE": "3.3COMPAT"}))
+        self.assertIn("3.3 (Compatibility Profile)", overridden["compatibility"]["version"])
+        self.assertIsNone(overridden["core"])
+        # The same way to the facts without the override does find the core profile.
+        core = self.core_profile(env)["core"]
+        self.assertIsNotNone(core)
+        self.assertIn("core", core["profile_mask"], core["version"])
 
     def test_compatibility_override_through_egl(self):
-        env = environment(os.environ, dict(NO_DISPLAY, MESA_GL_VERSION_OVERRIDE="3.3COMPAT"))
-        self.check(self.core_profile(env))
+        self.check(environment(os.environ, NO_DISPLAY))
 
     def test_forward_compatible_override_lists_extensions(self):
         # A forward-compatible 3.2 context for the compatibility request: no
@@ -425,8 +427,7 @@ class ProfileFaults(unittest.TestCase):
 
     def test_compatibility_override_through_glx(self):
         with Desktop(window_manager=False) as desktop:
-            env = environment(desktop.env, {"MESA_GL_VERSION_OVERRIDE": "3.3COMPAT"})
-            self.check(self.core_profile(env))
+            self.check(desktop.env)
 
 
 def add_rows():

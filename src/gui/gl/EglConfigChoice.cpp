@@ -1,8 +1,8 @@
 #include "EglConfigChoice.h"
 
 #include "ConfigChoice.h"
-#include "GlxConfigChoice.h"
 #include "OpenGLException.h"
+#include "SurfaceFormatBits.h"
 
 #include <EGL/eglext.h>
 #include <QGuiApplication>

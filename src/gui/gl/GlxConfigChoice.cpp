@@ -96,15 +96,6 @@ std::vector<FramebufferBits> OfferedForWindows(Display* display) {
 
 } // namespace
 
-QSurfaceFormat ClosestFormat(const QSurfaceFormat& request,
-                             const std::vector<FramebufferBits>& offered) {
-    if (offered.empty())
-        return request; // Qt tells why no context can be had
-    const FramebufferBits asked = BitsOfFormat(request);
-    const FramebufferBits& closest = offered[ClosestConfig(asked, offered)];
-    return closest == asked ? request : WithBits(request, closest);
-}
-
 QSurfaceFormat ClosestGlxFormat(const QSurfaceFormat& request) {
     Display* display = GlxDisplay();
     return display ? ClosestFormat(request, OfferedForWindows(display)) : request;

@@ -5,18 +5,9 @@
 // X server it would pick a single-buffered configuration without depth,
 // though a double-buffered one with 32 depth bits exists.
 
-#include "Facts.h"
-
 #include <QSurfaceFormat>
-#include <vector>
 
 // request, or, when Qt runs on X11 through GLX and no configuration for
 // windows matches it exactly, request with the colour, depth, stencil and
 // buffering of the offered configuration closest to it.
 QSurfaceFormat ClosestGlxFormat(const QSurfaceFormat& request);
-
-// request, or, where offered has no exact match for it, request with the
-// colour, depth, stencil and buffering of the offered configuration closest to
-// it (the request itself where nothing is offered).
-QSurfaceFormat ClosestFormat(const QSurfaceFormat& request,
-                             const std::vector<FramebufferBits>& offered);

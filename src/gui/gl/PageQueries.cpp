@@ -1,6 +1,6 @@
 #include "PageQueries.h"
 
-#include "FactsReport.h"
+#include "ExtensionString.h"
 #include "Pages.h"
 
 #include <EGL/egl.h>

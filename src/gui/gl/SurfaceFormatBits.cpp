@@ -1,5 +1,7 @@
 #include "SurfaceFormatBits.h"
 
+#include "ConfigChoice.h"
+
 #include <algorithm>
 
 namespace {
@@ -33,4 +35,13 @@ FramebufferBits BitsOfFormat(const QSurfaceFormat& format) {
     bits.stencil = Bits(format.stencilBufferSize());
     bits.doubleBuffered = format.swapBehavior() == QSurfaceFormat::DoubleBuffer;
     return bits;
+}
+
+QSurfaceFormat ClosestFormat(const QSurfaceFormat& request,
+                             const std::vector<FramebufferBits>& offered) {
+    if (offered.empty())
+        return request; // Qt tells why no context can be had
+    const FramebufferBits asked = BitsOfFormat(request);
+    const FramebufferBits& closest = offered[ClosestConfig(asked, offered)];
+    return closest == asked ? request : WithBits(request, closest);
 }

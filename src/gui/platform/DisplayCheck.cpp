@@ -1,7 +1,7 @@
 #include "DisplayCheck.h"
 
-#include "CommandLine.h"
 #include "Messages.h"
+#include "OptionList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,10 +180,9 @@ bool XDisplayReachable() {
 
 // The same command on the X display that DISPLAY names; for the facts,
 // EGL without any display serves as well.
-std::string OnTheXDisplay(const QStringList& arguments) {
+std::string OnTheXDisplay(const QStringList& arguments, DisplayUse use) {
     QString command = UnderXvfb(arguments).mid(QStringLiteral("xvfb-run -a ").size());
-    const Invocation invocation = ParseCommandLine(arguments);
-    if (invocation.action == Invocation::Action::ShowWindow)
+    if (use == DisplayUse::Window)
         return Tr("the X display %1 is reachable: run it as: %2", qEnvironmentVariable("DISPLAY"),
                   command);
     QString headless = "talmiro " + WithoutOption(arguments.mid(1), "platform").join(' ') +
@@ -192,7 +191,7 @@ std::string OnTheXDisplay(const QStringList& arguments) {
               qEnvironmentVariable("DISPLAY"), command, headless);
 }
 
-std::string Advice(Remedy remedy, const QStringList& arguments) {
+std::string Advice(Remedy remedy, const QStringList& arguments, DisplayUse use) {
     switch (remedy) {
     case Remedy::Authorisation: {
         const QString file = qEnvironmentVariable("XAUTHORITY");
@@ -210,7 +209,7 @@ std::string Advice(Remedy remedy, const QStringList& arguments) {
     if (std::none_of(candidates.begin(), candidates.end(),
                      [](const QByteArray& entry) { return IsX11(PluginName(entry)); }) &&
         XDisplayReachable())
-        return OnTheXDisplay(arguments);
+        return OnTheXDisplay(arguments, use);
     return Tr("without a desktop, run it as: %1", UnderXvfb(arguments));
 }
 
@@ -269,7 +268,7 @@ bool OnlyDisplaysMissing(const std::vector<Problem>& problems) {
 
 } // namespace
 
-DisplayCheck CheckDisplay(const QStringList& arguments) {
+DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use) {
     DisplayCheck check;
     std::vector<Problem> problems = CandidateProblems(check.x11Connection);
     if (problems.empty())
@@ -287,6 +286,6 @@ DisplayCheck CheckDisplay(const QStringList& arguments) {
     }
     const std::string reasons = line;
     for (Remedy remedy : remedies)
-        line += "; " + Advice(remedy, arguments);
+        line += "; " + Advice(remedy, arguments, use);
     return {line, reasons, onlyDisplaysMissing, nullptr};
 }

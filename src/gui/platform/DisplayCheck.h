@@ -21,7 +21,8 @@ QStringList InstalledPlatforms();
 // whether the only trouble is that the platforms Qt would try find no display
 // to connect to (none set, or nothing listening): a machine without a desktop.
 // arguments: the program's, its name first, for the command that the advice
-// gives. Each check connects once to each display it tries.
+// gives; use: what the display is for (the facts can do without one). Each
+// check connects once to each display it tries.
 // x11Connection: the X display's connection that the check opened, kept open
 // until Qt has connected: an X server resets when its last client leaves, and
 // Xvfb (xvfb-run) then answers the next connection only after 40 to 80 ms.
@@ -31,4 +32,5 @@ struct DisplayCheck {
     bool noDisplayReachable = false;
     std::shared_ptr<void> x11Connection;
 };
-DisplayCheck CheckDisplay(const QStringList& arguments);
+enum class DisplayUse { Window, Facts };
+DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use);

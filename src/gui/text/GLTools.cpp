@@ -24,34 +24,27 @@ struct GlyphSet {
     std::optional<GlyphSetMetrics> metrics;
 };
 
-// The glyph sets and composed strings of one context; they go with it.
-struct ContextText {
+// The glyph sets and composed strings of one context: a child of the
+// context, they go with it (its lists vanish with it, only the books remain).
+class ContextText : public QObject {
+  public:
+    explicit ContextText(QOpenGLContext* context) : QObject(context) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxBitmapSize);
+    }
     std::map<GLuint, GlyphSet> glyphSets;
     StringListCache strings{kCachedStrings};
     GLint maxBitmapSize = 0; // a composed bitmap becomes a texture of its size
 };
 
-std::map<const QOpenGLContext*, ContextText>& Contexts() {
-    static std::map<const QOpenGLContext*, ContextText> contexts;
-    return contexts;
-}
-
+// The current context's text; where it has none yet, a new one if create.
 ContextText* CurrentContextText(bool create) {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context)
         return nullptr;
-    auto& contexts = Contexts();
-    const auto found = contexts.find(context);
-    if (found != contexts.end())
-        return &found->second;
-    if (!create)
-        return nullptr;
-    // The context's lists vanish with it; only the books need clearing.
-    QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed,
-                     [context] { Contexts().erase(context); });
-    ContextText& text = contexts[context];
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &text.maxBitmapSize);
-    return &text;
+    for (QObject* child : context->children())
+        if (auto* text = dynamic_cast<ContextText*>(child))
+            return text;
+    return create ? new ContextText(context) : nullptr;
 }
 
 const GlyphSet* FindGlyphSet(const ContextText& context, GLuint listBase) {

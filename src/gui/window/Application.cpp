@@ -41,7 +41,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowFailure(const std::exception& e) {
-    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
+    if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
         application->HandleException(e);
     else
         WriteErrorLine(e.what());

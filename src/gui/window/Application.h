@@ -6,8 +6,6 @@
 #include <exception>
 
 class Application : public QApplication {
-    Q_OBJECT
-
   public:
     Application(int& argc, char** argv);
 

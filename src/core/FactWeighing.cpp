@@ -1,0 +1,143 @@
+#include "FactWeighing.h"
+
+#include <QJsonArray>
+#include <set>
+
+namespace {
+
+// A float limit's value as the driver's float has it.
+double AtPrecision(const LimitRow* row, double value) {
+    return row && row->type == LimitType::Float ? static_cast<double>(static_cast<float>(value))
+                                                : value;
+}
+
+// Whether the value is a whole number that a qint64 holds exactly.
+bool IsInteger(const QJsonValue& value) {
+    return value.toInteger(0) == value.toInteger(1);
+}
+
+} // namespace
+
+const Fact* Find(const FactsDocument& document, const QString& key) {
+    const auto fact = document.facts.find(key);
+    return fact == document.facts.end() ? nullptr : &fact->second;
+}
+
+std::vector<QString> SectionsAbove(const QString& key) {
+    std::vector<QString> sections;
+    for (qsizetype dot = key.indexOf('.'); dot >= 0; dot = key.indexOf('.', dot + 1))
+        sections.push_back(key.left(dot));
+    return sections;
+}
+
+const LimitRow* RowOf(const QString& key) {
+    return FindLimit(key.section('.', -1).toStdString());
+}
+
+LimitBetter Direction(const LimitRow& row, size_t i) {
+    if (row.better != LimitBetter::Wider)
+        return row.better;
+    return i == 0 ? LimitBetter::Lower : LimitBetter::Higher;
+}
+
+int CompareNumbers(const QJsonValue& a, const QJsonValue& b, const LimitRow* row) {
+    if (IsInteger(a) && IsInteger(b)) {
+        const qint64 x = a.toInteger(), y = b.toInteger();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    const double x = AtPrecision(row, a.toDouble()), y = AtPrecision(row, b.toDouble());
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+std::vector<QJsonValue> Numbers(const QJsonValue& value) {
+    if (!value.isArray())
+        return {value};
+    std::vector<QJsonValue> numbers;
+    for (const QJsonValue& number : value.toArray())
+        numbers.push_back(number);
+    return numbers;
+}
+
+Better BetterLimit(const QString& key, const QJsonValue& a, const QJsonValue& b) {
+    const LimitRow* row = RowOf(key);
+    const std::vector<QJsonValue> numbersA = Numbers(a), numbersB = Numbers(b);
+    if (!row || numbersA.size() != numbersB.size()) {
+        bool same = numbersA.size() == numbersB.size();
+        for (size_t i = 0; same && i < numbersA.size(); ++i)
+            same = CompareNumbers(numbersA[i], numbersB[i], row) == 0;
+        return same ? Better::Neither : Better::Unknown;
+    }
+    bool aBetter = false, bBetter = false;
+    for (size_t i = 0; i < numbersA.size(); ++i) {
+        const int order = CompareNumbers(numbersA[i], numbersB[i], row);
+        if (order == 0)
+            continue;
+        ((order > 0) == (Direction(*row, i) == LimitBetter::Higher) ? aBetter : bBetter) = true;
+    }
+    if (aBetter && bBetter)
+        return Better::Mixed;
+    return aBetter ? Better::A : bBetter ? Better::B : Better::Neither;
+}
+
+Better HigherVersion(const QJsonValue& a, const QJsonValue& b) {
+    const std::optional<QString> numberA = VersionNumber(a.toString());
+    const std::optional<QString> numberB = VersionNumber(b.toString());
+    if (!numberA || !numberB)
+        return Better::Neither;
+    const int order = CompareVersionNumbers(*numberA, *numberB);
+    return order > 0 ? Better::A : order < 0 ? Better::B : Better::Neither;
+}
+
+QStringList Names(const QJsonValue& extensions) {
+    QStringList names;
+    for (const QJsonValue& name : extensions.toArray())
+        names << name.toString();
+    return names;
+}
+
+QStringList Missing(const QStringList& names, const QStringList& from) {
+    const std::set<QString> present(from.begin(), from.end());
+    QStringList missing;
+    for (const QString& name : names)
+        if (!present.count(name))
+            missing << name;
+    return missing;
+}
+
+std::optional<QString> UntoldSection(const FactsDocument& document, const QString& key) {
+    for (const QString& section : SectionsAbove(key)) {
+        const Fact* fact = Find(document, section);
+        if (!fact || !fact->value.isObject())
+            return section;
+    }
+    return std::nullopt;
+}
+
+Told WhatIsTold(const FactsDocument& document, const QString& key) {
+    if (const Fact* fact = Find(document, key)) {
+        const FactKey* row = fact->row;
+        if (fact->value.isNull())
+            return row && row->null == NullMeans::None ? Told::None : Told::Unknown;
+        if (row && row->type == FactType::Id && IsInteger(fact->value) &&
+            fact->value.toInteger() == kUnknownId)
+            return Told::Unknown;
+        return Told::Value;
+    }
+    if (const std::optional<QString> section = UntoldSection(document, key)) {
+        const Fact* fact = Find(document, *section);
+        return fact && fact->row && fact->row->null == NullMeans::None ? Told::None : Told::Unknown;
+    }
+    // Inside limits that are there, a limit that is not is one the context lacks.
+    const FactKey* parent = FindFactKey(key.section('.', 0, -2).toStdString());
+    return parent && parent->type == FactType::Limits ? Told::None : Told::Unknown;
+}
+
+QString Shown(const QJsonValue& value) {
+    return Printable(CompactJson(value));
+}
+
+QString PlatformOf(const FactsDocument& document) {
+    const Fact* platform = Find(document, "platform");
+    return platform && platform->value.isString() ? Printable(platform->value.toString())
+                                                  : QStringLiteral("?");
+}

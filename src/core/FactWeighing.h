@@ -1,0 +1,61 @@
+#pragma once
+// What comparing, requiring and the common baseline share: which of two
+// values of a fact is better, what a facts file knows, and a value shown in
+// a line. Numbers are weighed exactly: a 64-bit integer as an integer, a
+// float limit at the precision the GL gives it.
+
+#include "FactsFile.h"
+#include "LimitTable.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Of two values, which one a program that needs them would rather have.
+enum class Better { Neither, A, B, Mixed, Unknown };
+
+const Fact* Find(const FactsDocument& document, const QString& key);
+
+// The paths of the sections a key lies in, the outermost first:
+// "profiles.core.version" lies in "profiles" and "profiles.core".
+std::vector<QString> SectionsAbove(const QString& key);
+
+// The limits table's row of a limit's path; nullptr for one it does not know.
+const LimitRow* RowOf(const QString& key);
+
+// Which way value i of a limit is better: the first of a [smallest,
+// largest] range lower, the second higher.
+LimitBetter Direction(const LimitRow& row, size_t i);
+
+// Two JSON numbers in order (<0, 0, >0): integers exactly, a float limit's
+// values at float precision (0.1 is the driver's 0.1f).
+int CompareNumbers(const QJsonValue& a, const QJsonValue& b, const LimitRow* row);
+
+// The values of a limit, one or several.
+std::vector<QJsonValue> Numbers(const QJsonValue& value);
+
+Better BetterLimit(const QString& key, const QJsonValue& a, const QJsonValue& b);
+Better HigherVersion(const QJsonValue& a, const QJsonValue& b);
+
+QStringList Names(const QJsonValue& extensions);
+
+// The names not in from, in their order.
+QStringList Missing(const QStringList& names, const QStringList& from);
+
+// What a file says of a key.
+enum class Told {
+    Value,   // a value
+    Unknown, // the platform (or an older file) does not tell: null, Mesa's 0xFFFFFFFF, or absent
+    None,    // absent as there is none: a limit the context lacks, or a section that is null
+};
+Told WhatIsTold(const FactsDocument& document, const QString& key);
+
+// The section above key that is null or missing in the document, and so
+// leaves key untold; nullopt where every section above is there.
+std::optional<QString> UntoldSection(const FactsDocument& document, const QString& key);
+
+// The value as one line of JSON, with what input could hold escaped.
+QString Shown(const QJsonValue& value);
+
+// The platform a document was taken on ("surfaceless"), or "?" where it does not say.
+QString PlatformOf(const FactsDocument& document);

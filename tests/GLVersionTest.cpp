@@ -1,0 +1,55 @@
+#include "GLVersion.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ParseGLVersion, TheFirstMajorMinorWhereverItStands) {
+    const struct {
+        const char* text;
+        const char* version; // as written; null for none
+        double value;
+        int tableNumber;
+    } cases[] = {
+        {"4.5 (Core Profile) Mesa 22.3.6", "4.5", 4.5, 45},
+        {"OpenGL ES 3.2 Mesa 22.3.6", "3.2", 3.2, 32},
+        {"OpenGL ES-CM 1.1 Mesa 22.3.6", "1.1", 1.1, 11},
+        {"OpenGL ES GLSL ES 3.20", "3.20", 3.2, 32},
+        {"1.10 NVIDIA via Cg compiler", "1.10", 1.1, 11},
+        {"10.0 future", "10.0", 10.0, 100}, // two digits, as a later major would have
+        {"v12a4.6", "4.6", 4.6, 46},        // "12" has no dot after it
+        {"99999999999.1", "99999999999.1", 99999999999.1, (INT_MAX / 10 - 1) * 10 + 1},
+        {"\u0664.\u0665", nullptr, 0, 0}, // digits of another script
+        {"4.", nullptr, 0, 0},
+        {"4", nullptr, 0, 0},
+        {"x.y", nullptr, 0, 0},
+        {"", nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<GLVersion> version = ParseGLVersion(c.text);
+        ASSERT_EQ(version.has_value(), c.version != nullptr);
+        if (!version)
+            continue;
+        EXPECT_EQ(version->text, c.version);
+        EXPECT_DOUBLE_EQ(version->Value(), c.value);
+        EXPECT_EQ(version->TableNumber(), c.tableNumber);
+    }
+}
+
+TEST(CompareGLVersions, MinorPartsAreDecimalFractions) {
+    const struct {
+        const char *a, *b;
+        int order;
+    } cases[] = {
+        {"4.5", "4.50", 0}, {"4.50", "4.6", -1}, {"10.0", "9.9", 1},
+        {"3.3", "3.30", 0}, {"1.10", "1.2", -1}, {"4.6", "4.5", 1},
+    };
+    for (const auto& c : cases) {
+        const int order = CompareGLVersions(*ParseGLVersion(c.a), *ParseGLVersion(c.b));
+        EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " " << c.b;
+    }
+}
+
+} // namespace
