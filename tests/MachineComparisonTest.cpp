@@ -242,8 +242,12 @@ TEST(Compare, JsonHasEveryGroupAndBothValues) {
     Set(b, "profiles.core", QJsonValue::Null);
     Set(b, "extensions",
         QJsonArray{"GL_ARB_multisample", "GL_EXT_abgr", "GL_ARB_compute_shader", "GL_KHR_debug"});
-    const Comparison comparison =
-        Compare(Document(Fixture("machine.json"), "a.json"), Document(b, "this machine"));
+    Set(b, "profiles.es.extensions", QJsonArray{"GL_OES_EGL_image", "GL_KHR_debug"});
+    Set(b, "platform", "wayland");
+    Set(b, "driver.name", QJsonValue::Null);
+    QJsonObject a = Fixture("machine.json");
+    Set(a, "profiles.es.extensions", QJsonArray{"GL_KHR_debug"});
+    const Comparison comparison = Compare(Document(a, "a.json"), Document(b, "this machine"));
     const QJsonObject json =
         QJsonDocument::fromJson(QByteArray::fromStdString(ComparisonJson(comparison, true)))
             .object();
@@ -259,6 +263,14 @@ TEST(Compare, JsonHasEveryGroupAndBothValues) {
                                                         {"a", "4.5 (Core Profile) Mesa 22.3.6"}}}));
     EXPECT_EQ(json["extensions"], (QJsonObject{{"only_in_a", QJsonArray()},
                                                {"only_in_b", QJsonArray{"GL_KHR_debug"}}}));
+    EXPECT_EQ(json["profile_extensions"],
+              (QJsonObject{{"profiles.es.extensions",
+                            QJsonObject{{"only_in_a", QJsonArray()},
+                                        {"only_in_b", QJsonArray{"GL_OES_EGL_image"}}}}}));
+    EXPECT_EQ(json["observed"],
+              (QJsonArray{QJsonObject{{"key", "platform"}, {"a", "xcb"}, {"b", "wayland"}}}));
+    EXPECT_EQ(json["unknown"],
+              (QJsonArray{QJsonObject{{"key", "driver.name"}, {"a", "llvmpipe"}}}));
 }
 
 TEST(Compare, HeadingsAndNotesInGerman) {
