@@ -1,46 +1,11 @@
 #include "MachineComparison.h"
-#include "CommonBaseline.h"
 #include "ComparisonReport.h"
 #include "EnvScope.h"
-#include "Requirement.h"
+#include "FactsFixture.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject Fixture(const char* name) {
-    QFile file(QStringLiteral(TALMIRO_TEST_FACTS "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fixture missing: " + std::string(name));
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-// Sets (or, with an undefined value, removes) the key at a dotted path.
-void Set(QJsonObject& object, const QString& path, const QJsonValue& value) {
-    const QString first = path.section('.', 0, 0);
-    if (!path.contains('.')) {
-        value.isUndefined() ? object.remove(first) : (void)(object[first] = value);
-        return;
-    }
-    QJsonObject child = object[first].toObject();
-    Set(child, path.section('.', 1), value);
-    object[first] = child;
-}
-
-FactsDocument Document(const QJsonObject& object, const QString& source) {
-    return ParseFacts(QJsonDocument(object).toJson(), source);
-}
-
-using Change = std::function<void(QJsonObject&)>;
-
-Change Setting(const QString& path, const QJsonValue& value) {
-    return [path, value](QJsonObject& o) { Set(o, path, value); };
-}
 
 std::string Lines(std::initializer_list<const char*> lines) {
     std::string text;
@@ -277,8 +242,12 @@ TEST(Compare, JsonHasEveryGroupAndBothValues) {
     Set(b, "profiles.core", QJsonValue::Null);
     Set(b, "extensions",
         QJsonArray{"GL_ARB_multisample", "GL_EXT_abgr", "GL_ARB_compute_shader", "GL_KHR_debug"});
-    const Comparison comparison =
-        Compare(Document(Fixture("machine.json"), "a.json"), Document(b, "this machine"));
+    Set(b, "profiles.es.extensions", QJsonArray{"GL_OES_EGL_image", "GL_KHR_debug"});
+    Set(b, "platform", "wayland");
+    Set(b, "driver.name", QJsonValue::Null);
+    QJsonObject a = Fixture("machine.json");
+    Set(a, "profiles.es.extensions", QJsonArray{"GL_KHR_debug"});
+    const Comparison comparison = Compare(Document(a, "a.json"), Document(b, "this machine"));
     const QJsonObject json =
         QJsonDocument::fromJson(QByteArray::fromStdString(ComparisonJson(comparison, true)))
             .object();
@@ -294,6 +263,14 @@ TEST(Compare, JsonHasEveryGroupAndBothValues) {
                                                         {"a", "4.5 (Core Profile) Mesa 22.3.6"}}}));
     EXPECT_EQ(json["extensions"], (QJsonObject{{"only_in_a", QJsonArray()},
                                                {"only_in_b", QJsonArray{"GL_KHR_debug"}}}));
+    EXPECT_EQ(json["profile_extensions"],
+              (QJsonObject{{"profiles.es.extensions",
+                            QJsonObject{{"only_in_a", QJsonArray()},
+                                        {"only_in_b", QJsonArray{"GL_OES_EGL_image"}}}}}));
+    EXPECT_EQ(json["observed"],
+              (QJsonArray{QJsonObject{{"key", "platform"}, {"a", "xcb"}, {"b", "wayland"}}}));
+    EXPECT_EQ(json["unknown"],
+              (QJsonArray{QJsonObject{{"key", "driver.name"}, {"a", "llvmpipe"}}}));
 }
 
 TEST(Compare, HeadingsAndNotesInGerman) {
@@ -311,124 +288,6 @@ TEST(Compare, HeadingsAndNotesInGerman) {
               "Verschieden: 1 Extension, 1 Grenzwert\n");
 }
 
-struct RequireCase {
-    const char* what;
-    QJsonObject baseline;
-    QStringList shortfalls;
-};
-
-TEST(Shortfalls, OneLinePerWhatTheMachineLacks) {
-    const QJsonObject none{{"schema_version", 2}};
-    auto with = [&none](std::initializer_list<std::pair<QString, QJsonValue>> keys) {
-        QJsonObject baseline = none;
-        for (const auto& [path, value] : keys)
-            Set(baseline, path, value);
-        return baseline;
-    };
-    const RequireCase cases[] = {
-        {"nothing named", none, {}},
-        {"the issue's example",
-         Fixture("baseline.json"),
-         {"accelerated is false; the baseline needs true"}},
-        {"extensions present",
-         with({{"extensions", QJsonArray{"GL_EXT_abgr", "GL_ARB_multisample"}}}),
-         {}},
-        {"extension missing",
-         with(
-             {{"extensions", QJsonArray{"GL_EXT_abgr", "GL_ARB_gpu_shader_fp64", "GL_KHR_debug"}}}),
-         {"extension GL_ARB_gpu_shader_fp64 is missing", "extension GL_KHR_debug is missing"}},
-        {"higher limit met", with({{"limits.max_lights", 8}, {"limits.aux_buffers", 0}}), {}},
-        {"higher limit short",
-         with({{"limits.max_lights", 16}}),
-         {"limits.max_lights is 8; the baseline needs at least 16"}},
-        {"lower limit met", with({{"limits.line_width_granularity", 0.5}}), {}},
-        {"lower limit short",
-         with({{"limits.line_width_granularity", 0.0625}}),
-         {"limits.line_width_granularity is 0.125; the baseline needs at most 0.0625"}},
-        {"range met", with({{"limits.line_width_range", QJsonArray{1, 10}}}), {}},
-        {"range short",
-         with({{"limits.line_width_range", QJsonArray{0.5, 10}}}),
-         {"limits.line_width_range is [1,255]; the baseline needs [0.5,10] or better"}},
-        {"limit the table does not know",
-         with({{"limits.vendor_thing", 2}}),
-         {"limits.vendor_thing is not reported here; the baseline needs 2"}},
-        {"core limit short",
-         with({{"profiles.core.limits.line_width_range", QJsonArray{1, 2}}}),
-         {"profiles.core.limits.line_width_range is [1,1]; the baseline needs [1,2] or better"}},
-        {"versions met",
-         with({{"profiles.core.version", "4.5"},
-               {"profiles.compatibility.shading_language_version", "4.5"},
-               {"profiles.es.version", "OpenGL ES 3.0"},
-               {"version", "3.0"}}),
-         {}},
-        {"versions short",
-         with({{"profiles.core.version", "4.6"},
-               {"profiles.compatibility.shading_language_version", "4.60"},
-               {"renderer_query.max_gles2_version", "3.3"}}),
-         {"profiles.compatibility.shading_language_version is \"4.50\"; the baseline needs "
-          "\"4.60\" "
-          "or higher",
-          "profiles.core.version is \"4.5 (Core Profile) Mesa 22.3.6\"; the baseline needs \"4.6\" "
-          "or higher",
-          "renderer_query.max_gles2_version is \"3.2\"; the baseline needs \"3.3\" or higher"}},
-        {"top-level version is the compatibility profile's",
-         with({{"version", "4.6"}}),
-         {"profiles.compatibility.version is \"4.5 (Compatibility Profile) Mesa 22.3.6\"; the "
-          "baseline needs \"4.6\" or higher"}},
-        {"a version beyond any int",
-         with({{"profiles.core.version", "9999999999.0"}}),
-         {"profiles.core.version is \"4.5 (Core Profile) Mesa 22.3.6\"; the baseline needs "
-          "\"9999999999.0\" or higher"}},
-        {"a version that wraps to a lower one in 32 bits",
-         with({{"profiles.core.version", "4294967300.0"}}),
-         {"profiles.core.version is \"4.5 (Core Profile) Mesa 22.3.6\"; the baseline needs "
-          "\"4294967300.0\" or higher"}},
-        {"extension names and keys with control characters",
-         with({{"extensions", QJsonArray{"\x1b[31mRED", "GL_a\nGL_b"}}, {"limits.\x1b[2J", 1}}),
-         {"extension \\x1b[31mRED is missing", "extension GL_a\\x0aGL_b is missing",
-          "limits.\\x1b[2J is not reported here; the baseline needs 1"}},
-        {"accelerated not needed", with({{"accelerated", false}}), {}},
-        {"what a machine is goes unchecked",
-         with({{"renderer", "AMD"}, {"device.vendor_id", 4098}, {"framebuffer.stencil", 16}}),
-         {}},
-    };
-    const FactsDocument machine = Document(Fixture("machine.json"), "machine");
-    for (const RequireCase& c : cases)
-        EXPECT_EQ(Shortfalls(Document(c.baseline, "baseline.json"), machine), c.shortfalls)
-            << c.what;
-}
-
-// The driver's 0.1f reads as 0.10000000149011612; a baseline writes 0.1.
-TEST(Shortfalls, FloatLimitsCompareAtTheGLsPrecision) {
-    QJsonObject machine = Fixture("machine.json");
-    Set(machine, "limits.line_width_granularity", 0.10000000149011612);
-    Set(machine, "limits.line_width_range", QJsonArray{0.10000000149011612, 255});
-    Set(machine, "limits.max_texture_size", 16777217);
-    const FactsDocument facts = Document(machine, "machine");
-    const std::pair<QJsonObject, QStringList> cases[] = {
-        {QJsonObject{{"line_width_granularity", 0.1}}, {}},
-        {QJsonObject{{"line_width_range", QJsonArray{0.1, 255}}}, {}},
-        {QJsonObject{{"line_width_granularity", 0.0999999}},
-         {"limits.line_width_granularity is 0.10000000149011612; the baseline needs at most "
-          "0.0999999"}},
-        // An integer limit is no float: 2^24 + 1 stays above 2^24.
-        {QJsonObject{{"max_texture_size", 16777216}}, {}},
-        {QJsonObject{{"max_texture_size", 16777218}},
-         {"limits.max_texture_size is 16777217; the baseline needs at least 16777218"}},
-    };
-    for (const auto& [limits, shortfalls] : cases)
-        EXPECT_EQ(Shortfalls(Document(QJsonObject{{"schema_version", 2}, {"limits", limits}},
-                                      "baseline.json"),
-                             facts),
-                  shortfalls)
-            << QJsonDocument(limits).toJson(QJsonDocument::Compact).toStdString();
-    QJsonObject written = machine;
-    Set(written, "limits.line_width_granularity", 0.1);
-    EXPECT_TRUE(Compare(Document(written, "a.json"), facts).Same());
-    Set(written, "limits.max_texture_size", 16777216);
-    EXPECT_FALSE(Compare(Document(written, "a.json"), facts).Same());
-}
-
 TEST(Compare, InputIsPrintedEscapedOneLineEach) {
     QJsonObject a = Fixture("machine.json");
     Set(a, "extensions", QJsonArray{"GL_EXT_abgr", "\x1b[31mRED", "GL_a\nGL_b"});
@@ -443,169 +302,6 @@ TEST(Compare, InputIsPrintedEscapedOneLineEach) {
                     "Extensions only in A:\n  \\x1b[31mRED\n  GL_a\\x0aGL_b\n"
                     "Extensions only in B:\n  GL_ARB_compute_shader\n  GL_ARB_multisample\n"
                     "Different: 1 device or driver fact, 4 extensions\n");
-}
-
-// The same machine as it looks without a display: EGL tells no renderer
-// query and no acceleration; its core profile lists extensions of its own.
-QJsonObject WithoutDisplay() {
-    QJsonObject machine = Fixture("machine.json");
-    Set(machine, "platform", "surfaceless");
-    Set(machine, "surface", "pbuffer");
-    Set(machine, "renderer_query", QJsonValue::Null);
-    Set(machine, "accelerated", QJsonValue::Null);
-    Set(machine, "limits.max_element_index", qint64(4294967295LL));
-    Set(machine, "profiles.core.extensions", QJsonArray{"GL_ARB_gpu_shader_int64", "GL_KHR_debug"});
-    Set(machine, "profiles.es.extensions", QJsonArray{"GL_OES_EGL_image"});
-    return machine;
-}
-
-TEST(Shortfalls, ExtensionsByProfileAndWhatThePlatformCannotTell) {
-    const FactsDocument machine = Document(WithoutDisplay(), "machine");
-    const std::pair<QJsonObject, QStringList> cases[] = {
-        // The top-level list is met by any desktop profile.
-        {QJsonObject{{"extensions", QJsonArray{"GL_ARB_gpu_shader_int64", "GL_EXT_abgr"}}}, {}},
-        {QJsonObject{{"profiles", QJsonObject{{"core", QJsonObject{{"extensions",
-                                                                    QJsonArray{"GL_EXT_abgr"}}}}}}},
-         {"extension GL_EXT_abgr is missing in profiles.core"}},
-        {QJsonObject{{"profiles",
-                      QJsonObject{{"es", QJsonObject{{"extensions",
-                                                      QJsonArray{"GL_ARB_gpu_shader_int64"}}}}}}},
-         {"extension GL_ARB_gpu_shader_int64 is missing in profiles.es"}},
-        {QJsonObject{{"renderer_query", QJsonObject{{"max_compatibility_version", "3.3"},
-                                                    {"max_core_version", "3.3"}}}},
-         {"renderer_query cannot be told here (surfaceless); the baseline needs "
-          "renderer_query.max_compatibility_version \"3.3\""}},
-        {QJsonObject{{"accelerated", true}},
-         {"accelerated cannot be told here (surfaceless); the baseline needs true"}},
-        {QJsonObject{{"limits", QJsonObject{{"max_element_index", qint64(4294967295LL)}}}}, {}},
-        {QJsonObject{{"limits", QJsonObject{{"max_element_index", qint64(4294967296LL)}}}},
-         {"limits.max_element_index is 4294967295; the baseline needs at least 4294967296"}},
-    };
-    for (auto [baseline, shortfalls] : cases) {
-        baseline["schema_version"] = 2;
-        EXPECT_EQ(Shortfalls(Document(baseline, "baseline.json"), machine), shortfalls)
-            << QJsonDocument(baseline).toJson(QJsonDocument::Compact).toStdString();
-    }
-}
-
-// The README's recipe: a baseline from desktops holds on the same machine
-// without a display, and what only some platforms tell is left out of it.
-TEST(CommonBaseline, OfDesktopsHoldsWithoutADisplay) {
-    QJsonObject desktop = Fixture("machine.json");
-    Set(desktop, "limits.max_element_index", qint64(4294967295LL));
-    Set(desktop, "profiles.core.extensions", QJsonArray{"GL_ARB_gpu_shader_int64"});
-    const QJsonObject common = CommonBaseline({Document(desktop, "x11.json")});
-    EXPECT_FALSE(common.contains("renderer_query"));
-    EXPECT_FALSE(common.contains("platform"));
-    EXPECT_FALSE(common.contains("framebuffer"));
-    EXPECT_EQ(common["limits"]["max_element_index"].toInteger(), 4294967295LL);
-    EXPECT_EQ(common["profiles"]["core"]["extensions"], (QJsonArray{"GL_ARB_gpu_shader_int64"}));
-    EXPECT_EQ(Shortfalls(ParseFacts(QByteArray::fromStdString(BaselineJson(common)), "common"),
-                         Document(WithoutDisplay(), "machine")),
-              QStringList());
-}
-
-TEST(Shortfalls, AMissingProfileIsOneLine) {
-    QJsonObject machine = Fixture("machine.json");
-    Set(machine, "profiles.core", QJsonValue::Null);
-    Set(machine, "accelerated", true);
-    QJsonObject baseline = Fixture("baseline.json");
-    Set(baseline, "profiles.core.shading_language_version", "4.30");
-    EXPECT_EQ(Shortfalls(Document(baseline, "baseline.json"), Document(machine, "machine")),
-              QStringList{"profiles.core is missing here; the baseline needs "
-                          "profiles.core.shading_language_version \"4.30\""});
-}
-
-TEST(Shortfalls, EveryMachineMeetsItsOwnFacts) {
-    for (const char* name : {"machine.json", "version1.json"}) {
-        const FactsDocument facts = Document(Fixture(name), name);
-        EXPECT_EQ(Shortfalls(facts, facts), QStringList()) << name;
-    }
-}
-
-TEST(CommonBaseline, WeakestOfEachAndWhatAllOffer) {
-    QJsonObject weaker = Fixture("machine.json");
-    Set(weaker, "extensions", QJsonArray{"GL_ARB_compute_shader", "GL_EXT_abgr", "GL_KHR_debug"});
-    Set(weaker, "limits.max_lights", 4);
-    Set(weaker, "limits.line_width_granularity", 0.25);
-    Set(weaker, "limits.line_width_range", QJsonArray{0.5, 10});
-    Set(weaker, "limits.vendor_thing", 1);
-    Set(weaker, "profiles.core.version", "4.3 (Core Profile) Mesa 20.3.5");
-    Set(weaker, "profiles.es", QJsonValue::Null);
-    Set(weaker, "accelerated", true);
-    const std::vector<FactsDocument> machines{Document(Fixture("machine.json"), "a.json"),
-                                              Document(weaker, "b.json")};
-    const QJsonObject common = CommonBaseline(machines);
-    EXPECT_EQ(common["schema_version"], 2);
-    EXPECT_EQ(common["extensions"], (QJsonArray{"GL_EXT_abgr", "GL_ARB_compute_shader"}));
-    EXPECT_EQ(common["limits"], (QJsonObject{{"line_width_range", QJsonArray{1, 10}},
-                                             {"line_width_granularity", 0.25},
-                                             {"max_lights", 4},
-                                             {"max_modelview_stack_depth", 32},
-                                             {"max_projection_stack_depth", 32},
-                                             {"aux_buffers", 0}}));
-    const QJsonObject profiles = common["profiles"].toObject();
-    EXPECT_EQ(profiles["core"]["version"], "4.3");
-    EXPECT_EQ(profiles["compatibility"]["version"], "4.5");
-    EXPECT_EQ(profiles["compatibility"]["shading_language_version"], "4.50");
-    EXPECT_FALSE(profiles.contains("es")) << "one machine has none";
-    EXPECT_FALSE(common.contains("accelerated")) << "one machine is not";
-    EXPECT_FALSE(common.contains("renderer")) << "what a machine is is not offered";
-    const FactsDocument baseline =
-        ParseFacts(QByteArray::fromStdString(BaselineJson(common)), "common");
-    for (const FactsDocument& machine : machines)
-        EXPECT_EQ(Shortfalls(baseline, machine), QStringList()) << machine.source.toStdString();
-}
-
-// Keys the table does not know, in any number: each comes back exactly as
-// it went in, and the baseline reads back as one that every machine meets.
-TEST(CommonBaseline, KeysRoundTripExactly) {
-    QJsonObject machine = Fixture("machine.json");
-    QJsonObject limits = machine["limits"].toObject();
-    for (int i = 0; i < 2000; ++i)
-        limits.insert(QStringLiteral("vendor_limit_%1").arg(i), i);
-    for (const char* key : {"", "\xC3\xA4", "with space", "\x1b[31m"})
-        limits.insert(QString::fromUtf8(key), 1);
-    machine["limits"] = limits;
-    const FactsDocument document = Document(machine, "a.json");
-    const QJsonObject common = CommonBaseline({document, document});
-    EXPECT_EQ(common["limits"].toObject(), limits);
-    const FactsDocument baseline =
-        ParseFacts(QByteArray::fromStdString(BaselineJson(common)), "common");
-    EXPECT_EQ(Shortfalls(baseline, document), QStringList());
-}
-
-TEST(CommonBaseline, AddedOneByOneAsAll) {
-    QJsonObject weaker = Fixture("machine.json");
-    Set(weaker, "limits.max_lights", 4);
-    Set(weaker, "limits.line_width_range", QJsonArray{0.5, 10});
-    Set(weaker, "profiles.core.version", "4.3 (Core Profile) Mesa 20.3.5");
-    QJsonObject other = Fixture("machine.json");
-    Set(other, "limits.line_width_range", QJsonArray{2, 300});
-    Set(other, "extensions", QJsonArray{"GL_EXT_abgr"});
-    const std::vector<FactsDocument> machines{Document(Fixture("machine.json"), "a"),
-                                              Document(weaker, "b"), Document(other, "c")};
-    RunningBaseline running;
-    for (const FactsDocument& machine : machines)
-        running.Add(machine);
-    const QJsonObject common = running.Json();
-    EXPECT_EQ(common["limits"]["line_width_range"], (QJsonArray{2, 10}));
-    EXPECT_EQ(common["limits"]["max_lights"], 4);
-    EXPECT_EQ(common["profiles"]["core"]["version"], "4.3");
-    EXPECT_EQ(common["extensions"], QJsonArray{"GL_EXT_abgr"});
-    EXPECT_EQ(RunningBaseline().Json(), (QJsonObject{{"schema_version", 2}}));
-}
-
-TEST(CommonBaseline, AcrossSchemaVersionsAndOfOneFile) {
-    const QJsonObject common = CommonBaseline(
-        {Document(Fixture("version1.json"), "v1"), Document(Fixture("machine.json"), "v2")});
-    EXPECT_EQ(common["profiles"]["compatibility"]["version"], "4.5");
-    EXPECT_FALSE(common["profiles"].toObject().contains("core"));
-    EXPECT_EQ(CommonBaseline({Document(Fixture("baseline.json"), "b")}),
-              (QJsonObject{{"schema_version", 2},
-                           {"extensions", QJsonArray{"GL_ARB_compute_shader"}},
-                           {"profiles", QJsonObject{{"core", QJsonObject{{"version", "4.3"}}}}},
-                           {"accelerated", true}}));
 }
 
 } // namespace

@@ -95,7 +95,11 @@ def main():
     validator = jsonschema.Draft202012Validator(schema)
     failures = 0
     outputs = []
-    for arguments, changes, platform, surface in RUNS[kind]:
+    runs = list(RUNS[kind])
+    if kind == "wayland" and os.environ.get("DISPLAY"):
+        # The same machine on X11 too, to compare the two displays' facts.
+        runs.append((["--json", "--platform", "xcb"], {}, "xcb", "window"))
+    for arguments, changes, platform, surface in runs:
         what = " ".join("%s=%s" % item for item in changes.items() if item[1]) + " " + \
             " ".join(arguments)
         result = run(program, arguments, changes)

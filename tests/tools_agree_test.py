@@ -7,7 +7,9 @@ A value the tool does not show is not compared; a value both show must be
 equal. glxinfo reads 64-bit limits with glGetIntegerv, which clamps them: those
 are compared with glGetInteger64v asked here, through EGL without a display.
 On X11 each of Mesa's drivers is asked in turn: llvmpipe, softpipe and zink
-(over lavapipe).
+(over lavapipe); the baseline --common makes of the three is then met by each
+of them, on X11 and without a display, and softpipe's core profile meets a
+baseline that names an extension only that profile offers.
 
 Usage: tools_agree_test.py PROGRAM x11|wayland|no-display
 """
@@ -17,6 +19,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "XDG_SESSION_TYPE": None,
               "QT_QPA_PLATFORM": None}
@@ -294,7 +297,39 @@ def compare_with_eglinfo(check, facts, platforms, devices, platform):
                         False if in_use[0]["software"] else None)
 
 
-def agree(program, kind, driver, arguments, changes, platform, renderer_query):
+def baseline_holds(program, facts_by_driver):
+    """The failures of the drivers' common baseline, required under each driver
+    on X11 and with no display, and of softpipe's core-only extension."""
+    failures = 0
+    with tempfile.TemporaryDirectory() as folder:
+        files = []
+        for driver, facts in facts_by_driver.items():
+            files.append(os.path.join(folder, driver + ".json"))
+            with open(files[-1], "w", encoding="utf-8") as f:
+                json.dump(facts, f)
+        common = run([program, "--common"] + files)
+        baseline = os.path.join(folder, "common.json")
+        with open(baseline, "w", encoding="utf-8") as f:
+            f.write(common.stdout)
+        int64 = os.path.join(folder, "int64.json")
+        with open(int64, "w", encoding="utf-8") as f:
+            json.dump({"schema_version": 2, "extensions": ["GL_ARB_gpu_shader_int64"]}, f)
+        checks = [(driver, where, baseline) for driver in DRIVERS
+                  for where in ({}, NO_DISPLAY)] + [("softpipe", {}, int64)]
+        for driver, where, named in checks:
+            result = run([program, "--require", named], dict(where, **DRIVERS[driver]))
+            what = "%s %s %s" % (driver, "no display" if where else "x11",
+                                 os.path.basename(named))
+            if result.returncode != 0:
+                print("--require %s: exit status %d\n%s%s" % (what, result.returncode,
+                                                             result.stdout, result.stderr))
+                failures += 1
+            else:
+                print("--require %s: %s" % (what, result.stdout.strip()))
+    return failures
+
+
+def agree(program, kind, driver, arguments, changes, platform, renderer_query, taken=None):
     """The failures of one run of talmiro against the tools under the same driver."""
     changes = dict(changes, **DRIVERS[driver])
     egl = run(["eglinfo"], dict(changes, **(NO_DISPLAY if kind != "wayland" else {"DISPLAY": None})))
@@ -304,6 +339,8 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query):
         glx = glxinfo_sections("".join(run(["glxinfo"] + option, DRIVERS[driver]).stdout
                                        for option in (["-B"], ["-l"])))
     facts = talmiro(program, arguments, changes)
+    if taken is not None:
+        taken[driver] = facts
     check = Check("%s %s %s" % (kind, driver, " ".join(arguments)))
     compare_with_eglinfo(check, facts, platforms,
                          devices, platform if platform != "Device" else None)
@@ -333,7 +370,10 @@ def main():
         "no-display": [("llvmpipe", [], NO_DISPLAY, "Surfaceless", False),
                        ("llvmpipe", ["--platform", "device"], NO_DISPLAY, "Device", False)],
     }[kind]
-    failures = sum(agree(program, kind, *run_) for run_ in runs)
+    taken = {}
+    failures = sum(agree(program, kind, *run_, taken=taken) for run_ in runs)
+    if kind == "x11":
+        failures += baseline_holds(program, taken)
     return 1 if failures else 0
 
 

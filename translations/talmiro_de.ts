@@ -4,8 +4,8 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Compare the facts in &lt;file&gt; (as --json writes them; - reads standard input) with those of a second file named after it, or with this machine&apos;s, and print the differences (with --json as JSON). Exit status: 0 when they are the same, 1 when they differ, 2 on trouble.</source>
-        <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON). Rückgabewert: 0, wenn sie gleich sind, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
+        <source>Compare the facts in &lt;file&gt; (as --json writes them; - reads standard input) with those of a second file named after it, or with this machine&apos;s, and print the differences (with --json as JSON); how the facts were taken is shown apart and is no difference. Exit status: 0 when they offer the same, 1 when they differ, 2 on trouble.</source>
+        <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON); wie die Angaben erhoben wurden, steht getrennt und ist kein Unterschied. Rückgabewert: 0, wenn sie dasselbe bieten, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
     </message>
     <message>
         <source>Check that this machine offers at least what the baseline &lt;file&gt; names (extensions, limits, versions, accelerated) and print each shortfall, or one line of what was checked (with --json the verdict as JSON; with --metrics the facts and the verdict as Prometheus series). Exit status: 0 when it does, 1 when it falls short, 2 on trouble.</source>
@@ -169,6 +169,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Qt ends the program: %1</source>
+        <translation>Qt beendet das Programm: %1</translation>
+    </message>
+    <message>
+        <source>at most %1 files may be open at once here (ulimit -n); the display and the GL driver need %2</source>
+        <translation>hier dürfen höchstens %1 Dateien zugleich offen sein (ulimit -n); Display und GL-Treiber brauchen %2</translation>
     </message>
 </context>
 <context>
@@ -685,7 +693,7 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     </message>
     <message>
         <source>How the facts were taken (not a difference):</source>
-        <translation>Wie die Fakten erhoben wurden (kein Unterschied):</translation>
+        <translation>Wie die Angaben erhoben wurden (kein Unterschied):</translation>
     </message>
     <message>
         <source>extension %1 is missing in %2</source>

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 
@@ -36,6 +37,24 @@ void ChooseRuntimeFolder() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + "/runtime-" + name));
 }
 
+// The descriptors that a display connection, the GL driver and Qt's event
+// loop take: about 10 here; below this, each fails in its own way (GLib
+// traps, the X connection is taken for refused, plugins do not load).
+constexpr rlim_t kOpenFilesNeeded = 16;
+
+// Where the limit on open files (ulimit -n) is below that need: the one line
+// that says so, before anything fails for it.
+void CheckOpenFilesLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kOpenFilesNeeded)
+        return;
+    throw Failure("Startup",
+                  "at most %1 files may be open at once here (ulimit -n); the display and the GL "
+                  "driver need %2",
+                  static_cast<qulonglong>(limit.rlim_cur),
+                  static_cast<qulonglong>(kOpenFilesNeeded));
+}
+
 // A platform plugin that cannot start (eglfs without DRM, say) ends the
 // process through qFatal, which aborts: one line and Status instead.
 template <int Status>
@@ -45,7 +64,7 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
         return;
     }
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    std::string line = MessageText(message.simplified());
+    std::string line = TranslatedText("Startup", "Qt ends the program: %1", message.simplified());
     if (!chosen.isEmpty())
         line = TranslatedText("Startup",
                               "the Qt platform '%1' cannot start here (%2); the platforms "
@@ -227,6 +246,7 @@ void RunFurtherProbes(const Session& session, ProbeChannel& channel) {
 } // namespace
 
 int TakeFacts(const Session& session, const FactsUse& use) {
+    CheckOpenFilesLimit();
     ChooseRuntimeFolder();
     // Forked first, while the program has one thread and no display connection.
     IsolatedProbes isolated(
@@ -235,6 +255,7 @@ int TakeFacts(const Session& session, const FactsUse& use) {
 }
 
 int OnDisplay(const Session& session, const std::function<int(Application&)>& body) {
+    CheckOpenFilesLimit();
     ChooseRuntimeFolder();
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Window);
     if (!display.problem.empty())

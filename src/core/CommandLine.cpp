@@ -61,8 +61,8 @@ struct Options {
         "compare",
         Tr("Compare the facts in <file> (as --json writes them; - reads standard input) with those "
            "of a second file named after it, or with this machine's, and print the differences "
-           "(with --json as JSON). Exit status: 0 when they are the same, 1 when they differ, 2 "
-           "on trouble."),
+           "(with --json as JSON); how the facts were taken is shown apart and is no difference. "
+           "Exit status: 0 when they offer the same, 1 when they differ, 2 on trouble."),
         "file"};
     QCommandLineOption require{
         "require",

@@ -6,11 +6,15 @@ where the program prints facts, they are checked too.
   python3 test_faults.py UserFaults.test_closed_streams
 with TALMIRO set to the executable."""
 
+import atexit
 import json
 import os
 import re
+import resource
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -23,6 +27,7 @@ WITH_WESTON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "XDG_SESSION_TYPE": None,
               "QT_QPA_PLATFORM": None}
 NO_EGL = {"__EGL_VENDOR_LIBRARY_FILENAMES": "/none"}
+FACTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "facts")
 GERMAN = {"LC_ALL": "de_DE.UTF-8"}
 
 
@@ -35,13 +40,38 @@ class Row:
     windows, as eglinfo lists it on that server, with depth egl bits."""
 
     def __init__(self, name, arguments, status, stderr, env=None, server=("1280x1024x24", []),
-                 close_streams=False, facts=None, egl=None):
+                 close_streams=False, facts=None, egl=None, limits=()):
         self.name, self.arguments, self.status, self.stderr = name, arguments, status, stderr
         self.env = env or {}
+        self.limits = limits  # (resource, value) pairs set as ulimit does
         self.server, self.close_streams, self.facts, self.egl = server, close_streams, facts, egl
 
 
 WITHOUT_GLX = ["-extension", "GLX"]
+OPEN_FILES_7 = [(resource.RLIMIT_NOFILE, 7)]
+ADDRESS_SPACE_100_MB = [(resource.RLIMIT_AS, 100000 * 1024)]
+
+
+def glx_shim():
+    """A library for LD_PRELOAD whose glXGetVisualFromFBConfig finds no
+    visual: Qt's GLX integration then ends the process with a fatal message."""
+    if not hasattr(glx_shim, "path"):
+        directory = tempfile.mkdtemp(prefix="talmiro-shim-")
+        atexit.register(shutil.rmtree, directory, True)
+        source = os.path.join(directory, "shim.c")
+        with open(source, "w") as f:
+            f.write("void *glXGetVisualFromFBConfig(void *display, void *config)\n"
+                    "{ (void)display; (void)config; return 0; }\n")
+        glx_shim.path = os.path.join(directory, "shim.so")
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", glx_shim.path, source], check=True)
+    return glx_shim.path
+
+
+def sanitized():
+    """Whether the program is built with AddressSanitizer, which reserves more
+    address space than a tight limit leaves."""
+    with open(program_path(), "rb") as f:
+        return b"__asan_init" in f.read()
 
 ROWS = [
     # Without GLX, Qt's X11 windows run on EGL: desktop OpenGL from the EGL
@@ -137,6 +167,24 @@ ROWS = [
     Row("window_on_surfaceless", ["--platform", "surfaceless"], 2,
         r"The window needs a display; --platform surfaceless takes the facts for --dump, --json, "
         r"--summary, --metrics, --compare or --require\. See 'talmiro --help'\.", server=None),
+    # Process limits and fatal messages from Qt: the real cause in one line,
+    # never a signal or a hang.
+    Row("open_files_7", ["--json"], 1, r"at most 7 files may be open at once here \(ulimit -n\); "
+        r"the display and the GL driver need 16", limits=OPEN_FILES_7),
+    Row("open_files_7_window", [], 1, r"at most 7 files may be open at once here .*",
+        limits=OPEN_FILES_7),
+    Row("open_files_7_require", ["--require", os.path.join(FACTS, "baseline.json")], 2,
+        r"at most 7 files may be open at once here .*", limits=OPEN_FILES_7),
+    Row("glx_fatal_message", ["--json"], 1, r"Qt ends the program: Could not initialize GLX",
+        env={"LD_PRELOAD": glx_shim}),
+    Row("glx_fatal_message_window", [], 1, r"Qt ends the program: Could not initialize GLX",
+        env={"LD_PRELOAD": glx_shim}),
+    Row("glx_fatal_message_compare", ["--compare", os.path.join(FACTS, "machine.json")], 2,
+        r"Qt ends the program: Could not initialize GLX", env={"LD_PRELOAD": glx_shim}),
+    Row("address_space_100_mb", ["--json"], 1, r"Qt ends the program: .*",
+        limits=ADDRESS_SPACE_100_MB),
+    Row("address_space_100_mb_window", [], 1, r"Qt ends the program: .*",
+        limits=ADDRESS_SPACE_100_MB),
     # A scale that leaves no screen to draw on (a ratio not finite and positive,
     # or less than a pixel of screen): one line, not a runaway or an invisible window.
     Row("scale_negative", [], 2,
@@ -189,12 +237,13 @@ def x11_eglinfo(desktop):
 
 
 def environment(base, changes):
+    """base changed: None removes a variable, a function gives its value."""
     env = dict(base)
     for name, value in changes.items():
         if value is None:
             env.pop(name, None)
         else:
-            env[name] = value
+            env[name] = value() if callable(value) else value
     return env
 
 
@@ -206,12 +255,17 @@ def run(row, env):
         command = ["sh", "-c", 'exec "$0" "$@" <&- >&- 2>&-'] + command
     if row.server == "weston":
         command = ["bash", WITH_WESTON] + command
+    def limited():
+        for limit, value in row.limits:
+            resource.setrlimit(limit, (value, value))
     return subprocess.run(command, env=env, capture_output=True, text=True,
-                          timeout=60 * SLOWDOWN)
+                          timeout=60 * SLOWDOWN, preexec_fn=limited)
 
 
 class UserFaults(unittest.TestCase):
     def check(self, row):
+        if any(limit == resource.RLIMIT_AS for limit, _ in row.limits) and sanitized():
+            self.skipTest("AddressSanitizer reserves more address space than the limit leaves")
         if row.server in (None, "weston"):
             result = run(row, environment(os.environ, row.env))
         else:
@@ -288,6 +342,24 @@ class WindowFaults(unittest.TestCase):
         self.assertEqual(len(ours), 1, complaints)
         self.assertRegex(ours[0], r"^talmiro: No font found for Arial: install one")
 
+
+    def test_window_destroyed_by_another_client(self):
+        # xdotool windowclose, as a session manager may do: the X window is
+        # destroyed under the program, which then ends as after a close.
+        for target in ("top-level", "GL child"):
+            with self.subTest(target=target), Desktop() as desktop:
+                program = desktop.start_program()
+                window = program.wait_for_window()
+                wait_until(lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in desktop.window_state(window),
+                           10, "the window manager taking the window")
+                victim = window
+                if target == "GL child":
+                    victim = desktop.parent_and_children(window)[1][0]
+                desktop.x("xdotool", "windowclose", str(victim))
+                status, _ = program.wait_for_exit(5)
+                complaints = program.stderr()
+                self.assertEqual(status, 0, complaints)
+                self.assertEqual(complaints, "", "a quiet run")
 
     def test_window_without_glx(self):
         # A 16-bit server without GLX: the window draws through EGL, its pale

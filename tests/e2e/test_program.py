@@ -191,20 +191,28 @@ class Faults(ProgramTestCase):
                 self.assertIn('"renderer"', followed.stdout)
 
     def test_eight_bit_server(self):
-        # No RGB visual for GL at all, and Qt's widgets cannot paint a box there.
+        # No RGB visual for GL at all, and Qt's widgets cannot paint a box
+        # there: the window fails with its one line; the facts come through
+        # EGL without a display, as where no display is reached, and a line
+        # says so.
+        rows = [([], 1, "Cannot create an OpenGL rendering context"),
+                (["--json"], 0, "the facts come through EGL without a display (surfaceless)")]
         with Desktop(window_manager=False, screen="1280x1024x8") as desktop:
-            for arguments in [[], ["--json"]]:
+            for arguments, status, said in rows:
                 result = subprocess.run([program_path()] + arguments, env=desktop.env,
                                         capture_output=True, text=True, timeout=25 * SLOWDOWN)
                 print("%s: status %d, %s" % (arguments, result.returncode,
                                              result.stderr.strip().splitlines()[-1:]))
-                self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertEqual(result.stdout, "")
+                self.assertEqual(result.returncode, status, result.stderr)
                 ours = [line for line in result.stderr.splitlines()
                         if line.startswith("talmiro: ")]
                 self.assertEqual(len(ours), 1, result.stderr)
-                self.assertIn("Cannot create an OpenGL rendering context", ours[0])
+                self.assertIn(said, ours[0])
                 self.assertNotIn("Painter not active", result.stderr)
+                if status == 0:
+                    self.assertEqual(json.loads(result.stdout)["platform"], "surfaceless")
+                else:
+                    self.assertEqual(result.stdout, "")
 
     def test_closest_framebuffer_without_a_32_bit_visual(self):
         # Without Composite, 16- and 30-bit servers offer no 8/8/8/8 visual; the

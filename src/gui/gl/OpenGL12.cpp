@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWindow>
 #include <cfenv>
+#include <cstdio>
 #include <memory>
 
 namespace OpenGL12 {
@@ -32,7 +33,17 @@ class PlatformMessages {
     QString Joined() const { return messages_.join("; "); }
 
   private:
-    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+    static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        // Qt ends the process after a fatal message whatever a handler does:
+        // that one goes on to the handler before, which says it.
+        if (type == QtFatalMsg) {
+            const QtMessageHandler previous = collector_ ? collector_->previous_ : nullptr;
+            if (previous)
+                previous(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+            return;
+        }
         if (collector_)
             collector_->messages_ << message.trimmed();
     }

@@ -7,6 +7,10 @@
 #include <QScreen>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The menu bar is the window's own: no global menu over D-Bus is looked
+    // for, whose thread Qt waits for forever where it cannot start (under a
+    // tight limit of memory, say).
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
     setApplicationName("TALMIRO");
     setApplicationDisplayName("Projekt TALMIRO");
 }

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "ChildExposureWatch.h"
+#include "DestructionWatch.h"
 #include "FontScale.h"
 #include "GLTools.h"
 #include "GLView.h"
@@ -59,6 +60,8 @@ MainWindow::MainWindow(std::uint8_t pageCode, QWidget* parent)
     };
     QWidget* container = QWidget::createWindowContainer(childWindow_, this);
     new ChildExposureWatch(container, childWindow_);
+    // Destroyed by another client: the run ends as after a close.
+    new DestructionWatch(this, [] { QCoreApplication::exit(0); });
     setCentralWidget(container);
 
     frameTimer_.setInterval(kFrameInterval);
