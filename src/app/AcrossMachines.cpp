@@ -5,9 +5,9 @@
 #include "FactsFile.h"
 #include "FactsReport.h"
 #include "MachineComparison.h"
-#include "ProbeParts.h"
 #include "Messages.h"
 #include "Metrics.h"
+#include "ProbeParts.h"
 #include "Requirement.h"
 #include "StandardOutput.h"
 

@@ -260,8 +260,7 @@ std::string CollectionText(const GLFacts& facts) {
 // What the pages do not show: device and driver, profiles and every limit,
 // and where and when the facts were collected.
 std::string AddedSections(const GLFacts& facts) {
-    return IdentityText(facts.identity) + ProfilesText(facts) +
-           CollectionText(facts);
+    return IdentityText(facts.identity) + ProfilesText(facts) + CollectionText(facts);
 }
 
 } // namespace

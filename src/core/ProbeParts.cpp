@@ -270,9 +270,9 @@ bool ProbePartTells(ProbePart part, std::string_view key) {
         {ProbePart::Es, {"profiles.es"}},
     };
     const auto under = [key](std::string_view section) {
-        return key == section || (key.size() > section.size() &&
-                                  key.substr(0, section.size()) == section &&
-                                  key[section.size()] == '.');
+        return key == section ||
+               (key.size() > section.size() && key.substr(0, section.size()) == section &&
+                key[section.size()] == '.');
     };
     for (const auto& told : kTold)
         if (part == ProbePart::Context || part == told.part)
