@@ -245,9 +245,10 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
     EXPECT_EQ(root.keys(), (QStringList{"accelerated", "collection", "device", "devices", "driver",
-                                        "extensions", "framebuffer", "limits", "platform",
-                                        "profiles", "renderer", "renderer_query", "requested",
-                                        "schema_version", "surface", "vendor", "version"}));
+                                        "extensions", "failed_probes", "framebuffer", "limits",
+                                        "platform", "profiles", "renderer", "renderer_query",
+                                        "requested", "schema_version", "surface", "vendor",
+                                        "version"}));
     EXPECT_EQ(root["collection"].toObject(), (QJsonObject{{"program_version", "1.2.3"},
                                                           {"host", "werkbank"},
                                                           {"time", "2026-12-15T20:31:13Z"},

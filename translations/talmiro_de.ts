@@ -756,6 +756,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>AcrossMachines</name>
     <message>
+        <source>%1 cannot be told here: %2</source>
+        <translation>%1 lässt sich hier nicht feststellen: %2</translation>
+    </message>
+    <message>
         <source>this machine</source>
         <translation>dieser Rechner</translation>
     </message>
@@ -766,6 +770,77 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>too little memory to weigh the facts</source>
         <translation>zu wenig Speicher, um die Fakten abzuwägen</translation>
+    </message>
+</context>
+<context>
+    <name>Probes</name>
+    <message>
+        <source>the driver crashed (signal %1) while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out</source>
+        <translation>der Treiber ist beim Anlegen des Kontexts, von dem die weiteren Abfragen ausgehen, abgestürzt (Signal %1); Gerät, Treiber, Kernprofil und OpenGL ES fehlen</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out</source>
+        <translation>der Treiber hat beim Anlegen des Kontexts, von dem die weiteren Abfragen ausgehen, nicht binnen %1 s geantwortet; Gerät, Treiber, Kernprofil und OpenGL ES fehlen</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) before it could create the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out</source>
+        <translation>der Abfrageprozess hat sich beendet (Status %1), bevor er den Kontext anlegen konnte, von dem die weiteren Abfragen ausgehen; Gerät, Treiber, Kernprofil und OpenGL ES fehlen</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while answering GLX_MESA_query_renderer; the renderer query is left out</source>
+        <translation>der Treiber ist beim Beantworten von GLX_MESA_query_renderer abgestürzt (Signal %1); die Renderer-Abfrage fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s to GLX_MESA_query_renderer; the renderer query is left out</source>
+        <translation>der Treiber hat auf GLX_MESA_query_renderer nicht binnen %1 s geantwortet; die Renderer-Abfrage fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while asking GLX_MESA_query_renderer; the renderer query is left out</source>
+        <translation>der Abfrageprozess hat sich beim Fragen nach GLX_MESA_query_renderer beendet (Status %1); die Renderer-Abfrage fehlt</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while listing the EGL devices and their drivers; the devices are left out</source>
+        <translation>der Treiber ist beim Aufzählen der EGL-Geräte und ihrer Treiber abgestürzt (Signal %1); die Geräte fehlen</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while listing the EGL devices and their drivers; the devices are left out</source>
+        <translation>der Treiber hat beim Aufzählen der EGL-Geräte und ihrer Treiber nicht binnen %1 s geantwortet; die Geräte fehlen</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while listing the EGL devices and their drivers; the devices are left out</source>
+        <translation>der Abfrageprozess hat sich beim Aufzählen der EGL-Geräte und ihrer Treiber beendet (Status %1); die Geräte fehlen</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while creating a core-profile context; the core profile is left out</source>
+        <translation>der Treiber ist beim Anlegen eines Kernprofil-Kontexts abgestürzt (Signal %1); das Kernprofil fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while creating a core-profile context; the core profile is left out</source>
+        <translation>der Treiber hat beim Anlegen eines Kernprofil-Kontexts nicht binnen %1 s geantwortet; das Kernprofil fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while creating a core-profile context; the core profile is left out</source>
+        <translation>der Abfrageprozess hat sich beim Anlegen eines Kernprofil-Kontexts beendet (Status %1); das Kernprofil fehlt</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out</source>
+        <translation>der Treiber ist beim Anlegen eines OpenGL-ES-Kontexts abgestürzt (Signal %1); OpenGL ES fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while creating an OpenGL ES context; OpenGL ES is left out</source>
+        <translation>der Treiber hat beim Anlegen eines OpenGL-ES-Kontexts nicht binnen %1 s geantwortet; OpenGL ES fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while creating an OpenGL ES context; OpenGL ES is left out</source>
+        <translation>der Abfrageprozess hat sich beim Anlegen eines OpenGL-ES-Kontexts beendet (Status %1); OpenGL ES fehlt</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while creating the compatibility context that every page needs; no facts can be told</source>
+        <translation>der Treiber ist beim Anlegen des Kompatibilitätskontexts, den jede Seite braucht, abgestürzt (Signal %1); es können keine Fakten genannt werden</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while creating the compatibility context that every page needs; no facts can be told</source>
+        <translation>der Treiber hat beim Anlegen des Kompatibilitätskontexts, den jede Seite braucht, nicht binnen %1 s geantwortet; es können keine Fakten genannt werden</translation>
     </message>
 </context>
 </TS>

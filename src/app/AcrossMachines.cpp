@@ -7,6 +7,7 @@
 #include "MachineComparison.h"
 #include "Messages.h"
 #include "Metrics.h"
+#include "ProbeParts.h"
 #include "Requirement.h"
 #include "StandardOutput.h"
 
@@ -38,9 +39,24 @@ FactsOutcome Compared(const FactsDocument& a, const FactsDocument& b, bool json,
 
 // --require: each shortfall, or one line of what the met baseline named; with
 // --json the verdict as JSON; with --metrics the facts and the verdict as series.
+// Why the machine cannot meet what the baseline asks of a probe that
+// failed here: one line for each such probe.
+QStringList UntoldByFailedProbes(const FactsDocument& baseline, const GLFacts& facts) {
+    QStringList lines;
+    for (const ProbeFailure& failure : facts.failedProbes)
+        for (const auto& [key, fact] : baseline.facts)
+            if (ProbePartTells(failure.part, key.toStdString())) {
+                lines << Tr("%1 cannot be told here: %2", Printable(key),
+                            QString::fromLocal8Bit(ProbeFailureMessage(failure).c_str()));
+                break;
+            }
+    return lines;
+}
+
 FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
                       const Invocation& invocation) {
-    const QStringList shortfalls = Shortfalls(baseline, ThisMachine(facts));
+    QStringList shortfalls = Shortfalls(baseline, ThisMachine(facts));
+    shortfalls << UntoldByFailedProbes(baseline, facts);
     const int status = shortfalls.isEmpty() ? kSame : kDifferent;
     if (invocation.output)
         return {MetricsText({facts,

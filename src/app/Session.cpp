@@ -5,6 +5,7 @@
 #include "DisplayCheck.h"
 #include "FactsProbe.h"
 #include "HeadlessProbe.h"
+#include "IsolatedProbes.h"
 #include "Messages.h"
 #include "OpenGL12.h"
 #include "StandardOutput.h"
@@ -124,10 +125,11 @@ std::unique_ptr<Application> OpenApplication(const Session& session, DisplayChec
 // EGL fail too, the message ends with why there is no display and what
 // helps; where a display or a platform was named, a line on stderr says that
 // the facts come through EGL.
-GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const DisplayCheck& noDisplay) {
+GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const DisplayCheck& noDisplay,
+                            ProbeChannel* further) {
     GLFacts facts;
     try {
-        facts = ProbeHeadlessFacts(platforms);
+        facts = ProbeHeadlessFacts(platforms, further);
     } catch (const Failure& e) {
         // A display would not help a driver that cannot load.
         if (const QString driver = OpenGL12::DriverChoiceProblem(); !driver.isEmpty())
@@ -144,13 +146,13 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
 // From the display the environment chose or, where it gives no context (an
 // X server of 8 bits has no visual for one), through EGL without a display,
 // as where no display can be reached, saying so.
-GLFacts FactsOfDisplayOrEgl() {
+GLFacts FactsOfDisplayOrEgl(ProbeChannel* further) {
     try {
-        return ProbeFacts();
+        return ProbeFacts(further);
     } catch (const Failure& noContext) {
         GLFacts facts;
         try {
-            facts = ProbeHeadlessFacts(HeadlessPlatforms());
+            facts = ProbeHeadlessFacts(HeadlessPlatforms(), further);
         } catch (const Failure&) {
             throw noContext;
         }
@@ -166,19 +168,79 @@ int Fail(const std::string& message) {
     return kFailure;
 }
 
+// The pages' context's facts, where a crash or hang of the driver ends the
+// program with one line instead of a signal's death.
+GLFacts GuardedFacts(const std::function<GLFacts()>& probe) {
+    const CompatibilityGuard guard(kProbeStartLimit);
+    return probe();
+}
+
 // The one way facts reach standard output: it is kept for the program's own
 // text from the platform's start on (drivers may print there), under the
 // application object that the way to the facts needs: Qt's on a display,
-// the core one (for the user's locale) through EGL.
+// the core one (for the user's locale) through EGL. The further probes'
+// answers come from isolated, where they are run apart.
 int Deliver(const Session& session, DisplayCheck* display, const std::function<GLFacts()>& probe,
-            const FactsUse& use) {
+            const FactsUse& use, IsolatedProbes* isolated) {
     const OwnStandardOutput output;
     const std::unique_ptr<QCoreApplication> application =
         display ? OpenApplication(session, *display)
                 : std::make_unique<QCoreApplication>(session.argc, session.argv);
-    const FactsOutcome outcome = use(probe());
+    if (!isolated)
+        return use(probe()).status;
+    GLFacts facts = GuardedFacts(probe);
+    isolated->AddTo(facts);
+    const FactsOutcome outcome = use(facts);
     output.Write(outcome.text);
     return outcome.status;
+}
+
+// The way to this machine's facts as the invocation asks. The further probes
+// (device and driver, core profile, OpenGL ES) run through further where it
+// is given (in a probe process), else in isolated's processes.
+int TakeFactsThrough(const Session& session, const FactsUse& use, ProbeChannel* further,
+                     IsolatedProbes* isolated) {
+    const Invocation& invocation = session.invocation;
+    if (HeadlessChosen(invocation))
+        return Deliver(
+            session, nullptr,
+            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further); },
+            use, isolated);
+    DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
+    // An explicit --platform is strict; one from the environment may fall back to EGL.
+    if (!invocation.platform && display.noDisplayReachable)
+        return Deliver(
+            session, nullptr,
+            [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); }, use,
+            isolated);
+    if (!display.problem.empty())
+        return Fail(display.problem);
+    // From a hidden window of the display, or through EGL where Qt's platform has none.
+    return Deliver(
+        session, &display,
+        [&invocation, further] {
+            if (!HasDisplayWindows())
+                return ProbeHeadlessFacts(HeadlessPlatforms(), further);
+            return invocation.platform ? ProbeFacts(further) : FactsOfDisplayOrEgl(further);
+        },
+        use, isolated);
+}
+
+// A probe process: the same way to the facts, with the further probes
+// reported through channel; ends the process where it cannot go that way.
+void RunFurtherProbes(const Session& session, ProbeChannel& channel) {
+    int status = kFailure;
+    try {
+        status = TakeFactsThrough(
+            session,
+            [](const GLFacts&) {
+                return FactsOutcome{{}, 0};
+            },
+            &channel, nullptr);
+    } catch (...) {
+    }
+    if (status != 0)
+        std::_Exit(status);
 }
 
 } // namespace
@@ -186,28 +248,10 @@ int Deliver(const Session& session, DisplayCheck* display, const std::function<G
 int TakeFacts(const Session& session, const FactsUse& use) {
     CheckOpenFilesLimit();
     ChooseRuntimeFolder();
-    const Invocation& invocation = session.invocation;
-    if (HeadlessChosen(invocation))
-        return Deliver(
-            session, nullptr,
-            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform)); }, use);
-    DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
-    // An explicit --platform is strict; one from the environment may fall back to EGL.
-    if (!invocation.platform && display.noDisplayReachable)
-        return Deliver(
-            session, nullptr, [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display); },
-            use);
-    if (!display.problem.empty())
-        return Fail(display.problem);
-    // From a hidden window of the display, or through EGL where Qt's platform has none.
-    return Deliver(
-        session, &display,
-        [&invocation] {
-            if (!HasDisplayWindows())
-                return ProbeHeadlessFacts(HeadlessPlatforms());
-            return invocation.platform ? ProbeFacts() : FactsOfDisplayOrEgl();
-        },
-        use);
+    // Forked first, while the program has one thread and no display connection.
+    IsolatedProbes isolated(
+        [&session](ProbeChannel& channel) { RunFurtherProbes(session, channel); });
+    return TakeFactsThrough(session, use, nullptr, &isolated);
 }
 
 int OnDisplay(const Session& session, const std::function<int(Application&)>& body) {

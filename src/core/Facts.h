@@ -137,6 +137,26 @@ struct IdentityFacts {
     std::vector<EglDeviceFacts> devices;
 };
 
+// The probes beyond the pages' own context, each run where a driver that
+// crashes or hangs in it cannot take the program down: the context they start
+// from, GLX_MESA_query_renderer, the EGL devices and their drivers, the core
+// profile and OpenGL ES.
+enum class ProbePart { Context, RendererQuery, Devices, Core, Es };
+
+// A probe that gave no answer, and how: its part of the facts stays null.
+struct ProbeFailure {
+    enum class How {
+        Crashed,  // killed by signal
+        TimedOut, // no answer within seconds
+        Ended,    // its process ended with status before answering
+    };
+    ProbePart part = ProbePart::Context;
+    How how = How::Crashed;
+    int signal = 0;
+    int seconds = 0;
+    int status = 0;
+};
+
 // Everything the three pages show, where it was taken from, and what the
 // command line adds: the device and driver, the profiles and the limits.
 struct GLFacts {
@@ -147,4 +167,5 @@ struct GLFacts {
     ProfileFacts compatibility; // the pages' context; the misc page shows six of its limits
     std::optional<ProfileFacts> core;
     std::optional<EsFacts> es;
+    std::vector<ProbeFailure> failedProbes; // how it was looked at: the probes that failed
 };

@@ -275,6 +275,7 @@ class Reader {
         }
     }
 
+    // An array of objects: the EGL devices, the failed probes.
     void Devices(const QString& path, const FactKey& row, const QJsonValue& value) {
         bool objects = value.isArray();
         for (const QJsonValue& device : value.toArray())
@@ -323,6 +324,7 @@ class Reader {
         case FactType::Buffers:
             return Buffers(path, row, value);
         case FactType::Devices:
+        case FactType::Failures:
             return Devices(path, row, value);
         case FactType::Section:
             if (Section(path, row, value))

@@ -4,6 +4,7 @@
 #include "ExtensionString.h"
 #include "FactsVocabulary.h"
 #include "NumberFormat.h"
+#include "ProbeParts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,20 +231,36 @@ std::string ProfilesText(const GLFacts& facts) {
     return text;
 }
 
-std::string CollectionText(const Collection& collection) {
+// How a probe failed, as the dump tells it.
+std::string FailureText(const ProbeFailure& failure) {
+    const std::string part = ProbePartName(failure.part);
+    switch (failure.how) {
+    case ProbeFailure::How::Crashed:
+        return part + ": Absturz (Signal " + std::to_string(failure.signal) + ")";
+    case ProbeFailure::How::TimedOut:
+        return part + ": keine Antwort in " + std::to_string(failure.seconds) + " s";
+    case ProbeFailure::How::Ended:
+        return part + ": beendet (Status " + std::to_string(failure.status) + ")";
+    }
+    return part;
+}
+
+std::string CollectionText(const GLFacts& facts) {
+    const Collection& collection = facts.origin.collection;
     Section section{"Erhoben", {}};
     section.Add("Programmversion:", collection.programVersion);
     section.Add("Rechner:", collection.host);
     section.Add("Zeit (UTC):", collection.timeUtc);
     section.Add("Kernel:", collection.kernelRelease);
+    for (const ProbeFailure& failure : facts.failedProbes)
+        section.Add("Abfrage fehlgeschlagen:", FailureText(failure));
     return section.Text();
 }
 
 // What the pages do not show: device and driver, profiles and every limit,
 // and where and when the facts were collected.
 std::string AddedSections(const GLFacts& facts) {
-    return IdentityText(facts.identity) + ProfilesText(facts) +
-           CollectionText(facts.origin.collection);
+    return IdentityText(facts.identity) + ProfilesText(facts) + CollectionText(facts);
 }
 
 } // namespace

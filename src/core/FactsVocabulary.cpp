@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "ExtensionString.h"
+#include "ProbeParts.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -76,6 +77,22 @@ QJsonValue DevicesJson(const GLFacts& f) {
     return array;
 }
 
+// Each probe that failed: its part, how, and the signal, time limit or exit status.
+QJsonValue FailedProbesJson(const GLFacts& f) {
+    QJsonArray array;
+    for (const ProbeFailure& failure : f.failedProbes) {
+        const auto only = [&](ProbeFailure::How how, int value) {
+            return failure.how == how ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+        };
+        array.append(QJsonObject{{"probe", ProbePartName(failure.part)},
+                                 {"how", ProbeHowName(failure.how)},
+                                 {"signal", only(ProbeFailure::How::Crashed, failure.signal)},
+                                 {"seconds", only(ProbeFailure::How::TimedOut, failure.seconds)},
+                                 {"status", only(ProbeFailure::How::Ended, failure.status)}});
+    }
+    return array;
+}
+
 // A section that is there: its keys follow as rows of their own.
 QJsonValue There(bool there) {
     return there ? QJsonValue(QJsonObject()) : QJsonValue(QJsonValue::Null);
@@ -111,6 +128,9 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) -> QJsonValue { return Utf8(f.origin.collection.timeUtc); }},
     {"collection.kernel_release", G::Collection, T::String, kObserved, N::NotNull, true,
      [](const GLFacts& f) -> QJsonValue { return Utf8(f.origin.collection.kernelRelease); }},
+    // The probes beyond the pages' context that a crash or hang of the driver
+    // cut short: their parts are null.
+    {"failed_probes", G::Collection, T::Failures, kObserved, N::NotNull, true, &FailedProbesJson},
     {"requested", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, &Requested},
     {"framebuffer", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, &Granted},
 

@@ -32,6 +32,7 @@ enum class FactType {
     Limits,     // an object of the limits table's rows
     Buffers,    // an object of framebuffer bits (requested or granted)
     Devices,    // the array of EGL devices
+    Failures,   // the array of probes that failed
     Section,    // an object whose keys are rows of their own
 };
 

@@ -146,14 +146,15 @@ std::vector<EglDeviceFacts> Devices(EGLDisplay inUse, EGLDeviceEXT inUseDevice) 
 
 } // namespace
 
-IdentityFacts GlxIdentity(void* xDisplay, int screen) {
-    IdentityFacts identity;
+void AddGlxRendererQuery(void* xDisplay, int screen, IdentityFacts& identity) {
     auto* display = static_cast<Display*>(xDisplay);
     const RendererQuery query;
     if (query && HasExtension(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer"))
         AddRendererQuery(identity, query);
-    identity.devices = Devices(EGL_NO_DISPLAY, EGL_NO_DEVICE_EXT);
-    return identity;
+}
+
+std::vector<EglDeviceFacts> EglDeviceList() {
+    return Devices(EGL_NO_DISPLAY, EGL_NO_DEVICE_EXT);
 }
 
 IdentityFacts EglIdentity(EGLDisplay display) {

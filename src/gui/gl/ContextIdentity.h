@@ -8,9 +8,13 @@
 
 #include <EGL/egl.h>
 
-// The current GLX context's renderer on the X display (an Xlib Display*) and
-// screen; nothing but the EGL devices where GLX_MESA_query_renderer is missing.
-IdentityFacts GlxIdentity(void* xDisplay, int screen);
+// What GLX_MESA_query_renderer tells of the current GLX context's renderer
+// on the X display (an Xlib Display*) and screen, added to identity; nothing
+// where it is missing.
+void AddGlxRendererQuery(void* xDisplay, int screen, IdentityFacts& identity);
+
+// Every device EGL enumerates, none of them known to be in use.
+std::vector<EglDeviceFacts> EglDeviceList();
 
 // The identity of an initialised EGL display: its driver, its device and
 // every device EGL enumerates, the display's marked in use.

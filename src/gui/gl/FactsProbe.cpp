@@ -47,36 +47,47 @@ struct ContextPlatform {
 
 // Device and driver of the current context: through GLX where Qt made it
 // with GLX, through EGL where with EGL.
-ContextPlatform AddIdentity(QOpenGLContext* context, GLFacts& facts) {
+ContextPlatform AddIdentity(QOpenGLContext* context, GLFacts& facts, ProbeChannel& further) {
     if (const auto* egl = context->nativeInterface<QNativeInterface::QEGLContext>()) {
-        facts.identity = EglIdentity(egl->display());
+        further.Run(ProbePart::Devices, facts,
+                    [&] { facts.identity = EglIdentity(egl->display()); });
         return {egl->display(), false};
     }
     const auto* glx = context->nativeInterface<QNativeInterface::QGLXContext>();
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!glx || !x11)
         return {};
-    int screen = 0;
-    glXQueryContext(x11->display(), glx->nativeContext(), GLX_SCREEN, &screen);
-    facts.identity = GlxIdentity(x11->display(), screen);
+    further.Run(ProbePart::RendererQuery, facts, [&] {
+        int screen = 0;
+        glXQueryContext(x11->display(), glx->nativeContext(), GLX_SCREEN, &screen);
+        AddGlxRendererQuery(x11->display(), screen, facts.identity);
+    });
+    further.Run(ProbePart::Devices, facts, [&] { facts.identity.devices = EglDeviceList(); });
     return {EGL_NO_DISPLAY, true};
 }
 
 // The core and ES profiles, each from a context of its own.
-void AddProfiles(const ContextPlatform& platform, GLFacts& facts) {
+void AddProfiles(const ContextPlatform& platform, GLFacts& facts, ProbeChannel& further) {
     if (platform.eglDisplay != EGL_NO_DISPLAY) {
-        facts.core = EglCoreProfile(platform.eglDisplay);
-        facts.es = EglEsProfile(platform.eglDisplay);
+        further.Run(ProbePart::Core, facts,
+                    [&] { facts.core = EglCoreProfile(platform.eglDisplay); });
+        further.Run(ProbePart::Es, facts, [&] { facts.es = EglEsProfile(platform.eglDisplay); });
     } else if (platform.glx) {
         const auto& query = facts.identity.rendererQuery;
-        facts.core = QtCoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0);
-        facts.es = QtEsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0);
+        further.Run(ProbePart::Core, facts, [&] {
+            facts.core =
+                QtCoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0);
+        });
+        further.Run(ProbePart::Es, facts, [&] {
+            facts.es =
+                QtEsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0);
+        });
     }
 }
 
 } // namespace
 
-GLFacts ProbeFacts() {
+GLFacts ProbeFacts(ProbeChannel* further) {
     GLFacts facts;
     ContextPlatform platform;
     {
@@ -85,9 +96,11 @@ GLFacts ProbeFacts() {
         QOpenGLContext* current = QOpenGLContext::currentContext();
         facts.origin = WindowOrigin(current);
         facts.origin.collection = CollectionNow();
-        platform = AddIdentity(current, facts);
+        if (further)
+            platform = AddIdentity(current, facts, *further);
     }
     // One context at a time: the pages' one is gone before the others are made.
-    AddProfiles(platform, facts);
+    if (further)
+        AddProfiles(platform, facts, *further);
     return facts;
 }

@@ -4,6 +4,10 @@
 // window that is created but never shown.
 
 #include "Facts.h"
+#include "IsolatedProbes.h"
 
 // Needs a QGuiApplication; throws EOpenGLException when no context can be had.
-GLFacts ProbeFacts();
+// Without further, the pages' context's facts alone; with it, the device and
+// driver, the core profile and OpenGL ES as well, each run and reported
+// through further where it is wanted.
+GLFacts ProbeFacts(ProbeChannel* further = nullptr);

@@ -202,7 +202,7 @@ void HeadlessContext::Close() noexcept {
     context_ = EGL_NO_CONTEXT;
 }
 
-GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms) {
+GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* further) {
     const FramebufferBits request = RequestedFramebuffer(kWindowFramebuffer);
     HeadlessContext context(request, platforms);
     GLFacts facts = QueryFacts();
@@ -213,8 +213,11 @@ GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms) {
     origin.configId = context.ConfigId();
     origin.doubleBuffered = QueryDoubleBuffered();
     origin.collection = CollectionNow();
-    facts.identity = EglIdentity(context.Display());
-    facts.core = EglCoreProfile(context.Display());
-    facts.es = EglEsProfile(context.Display());
+    if (further) {
+        const EGLDisplay display = context.Display();
+        further->Run(ProbePart::Devices, facts, [&] { facts.identity = EglIdentity(display); });
+        further->Run(ProbePart::Core, facts, [&] { facts.core = EglCoreProfile(display); });
+        further->Run(ProbePart::Es, facts, [&] { facts.es = EglEsProfile(display); });
+    }
     return facts;
 }

@@ -4,6 +4,7 @@
 // with a small pbuffer as its surface.
 
 #include "Facts.h"
+#include "IsolatedProbes.h"
 
 #include <vector>
 
@@ -11,5 +12,7 @@
 // on a pbuffer made from the configuration closest to the main window's
 // framebuffer request. Tries the platforms (surfaceless, device) in order and
 // throws EOpenGLException, saying what each one answered, when none gives a
-// context.
-GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms);
+// context. Without further, the pages' context's facts alone; with it, the
+// device and driver, the core profile and OpenGL ES as well, each run and
+// reported through further where it is wanted.
+GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* further = nullptr);

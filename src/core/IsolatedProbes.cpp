@@ -1,0 +1,396 @@
+#include "IsolatedProbes.h"
+
+#include "Messages.h"
+#include "ProbeParts.h"
+#include "StandardOutput.h"
+
+#include <QByteArray>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What goes through the pipes: from a probe process to its supervisor
+// Begin, Done and Finish; from the supervisor to the program Done, Failed
+// and End.
+enum class FrameType : std::uint8_t { Begin = 1, Done, Failed, Finish, End };
+
+struct Frame {
+    FrameType type = FrameType::End;
+    ProbePart part = ProbePart::Context;
+    QByteArray payload;
+};
+
+constexpr int kHeaderBytes = 6; // type, part, payload length (32 bits, little-endian)
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void WriteFrame(int fd, FrameType type, ProbePart part, const QByteArray& payload = {}) {
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    const char header[kHeaderBytes] = {char(type),
+                                       char(part),
+                                       char(length & 0xff),
+                                       char((length >> 8) & 0xff),
+                                       char((length >> 16) & 0xff),
+                                       char(length >> 24)};
+    QByteArray frame(header, kHeaderBytes);
+    frame += payload;
+    WriteAll(fd, frame.constData(), size_t(frame.size()));
+}
+
+enum class Got { Frame, End, TimedOut };
+
+// Frames read from a pipe, each by a deadline.
+class FrameReader {
+  public:
+    explicit FrameReader(int fd) : fd_(fd) {}
+
+    Got Next(Frame& frame, Clock::time_point deadline) {
+        while (!Complete(frame)) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                return Got::TimedOut;
+            pollfd wait{fd_, POLLIN, 0};
+            const int ready = ::poll(&wait, 1, int(left.count()));
+            if (ready < 0 && errno != EINTR)
+                return Got::End;
+            if (ready <= 0)
+                continue;
+            char chunk[65536];
+            const ssize_t read = ::read(fd_, chunk, sizeof chunk);
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                return Got::End;
+            buffer_.append(chunk, int(read));
+        }
+        return Got::Frame;
+    }
+
+  private:
+    bool Complete(Frame& frame) {
+        if (buffer_.size() < kHeaderBytes)
+            return false;
+        const auto byte = [&](int i) { return std::uint32_t(std::uint8_t(buffer_[i])); };
+        const std::uint32_t length = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
+        if (std::uint64_t(buffer_.size()) < kHeaderBytes + std::uint64_t(length))
+            return false;
+        frame.type = FrameType(byte(0));
+        frame.part = ProbePart(byte(1));
+        frame.payload = buffer_.mid(kHeaderBytes, int(length));
+        buffer_.remove(0, kHeaderBytes + int(length));
+        return true;
+    }
+
+    int fd_;
+    QByteArray buffer_;
+};
+
+// Standard input, output and error of a helper process go nowhere: a
+// driver's chatter is the program's to print, and a pipe the caller reads
+// must not be held open by a helper.
+void Quieten() {
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::dup2(null, fd);
+    if (null > STDERR_FILENO)
+        ::close(null);
+}
+
+// A helper process dies with the process that forked it.
+void DieWithParent(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(1);
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+ProbeFailure FailureOf(ProbePart part, int status) {
+    ProbeFailure failure;
+    failure.part = part;
+    if (WIFSIGNALED(status)) {
+        failure.how = ProbeFailure::How::Crashed;
+        failure.signal = WTERMSIG(status);
+    } else {
+        failure.how = ProbeFailure::How::Ended;
+        failure.status = WIFEXITED(status) ? WEXITSTATUS(status) : status;
+    }
+    return failure;
+}
+
+ProbeFailure TimedOut(ProbePart part, std::chrono::seconds limit) {
+    ProbeFailure failure;
+    failure.part = part;
+    failure.how = ProbeFailure::How::TimedOut;
+    failure.seconds = int(limit.count());
+    return failure;
+}
+
+// How one probe process ended: every wanted part run, or the part it failed
+// in (nullopt where it died between two parts).
+struct ProbeRun {
+    bool finished = false;
+    std::optional<ProbeFailure> failure;
+};
+
+[[noreturn]] void RunProbeProcess(const std::function<void(ProbeChannel&)>& probe,
+                                  const std::set<ProbePart>& settled, int fd, pid_t supervisor) {
+    DieWithParent(supervisor);
+    Quieten();
+    ProbeChannel channel(fd, settled);
+    probe(channel);
+    channel.Finish();
+    ::_exit(0);
+}
+
+// Runs one probe process and passes its answers on to out.
+ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
+                      const std::set<ProbePart>& settled, int out) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {false, FailureOf(ProbePart::Context, 0)};
+    const pid_t supervisor = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        RunProbeProcess(probe, settled, pipeFds[1], supervisor);
+    }
+    ::close(pipeFds[1]);
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        return {false, FailureOf(ProbePart::Context, 0)};
+    }
+    FrameReader reader(pipeFds[0]);
+    std::optional<ProbePart> current = ProbePart::Context;
+    std::chrono::seconds limit = kProbeStartLimit;
+    auto deadline = Clock::now() + limit;
+    ProbeRun run;
+    for (Frame frame;;) {
+        const Got got = reader.Next(frame, deadline);
+        if (got == Got::TimedOut) {
+            ::kill(pid, SIGKILL);
+            WaitFor(pid);
+            if (current)
+                run.failure = TimedOut(*current, limit);
+            break;
+        }
+        if (got == Got::End) {
+            const int status = WaitFor(pid);
+            if (current)
+                run.failure = FailureOf(*current, status);
+            break;
+        }
+        limit = kProbeLimit;
+        deadline = Clock::now() + limit;
+        if (frame.type == FrameType::Begin) {
+            current = frame.part;
+        } else if (frame.type == FrameType::Done) {
+            WriteFrame(out, FrameType::Done, frame.part, frame.payload);
+            current.reset();
+        } else if (frame.type == FrameType::Finish) {
+            WaitFor(pid);
+            run.finished = true;
+            break;
+        }
+    }
+    ::close(pipeFds[0]);
+    return run;
+}
+
+// The supervising process: probe processes in turn, each skipping what is
+// answered or failed, until one finishes.
+[[noreturn]] void Supervise(const std::function<void(ProbeChannel&)>& probe, int out,
+                            pid_t program) {
+    DieWithParent(program);
+    Quieten();
+    std::signal(SIGPIPE, SIG_DFL);
+    std::set<ProbePart> settled;
+    // Each run settles a part or makes no headway: a few runs end it either way.
+    for (int run = 0; run < 8; ++run) {
+        const ProbeRun outcome = SuperviseOne(probe, settled, out);
+        if (outcome.finished)
+            break;
+        if (!outcome.failure)
+            continue;
+        WriteFrame(out, FrameType::Failed, outcome.failure->part, EncodeFailure(*outcome.failure));
+        if (outcome.failure->part == ProbePart::Context)
+            break;
+        settled.insert(outcome.failure->part);
+    }
+    WriteFrame(out, FrameType::End, ProbePart::Context);
+    ::_exit(0);
+}
+
+// The longest the program waits for the supervisor: every part's limit
+// twice over, after the start.
+constexpr std::chrono::seconds kAnswersLimit = 2 * (kProbeStartLimit + 5 * kProbeLimit);
+
+} // namespace
+
+ProbeChannel::ProbeChannel(int fd, std::set<ProbePart> settled)
+    : fd_(fd), settled_(std::move(settled)) {}
+
+void ProbeChannel::Begin(ProbePart part) {
+    WriteFrame(fd_, FrameType::Begin, part);
+}
+
+void ProbeChannel::Done(ProbePart part, const GLFacts& facts) {
+    WriteFrame(fd_, FrameType::Done, part, EncodePart(part, facts));
+}
+
+void ProbeChannel::Finish() {
+    WriteFrame(fd_, FrameType::Finish, ProbePart::Context);
+}
+
+IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return;
+    const pid_t program = ::getpid();
+    supervisor_ = ::fork();
+    if (supervisor_ == 0) {
+        ::close(pipeFds[0]);
+        Supervise(probe, pipeFds[1], program);
+    }
+    ::close(pipeFds[1]);
+    if (supervisor_ < 0)
+        ::close(pipeFds[0]);
+    else
+        fd_ = pipeFds[0];
+}
+
+IsolatedProbes::~IsolatedProbes() {
+    if (supervisor_ > 0) {
+        ::kill(supervisor_, SIGKILL);
+        WaitFor(supervisor_);
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void IsolatedProbes::AddTo(GLFacts& facts) {
+    const auto fail = [&facts](const ProbeFailure& failure) {
+        facts.failedProbes.push_back(failure);
+        WriteErrorLine(ProbeFailureMessage(failure));
+    };
+    if (supervisor_ <= 0) {
+        fail(FailureOf(ProbePart::Context, 0));
+        return;
+    }
+    FrameReader reader(fd_);
+    const auto deadline = Clock::now() + kAnswersLimit;
+    for (Frame frame;;) {
+        const Got got = reader.Next(frame, deadline);
+        if (got == Got::TimedOut) {
+            ::kill(supervisor_, SIGKILL);
+            WaitFor(supervisor_);
+            fail(TimedOut(ProbePart::Context, kAnswersLimit));
+            break;
+        }
+        if (got == Got::End) {
+            fail(FailureOf(ProbePart::Context, WaitFor(supervisor_)));
+            break;
+        }
+        ProbeFailure failure;
+        if (frame.type == FrameType::Done)
+            DecodePart(frame.part, frame.payload, facts);
+        else if (frame.type == FrameType::Failed && DecodeFailure(frame.payload, failure))
+            fail(failure);
+        else if (frame.type == FrameType::End) {
+            WaitFor(supervisor_);
+            break;
+        }
+    }
+    supervisor_ = -1;
+}
+
+namespace {
+
+// The lines a fatal signal's handler writes, made beforehand: a handler may
+// only write and exit. Set while a CompatibilityGuard lives; a handler can
+// reach nothing but a global.
+struct GuardLines {
+    std::array<std::string, NSIG> bySignal;
+    std::string timedOut;
+    stack_t oldStack{};
+    std::array<struct sigaction, NSIG> oldActions{};
+    std::vector<char> stack;
+};
+std::atomic<GuardLines*> guardLines{nullptr};
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM};
+
+void OnFatalSignal(int signal) {
+    const GuardLines* lines = guardLines.load();
+    if (lines) {
+        const std::string& line = signal == SIGALRM ? lines->timedOut : lines->bySignal[signal];
+        WriteAll(STDERR_FILENO, line.data(), line.size());
+    }
+    ::_exit(1);
+}
+
+std::string Line(const std::string& message) {
+    return "talmiro: " + message + '\n';
+}
+
+} // namespace
+
+CompatibilityGuard::CompatibilityGuard(std::chrono::seconds limit) {
+    auto* lines = new GuardLines;
+    for (int signal : kFatalSignals)
+        if (signal != SIGALRM)
+            lines->bySignal[signal] = Line(CompatibilityFailureMessage(signal, 0));
+    lines->timedOut = Line(CompatibilityFailureMessage(0, int(limit.count())));
+    // A crash from a runaway recursion has no stack left to run the handler on.
+    lines->stack.resize(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+    const stack_t stack{lines->stack.data(), 0, lines->stack.size()};
+    ::sigaltstack(&stack, &lines->oldStack);
+    guardLines.store(lines);
+    struct sigaction action {};
+    action.sa_handler = &OnFatalSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kFatalSignals)
+        ::sigaction(signal, &action, &lines->oldActions[signal]);
+    ::alarm(unsigned(limit.count()));
+}
+
+CompatibilityGuard::~CompatibilityGuard() {
+    ::alarm(0);
+    GuardLines* lines = guardLines.exchange(nullptr);
+    for (int signal : kFatalSignals)
+        ::sigaction(signal, &lines->oldActions[signal], nullptr);
+    ::sigaltstack(&lines->oldStack, nullptr);
+    delete lines;
+}

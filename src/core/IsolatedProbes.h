@@ -1,0 +1,81 @@
+#pragma once
+// The probes a driver may crash or hang in, run where that cannot end the
+// program: a process forked while the program is still one thread with no
+// display connection supervises a probe process of its own, which takes its
+// own connection and context and reports each part as it is done. A probe
+// process that dies or hangs is replaced by a fresh one that skips what is
+// settled; the part it was in stays null and is recorded as failed.
+
+#include "Facts.h"
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/types.h>
+
+// How long a probe may take before it counts as hung; the start of a probe
+// process (loading the driver, the context the probes start from) gets the
+// longer limit.
+constexpr std::chrono::seconds kProbeLimit{5};
+constexpr std::chrono::seconds kProbeStartLimit{30};
+
+// A probe process's side: which parts are still wanted, and their answers.
+class ProbeChannel {
+  public:
+    ProbeChannel(int fd, std::set<ProbePart> settled);
+
+    bool Wanted(ProbePart part) const { return settled_.count(part) == 0; }
+
+    // Runs probe for part where it is wanted, saying so before, and sends
+    // part's facts after.
+    template <typename Probe> void Run(ProbePart part, GLFacts& facts, Probe probe) {
+        if (!Wanted(part))
+            return;
+        Begin(part);
+        probe();
+        Done(part, facts);
+    }
+
+    // Every part wanted has been run.
+    void Finish();
+
+  private:
+    void Begin(ProbePart part);
+    void Done(ProbePart part, const GLFacts& facts);
+
+    int fd_;
+    std::set<ProbePart> settled_;
+};
+
+class IsolatedProbes {
+  public:
+    // Forks the supervising process, in which probe runs in probe processes
+    // until every part is answered or has failed. Call while the program has
+    // one thread and no display connection. Where fork fails, AddTo leaves
+    // every part out and says why.
+    explicit IsolatedProbes(std::function<void(ProbeChannel&)> probe);
+    ~IsolatedProbes();
+    IsolatedProbes(const IsolatedProbes&) = delete;
+    IsolatedProbes& operator=(const IsolatedProbes&) = delete;
+
+    // Waits for the answers and puts them into facts, with a ProbeFailure
+    // (and its line on stderr) for each part that failed.
+    void AddTo(GLFacts& facts);
+
+  private:
+    pid_t supervisor_ = -1;
+    int fd_ = -1;
+};
+
+// For its life, a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) or a hang
+// longer than limit ends the process with status 1 and one line on stderr
+// (CompatibilityFailureMessage) instead of a signal's death. For the one
+// context everything else needs; one at a time.
+class CompatibilityGuard {
+  public:
+    explicit CompatibilityGuard(std::chrono::seconds limit);
+    ~CompatibilityGuard();
+    CompatibilityGuard(const CompatibilityGuard&) = delete;
+    CompatibilityGuard& operator=(const CompatibilityGuard&) = delete;
+};

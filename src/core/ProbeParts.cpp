@@ -1,0 +1,307 @@
+#include "ProbeParts.h"
+
+#include "Messages.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <algorithm>
+
+namespace {
+
+// Each record's fields once, for writing and reading alike.
+template <typename Stream, typename Profile> void ProfileFields(Stream& s, Profile& p) {
+    s(p.version, p.shadingLanguageVersion, p.contextFlags, p.profileMask, p.limits, p.extensions);
+}
+
+template <typename Stream, typename Es> void EsFields(Stream& s, Es& e) {
+    s(e.version, e.shadingLanguageVersion, e.extensions);
+}
+
+template <typename Stream, typename Device> void EglDeviceFields(Stream& s, Device& d) {
+    s(d.software, d.drmRenderNode, d.driver, d.inUse);
+}
+
+template <typename Stream, typename Query> void RendererQueryFields(Stream& s, Query& q) {
+    s(q.preferredProfile, q.maxCoreVersion, q.maxCompatibilityVersion, q.maxGles1Version,
+      q.maxGles2Version);
+}
+
+template <typename Stream, typename Identity> void IdentityFields(Stream& s, Identity& i) {
+    s(i.accelerated, i.device.vendorId, i.device.deviceId, i.device.videoMemoryMb,
+      i.device.unifiedMemory, i.device.software, i.device.drmRenderNode, i.driver.name,
+      i.driver.version, i.rendererQuery, i.devices);
+}
+
+// Writes a record's fields, each after the other.
+class Writer {
+  public:
+    explicit Writer(QByteArray& bytes) : stream_(&bytes, QIODevice::WriteOnly) {}
+
+    template <typename... T> void operator()(const T&... values) { (Put(values), ...); }
+
+  private:
+    void Put(bool value) { stream_ << value; }
+    void Put(double value) { stream_ << value; }
+    void Put(long long value) { stream_ << qint64(value); }
+    void Put(const std::string& text) { stream_ << QByteArray::fromStdString(text); }
+    void Put(const LimitNumber& number) {
+        Put(std::holds_alternative<double>(number));
+        std::visit([this](auto value) { Put(value); }, number);
+    }
+    template <typename T> void Put(const std::optional<T>& value) {
+        Put(value.has_value());
+        if (value)
+            Put(*value);
+    }
+    template <typename T> void Put(const std::vector<T>& items) {
+        stream_ << quint32(items.size());
+        for (const T& item : items)
+            Put(item);
+    }
+    // A limit travels by its key: the row is the table's own on both sides.
+    void Put(const LimitValue& value) { (*this)(std::string(value.row->key), value.values); }
+    void Put(const ProfileFacts& value) { ProfileFields(*this, value); }
+    void Put(const EsFacts& value) { EsFields(*this, value); }
+    void Put(const EglDeviceFacts& value) { EglDeviceFields(*this, value); }
+    void Put(const RendererQueryFacts& value) { RendererQueryFields(*this, value); }
+    void Put(const IdentityFacts& value) { IdentityFields(*this, value); }
+
+    QDataStream stream_;
+};
+
+// Reads what Writer wrote; Good() tells whether all of it was there and nothing more.
+class Reader {
+  public:
+    explicit Reader(const QByteArray& bytes) : stream_(bytes) {}
+
+    template <typename... T> void operator()(T&... values) { (Get(values), ...); }
+
+    bool Good() const { return stream_.status() == QDataStream::Ok && stream_.atEnd(); }
+
+  private:
+    void Get(bool& value) { stream_ >> value; }
+    void Get(double& value) { stream_ >> value; }
+    void Get(long long& value) {
+        qint64 read = 0;
+        stream_ >> read;
+        value = read;
+    }
+    void Get(std::string& text) {
+        QByteArray bytes;
+        stream_ >> bytes;
+        text = bytes.toStdString();
+    }
+    void Get(LimitNumber& number) {
+        bool isDouble = false;
+        Get(isDouble);
+        if (isDouble)
+            number = GetValue<double>();
+        else
+            number = GetValue<long long>();
+    }
+    template <typename T> T GetValue() {
+        T value{};
+        Get(value);
+        return value;
+    }
+    template <typename T> void Get(std::optional<T>& value) {
+        bool has = false;
+        Get(has);
+        value.reset();
+        if (!has)
+            return;
+        T read{};
+        Get(read);
+        value = std::move(read);
+    }
+    template <typename T> void Get(std::vector<T>& items) {
+        quint32 count = 0;
+        stream_ >> count;
+        items.clear();
+        for (quint32 i = 0; i < count && stream_.status() == QDataStream::Ok; ++i)
+            Get(items.emplace_back());
+    }
+    void Get(LimitValue& value) {
+        std::string key;
+        (*this)(key, value.values);
+        value.row = FindLimit(key);
+        if (!value.row)
+            stream_.setStatus(QDataStream::ReadCorruptData);
+    }
+    void Get(ProfileFacts& value) { ProfileFields(*this, value); }
+    void Get(EsFacts& value) { EsFields(*this, value); }
+    void Get(EglDeviceFacts& value) { EglDeviceFields(*this, value); }
+    void Get(RendererQueryFacts& value) { RendererQueryFields(*this, value); }
+    void Get(IdentityFacts& value) { IdentityFields(*this, value); }
+
+    QDataStream stream_;
+};
+
+} // namespace
+
+QByteArray EncodePart(ProbePart part, const GLFacts& facts) {
+    QByteArray bytes;
+    Writer out(bytes);
+    if (part == ProbePart::Core)
+        out(facts.core);
+    else if (part == ProbePart::Es)
+        out(facts.es);
+    else if (part != ProbePart::Context)
+        out(facts.identity);
+    return bytes;
+}
+
+namespace {
+
+// target read from bytes; left as it was where they hold no such value.
+template <typename T> bool ReadInto(const QByteArray& bytes, T& target) {
+    Reader in(bytes);
+    T read{};
+    in(read);
+    if (!in.Good())
+        return false;
+    target = std::move(read);
+    return true;
+}
+
+} // namespace
+
+bool DecodePart(ProbePart part, const QByteArray& bytes, GLFacts& facts) {
+    switch (part) {
+    case ProbePart::Core:
+        return ReadInto(bytes, facts.core);
+    case ProbePart::Es:
+        return ReadInto(bytes, facts.es);
+    case ProbePart::RendererQuery:
+    case ProbePart::Devices:
+        // A later identity holds the earlier one's answers: the probes add to it in turn.
+        return ReadInto(bytes, facts.identity);
+    case ProbePart::Context:
+        break;
+    }
+    return false;
+}
+
+QByteArray EncodeFailure(const ProbeFailure& failure) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(failure.part) << qint32(failure.how) << qint32(failure.signal)
+        << qint32(failure.seconds) << qint32(failure.status);
+    return bytes;
+}
+
+bool DecodeFailure(const QByteArray& bytes, ProbeFailure& failure) {
+    QDataStream in(bytes);
+    qint32 part = 0, how = 0, signal = 0, seconds = 0, status = 0;
+    in >> part >> how >> signal >> seconds >> status;
+    if (in.status() != QDataStream::Ok || part < 0 || part > qint32(ProbePart::Es) || how < 0 ||
+        how > qint32(ProbeFailure::How::Ended))
+        return false;
+    failure = {ProbePart(part), ProbeFailure::How(how), signal, seconds, status};
+    return true;
+}
+
+namespace {
+
+// What a probe does and what is left out without it: the parts of the lines.
+struct PartTexts {
+    ProbePart part;
+    const char* name;
+    const char* crashed;  // %1: the signal
+    const char* timedOut; // %1: the seconds
+    const char* ended;    // %1: the exit status
+};
+
+// clang-format off
+const PartTexts kPartTexts[] = {
+    {ProbePart::Context, "context",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) before it could create the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out")},
+    {ProbePart::RendererQuery, "renderer_query",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while answering GLX_MESA_query_renderer; the renderer query is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s to GLX_MESA_query_renderer; the renderer query is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while asking GLX_MESA_query_renderer; the renderer query is left out")},
+    {ProbePart::Devices, "devices",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the EGL devices and their drivers; the devices are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the EGL devices and their drivers; the devices are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while listing the EGL devices and their drivers; the devices are left out")},
+    {ProbePart::Core, "core",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating a core-profile context; the core profile is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating a core-profile context; the core profile is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while creating a core-profile context; the core profile is left out")},
+    {ProbePart::Es, "es",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating an OpenGL ES context; OpenGL ES is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while creating an OpenGL ES context; OpenGL ES is left out")},
+};
+// clang-format on
+
+const PartTexts& TextsOf(ProbePart part) {
+    return kPartTexts[static_cast<int>(part)];
+}
+
+} // namespace
+
+const char* ProbePartName(ProbePart part) {
+    return TextsOf(part).name;
+}
+
+const char* ProbeHowName(ProbeFailure::How how) {
+    switch (how) {
+    case ProbeFailure::How::Crashed:
+        return "crashed";
+    case ProbeFailure::How::TimedOut:
+        return "timed_out";
+    case ProbeFailure::How::Ended:
+        return "ended";
+    }
+    return "";
+}
+
+bool ProbePartTells(ProbePart part, std::string_view key) {
+    static const struct {
+        ProbePart part;
+        std::vector<std::string_view> sections;
+    } kTold[] = {
+        {ProbePart::RendererQuery, {"renderer_query", "accelerated", "device", "driver"}},
+        {ProbePart::Devices, {"devices", "accelerated", "device", "driver"}},
+        {ProbePart::Core, {"profiles.core"}},
+        {ProbePart::Es, {"profiles.es"}},
+    };
+    const auto under = [key](std::string_view section) {
+        return key == section ||
+               (key.size() > section.size() && key.substr(0, section.size()) == section &&
+                key[section.size()] == '.');
+    };
+    for (const auto& told : kTold)
+        if (part == ProbePart::Context || part == told.part)
+            if (std::any_of(told.sections.begin(), told.sections.end(), under))
+                return true;
+    return false;
+}
+
+std::string ProbeFailureMessage(const ProbeFailure& failure) {
+    const PartTexts& texts = TextsOf(failure.part);
+    switch (failure.how) {
+    case ProbeFailure::How::Crashed:
+        return TranslatedText("Probes", texts.crashed, failure.signal);
+    case ProbeFailure::How::TimedOut:
+        return TranslatedText("Probes", texts.timedOut, failure.seconds);
+    case ProbeFailure::How::Ended:
+        return TranslatedText("Probes", texts.ended, failure.status);
+    }
+    return {};
+}
+
+std::string CompatibilityFailureMessage(int signal, int seconds) {
+    if (signal != 0)
+        return TranslatedText("Probes",
+                              "the driver crashed (signal %1) while creating the compatibility "
+                              "context that every page needs; no facts can be told",
+                              signal);
+    return TranslatedText("Probes",
+                          "the driver did not answer within %1 s while creating the compatibility "
+                          "context that every page needs; no facts can be told",
+                          seconds);
+}

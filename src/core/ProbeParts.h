@@ -1,0 +1,35 @@
+#pragma once
+// What travels from a probe process to the program: a part of the facts as
+// bytes, and how a failed probe is named and told.
+
+#include "Facts.h"
+
+#include <QByteArray>
+#include <string>
+#include <string_view>
+
+// The facts of part (the identity for RendererQuery and Devices, the core
+// profile, OpenGL ES) as bytes, and put back into facts from them.
+QByteArray EncodePart(ProbePart part, const GLFacts& facts);
+// False where the bytes are no such part (facts are then left as they were).
+bool DecodePart(ProbePart part, const QByteArray& bytes, GLFacts& facts);
+
+// A failure as bytes, and read back.
+QByteArray EncodeFailure(const ProbeFailure& failure);
+bool DecodeFailure(const QByteArray& bytes, ProbeFailure& failure);
+
+// The part's name in the facts: "context", "renderer_query", "devices", "core", "es".
+const char* ProbePartName(ProbePart part);
+// How it failed, in the facts: "crashed", "timed_out", "ended".
+const char* ProbeHowName(ProbeFailure::How how);
+
+// Whether the facts' key (a JSON path, "profiles.core.version") is one of
+// those part tells, and so null where it failed.
+bool ProbePartTells(ProbePart part, std::string_view key);
+
+// The one stderr line that says which probe failed, how, and what is left out.
+std::string ProbeFailureMessage(const ProbeFailure& failure);
+
+// The line for a crash or hang of the pages' own context, after which
+// nothing can be told: seconds is the limit for a hang, signal 0.
+std::string CompatibilityFailureMessage(int signal, int seconds);

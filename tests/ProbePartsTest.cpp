@@ -1,0 +1,98 @@
+// The parts of the facts a probe process sends: what arrives is what was
+// sent, field for field; bytes that are no such part change nothing.
+
+#include "ProbeParts.h"
+#include "FactsReport.h"
+#include "LimitTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Facts with every field a probe process sends set to something other than its default.
+GLFacts SentFacts() {
+    GLFacts facts;
+    ProfileFacts core;
+    core.version = "4.5 (Core Profile) Mesa 22.3.6";
+    core.shadingLanguageVersion = "4.50";
+    core.contextFlags = {"debug"};
+    core.profileMask = {"core"};
+    core.limits = {{FindLimit("max_texture_size"), {LimitNumber(16384LL)}},
+                   {FindLimit("line_width_range"), {LimitNumber(1.0), LimitNumber(255.0)}},
+                   {FindLimit("max_server_wait_timeout"), {LimitNumber(9223372034707292159LL)}}};
+    core.extensions = {"GL_ARB_gpu_shader_int64", "GL_\xE4"};
+    facts.core = core;
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_OES_EGL_image"}};
+    IdentityFacts& identity = facts.identity;
+    identity.accelerated = false;
+    identity.device = {0xFFFFFFFFLL, 0x1234LL, 24105LL, true, true, "/dev/dri/renderD128"};
+    identity.driver = {"swrast", "22.3.6"};
+    identity.rendererQuery = RendererQueryFacts{"core", "4.5", "4.5", "1.1", std::nullopt};
+    identity.devices = {{true, std::nullopt, "swrast", true},
+                        {false, "/dev/dri/renderD129", std::nullopt, std::nullopt}};
+    return facts;
+}
+
+TEST(ProbeParts, EachPartArrivesAsSent) {
+    const GLFacts sent = SentFacts();
+    GLFacts received;
+    for (ProbePart part :
+         {ProbePart::RendererQuery, ProbePart::Devices, ProbePart::Core, ProbePart::Es})
+        ASSERT_TRUE(DecodePart(part, EncodePart(part, sent), received)) << ProbePartName(part);
+    EXPECT_EQ(JsonText(received), JsonText(sent));
+}
+
+TEST(ProbeParts, AMissingPartArrivesMissing) {
+    GLFacts received = SentFacts();
+    ASSERT_TRUE(DecodePart(ProbePart::Core, EncodePart(ProbePart::Core, GLFacts()), received));
+    EXPECT_FALSE(received.core);
+}
+
+TEST(ProbeParts, BytesThatAreNoPartChangeNothing) {
+    const GLFacts sent = SentFacts();
+    const QByteArray core = EncodePart(ProbePart::Core, sent);
+    const QByteArray unknownLimit =
+        QByteArray(core).replace("max_texture_size", "max_texture_sizz");
+    for (const QByteArray& bytes : {core.left(core.size() / 2), core + "x", unknownLimit}) {
+        GLFacts received;
+        EXPECT_FALSE(DecodePart(ProbePart::Core, bytes, received));
+        EXPECT_FALSE(received.core);
+    }
+}
+
+TEST(ProbeParts, FailureArrivesAsSent) {
+    for (const ProbeFailure& sent :
+         {ProbeFailure{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+          ProbeFailure{ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
+          ProbeFailure{ProbePart::Context, ProbeFailure::How::Ended, 0, 0, 3}}) {
+        ProbeFailure received;
+        ASSERT_TRUE(DecodeFailure(EncodeFailure(sent), received));
+        EXPECT_EQ(ProbeFailureMessage(received), ProbeFailureMessage(sent));
+    }
+}
+
+// Which keys of the facts a failed probe leaves null, as --require names them.
+TEST(ProbeParts, KeysAPartTells) {
+    const struct {
+        ProbePart part;
+        const char* key;
+        bool tells;
+    } cases[] = {
+        {ProbePart::Core, "profiles.core.version", true},
+        {ProbePart::Core, "profiles.core", true},
+        {ProbePart::Core, "profiles.compatibility.version", false},
+        {ProbePart::Core, "profiles.coreish", false},
+        {ProbePart::Es, "profiles.es.version", true},
+        {ProbePart::RendererQuery, "renderer_query.max_core_version", true},
+        {ProbePart::RendererQuery, "accelerated", true},
+        {ProbePart::Devices, "devices", true},
+        {ProbePart::Devices, "driver.name", true},
+        {ProbePart::Devices, "limits.max_lights", false},
+        {ProbePart::Context, "profiles.es.version", true},
+        {ProbePart::Context, "extensions", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProbePartTells(c.part, c.key), c.tells) << ProbePartName(c.part) << " " << c.key;
+}
+
+} // namespace

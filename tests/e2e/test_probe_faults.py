@@ -1,0 +1,161 @@
+"""A driver that crashes or hangs while the facts are taken, one row of a
+table each: a probe beyond the pages' context leaves its part null, is named
+in failed_probes and in one line on stderr, and the rest comes out with
+status 0; a crash of the pages' context itself is status 1 and one line,
+never a signal's death. The driver fails for real (Mesa's extension override
+on X11, too little address space) or through the preloaded shim the tests
+build (TALMIRO_FAULT_SHIM).
+  python3 test_probe_faults.py ProbeFaults.test_core_crashes_on_x11
+with TALMIRO set to the executable."""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import jsonschema
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import SLOWDOWN, Desktop, program_path  # noqa: E402
+
+SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
+                      "facts.schema.json")
+NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "XDG_SESSION_TYPE": None,
+              "QT_QPA_PLATFORM": None}
+TEXTURE_FLOAT_REMOVED = {"MESA_EXTENSION_OVERRIDE": "-GL_ARB_texture_float"}
+PARTS = {"core": ("profiles", "core"), "es": ("profiles", "es")}
+CORE_CRASHED = (r"the driver crashed \(signal 11\) while creating a core-profile context; "
+                r"the core profile is left out")
+ES_CRASHED = (r"the driver crashed \(signal 11\) while creating an OpenGL ES context; "
+              r"OpenGL ES is left out")
+BASELINE = {"schema_version": 2, "profiles": {"core": {"version": "3.3"}}}
+
+
+def shim(fault):
+    """The environment that makes the preloaded driver fail as fault says."""
+    return {"LD_PRELOAD": "{shim}", "TALMIRO_FAULT": fault,
+            # A sanitized program wants its runtime first; the shim changes nothing of it.
+            "ASAN_OPTIONS": "verify_asan_link_order=0"}
+
+
+class Row:
+    """arguments: after the program's name. x11: on a private Xvfb, else
+    without any display. lines: regular expressions each of the program's
+    stderr lines must match in full, in order. failed: the failed_probes
+    entries as (probe, how, signal or seconds). answered: parts that must
+    still be there. stdout: a regular expression the output must contain
+    (for output that is no JSON). address_space: ulimit -v in KiB."""
+
+    def __init__(self, name, arguments, env, status, lines, failed=(), answered=(), x11=False,
+                 stdout=None, address_space=None):
+        self.name, self.arguments, self.env, self.status = name, arguments, env, status
+        self.lines, self.failed, self.answered = lines, failed, answered
+        self.x11, self.stdout, self.address_space = x11, stdout, address_space
+
+
+ROWS = [
+    # Mesa 22.3 crashes in swrast_dri.so when a core-profile context is made
+    # without an extension GL 3 needs; glxinfo dies the same way.
+    Row("core_crashes_on_x11", ["--json"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
+        failed=[("core", "crashed", 11)], answered=["es"], x11=True),
+    Row("core_crash_in_the_dump", ["--dump"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
+        x11=True, stdout=r"\nAbfrage fehlgeschlagen: +core: Absturz \(Signal 11\)\n"),
+    Row("core_crash_leaves_a_requirement_unmet", ["--require", "{baseline}"],
+        TEXTURE_FLOAT_REMOVED, 1, [CORE_CRASHED], x11=True,
+        stdout=r"\nprofiles\.core cannot be told here: " + CORE_CRASHED + r"\n"),
+    Row("core_crash_in_german", ["--json"], dict(TEXTURE_FLOAT_REMOVED, LC_ALL="de_DE.UTF-8"),
+        0, [r"der Treiber ist beim Anlegen eines Kernprofil-Kontexts abgestürzt \(Signal 11\); "
+            r"das Kernprofil fehlt"], failed=[("core", "crashed", 11)], x11=True),
+    # A probe that never answers is given up after its time limit.
+    Row("core_hangs", ["--json"], dict(NO_DISPLAY, **shim("hang:core")), 0,
+        [r"the driver did not answer within 5 s while creating a core-profile context; "
+         r"the core profile is left out"], failed=[("core", "timed_out", 5)], answered=["es"]),
+    Row("es_crashes", ["--json", "--platform", "surfaceless"], shim("crash:es"), 0, [ES_CRASHED],
+        failed=[("es", "crashed", 11)], answered=["core"]),
+    # The pages' context is what every output needs.
+    Row("compatibility_crashes", ["--json"], dict(NO_DISPLAY, **shim("crash:compatibility")), 1,
+        [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
+         r"page needs; no facts can be told"]),
+    # Too little address space for the core and ES contexts' driver state.
+    Row("little_address_space", ["--json"], NO_DISPLAY, 0, [CORE_CRASHED, ES_CRASHED],
+        failed=[("core", "crashed", 11), ("es", "crashed", 11)], address_space=300000),
+]
+
+
+def environment(base, changes):
+    env = dict(base)
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+class ProbeFaults(unittest.TestCase):
+    def run_row(self, row, env, folder):
+        baseline = os.path.join(folder, "baseline.json")
+        with open(baseline, "w") as file:
+            json.dump(BASELINE, file)
+        command = [program_path()] + [a.replace("{baseline}", baseline) for a in row.arguments]
+        if row.address_space:
+            command = ["sh", "-c", 'ulimit -v %d; exec "$0" "$@"' % row.address_space] + command
+        changes = {name: value and value.replace("{shim}", os.environ["TALMIRO_FAULT_SHIM"])
+                   for name, value in row.env.items()}
+        return subprocess.run(command, env=environment(env, changes), capture_output=True,
+                              text=True, timeout=60 * SLOWDOWN)
+
+    def check(self, row):
+        with tempfile.TemporaryDirectory() as folder:
+            if row.x11:
+                with Desktop(window_manager=False) as desktop:
+                    result = self.run_row(row, desktop.env, folder)
+            else:
+                result = self.run_row(row, os.environ, folder)
+        print("%s: status %d, stderr %r" % (row.name, result.returncode, result.stderr.strip()))
+        self.assertEqual(result.returncode, row.status, result.stderr)
+        ours = [line[len("talmiro: "):] for line in result.stderr.splitlines()
+                if line.startswith("talmiro: ")]
+        self.assertEqual(len(ours), len(row.lines), result.stderr)
+        for line, expected in zip(ours, row.lines):
+            self.assertRegex(line, "^(?:%s)$" % expected)
+        if row.status != 0 and row.stdout is None:
+            self.assertEqual(result.stdout, "")
+        if row.stdout is not None:
+            self.assertRegex(result.stdout, row.stdout)
+        if row.status != 0 or "--json" not in row.arguments:
+            return
+        facts = json.loads(result.stdout)
+        with open(SCHEMA) as schema:
+            jsonschema.validate(facts, json.load(schema))
+        told = [(f["probe"], f["how"], f["signal"] if f["how"] == "crashed" else f["seconds"])
+                for f in facts["failed_probes"]]
+        self.assertEqual(told, list(row.failed))
+        for probe, _, _ in row.failed:
+            if probe in PARTS:
+                section, key = PARTS[probe]
+                self.assertIsNone(facts[section][key], probe)
+        for part in row.answered:
+            section, key = PARTS[part]
+            self.assertTrue(facts[section][key]["version"], part)
+        # What the pages' context told is all there.
+        self.assertTrue(facts["renderer"])
+        self.assertTrue(facts["version"])
+        self.assertEqual(facts["limits"]["max_lights"], 8)
+
+
+def add_rows():
+    for row in ROWS:
+        def test(self, row=row):
+            self.check(row)
+        test.__doc__ = row.name
+        setattr(ProbeFaults, "test_" + row.name, test)
+
+
+add_rows()
+
+if __name__ == "__main__":
+    unittest.main()
