@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -208,6 +209,28 @@ TEST(MetricsText, VerdictPerBaselineAndNoGuessWhereThePlatformDoesNotTell) {
     }
 }
 
+// Every probe has its series; a failed one is 1 and says how.
+TEST(MetricsText, EachProbeFailedOrNotWithHowItFailed) {
+    GLFacts facts = SampleFacts();
+    EXPECT_EQ(Lines(Metrics(facts)).count("talmiro_probe_failed{probe=\"core\"} 0"), 1u);
+    facts.failedProbes = {{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+                          {ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
+                          {ProbePart::RendererQuery, ProbeFailure::How::Ended, 0, 0, 3}};
+    const std::set<std::string> lines = Lines(Metrics(facts));
+    for (const char* expected : {
+             "talmiro_probe_failed{probe=\"context\"} 0",
+             "talmiro_probe_failed{probe=\"devices\"} 0",
+             "talmiro_probe_failed{probe=\"core\",how=\"crashed\",signal=\"11\"} 1",
+             "talmiro_probe_failed{probe=\"es\",how=\"timed_out\"} 1",
+             "talmiro_probe_failed{probe=\"renderer_query\",how=\"ended\",status=\"3\"} 1",
+         })
+        EXPECT_EQ(lines.count(expected), 1u) << expected;
+    const auto probeSeries = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("talmiro_probe_failed{", 0) == 0;
+    });
+    EXPECT_EQ(probeSeries, 5);
+}
+
 TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
     EXPECT_EQ(SummaryText(SampleFacts()),
               "Plattform:                          xcb\n"
@@ -250,6 +273,28 @@ TEST(SummaryJson, TheSameSubsetUnderTheKeysOfJson) {
     const QJsonObject limits = summary["limits"].toObject();
     EXPECT_EQ(limits.keys(), (QStringList{"max_samples", "max_texture_size", "max_viewport_dims"}));
     EXPECT_EQ(limits["max_viewport_dims"].toArray(), (QJsonArray{16384, 8192}));
+}
+
+TEST(Summary, AFailedProbeInOneGermanLineAndInTheJson) {
+    GLFacts facts = SampleFacts();
+    facts.core.reset();
+    facts.failedProbes = {{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+                          {ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0}};
+    const std::string text = SummaryText(facts);
+    EXPECT_NE(text.find("\nHardwarebeschleunigt:               nein\n"
+                        "Abfrage fehlgeschlagen:             core: Absturz (Signal 11), es: keine "
+                        "Antwort in 5 s\n\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(SummaryText(SampleFacts()).find("fehlgeschlagen"), std::string::npos);
+    const QJsonArray failed = QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts)))
+                                  .object()["failed_probes"]
+                                  .toArray();
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_EQ(failed[0].toObject()["probe"].toString(), "core");
+    EXPECT_EQ(failed[0].toObject()["how"].toString(), "crashed");
+    EXPECT_EQ(failed[0].toObject()["signal"].toInt(), 11);
+    EXPECT_EQ(failed[1].toObject()["seconds"].toInt(), 5);
 }
 
 } // namespace

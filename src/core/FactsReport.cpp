@@ -222,8 +222,9 @@ void AddDevices(Section& section, const std::string& label, const QJsonArray& de
         section.Add("Geräte:", "keine");
 }
 
-// How a probe failed, as the dump tells it.
-std::string FailureText(const QJsonObject& failure) {
+} // namespace
+
+std::string FailedProbeText(const QJsonObject& failure) {
     const std::string part = failure["probe"].toString().toStdString();
     const QString how = failure["how"].toString();
     const auto number = [&](const char* key) { return std::to_string(failure[key].toInt()); };
@@ -235,6 +236,8 @@ std::string FailureText(const QJsonObject& failure) {
         return part + ": beendet (Status " + number("status") + ")";
     return part;
 }
+
+namespace {
 
 // The lines of a key in its section; false when it is a section the
 // platform does not tell, which shows nothing.
@@ -274,7 +277,7 @@ bool AddKey(Section& section, const FactKey& key, const QJsonValue& value) {
         break;
     case FactType::Failures:
         for (const QJsonValue& failure : value.toArray())
-            section.Add(label, FailureText(failure.toObject()));
+            section.Add(label, FailedProbeText(failure.toObject()));
         break;
     case FactType::Section:
         if (!value.isNull())

@@ -5,6 +5,8 @@
 #include "Facts.h"
 #include "Pages.h"
 
+#include <QJsonObject>
+
 #include <string>
 #include <vector>
 
@@ -29,3 +31,7 @@ std::string DumpText(const GLFacts& facts);
 // version, extensions (array), requested and framebuffer side by side, and
 // limits; strings in UTF-8, null where glGetString gave none.
 std::string JsonText(const GLFacts& facts);
+
+// How a probe failed, in German as the dump tells it ("core: Absturz (Signal
+// 11)"), from its entry of failed_probes in the JSON.
+std::string FailedProbeText(const QJsonObject& failure);

@@ -3,9 +3,11 @@
 #include "CodePage.h"
 #include "ExtensionString.h"
 #include "GLVersion.h"
+#include "ProbeParts.h"
 
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -168,6 +170,30 @@ std::string ProfilesText(const GLFacts& facts) {
     return available.Text() + version.Text() + shading.Text() + extensions.Text() + limits.Text();
 }
 
+// Each probe, failed or not: a fixed handful of series, so that a dashboard
+// sees a crash as a 1 rather than as a series gone missing.
+std::string ProbesText(const std::vector<ProbeFailure>& failedProbes) {
+    Family failed("talmiro_probe_failed",
+                  "Whether the probe (context, renderer_query, devices, core, es) failed (1: its "
+                  "part of the facts is left out) or not (0: it answered, or is not run here); "
+                  "a failure tells how (crashed, timed_out, ended) and its signal or exit status.");
+    for (int part = 0; part <= int(ProbePart::Es); ++part) {
+        Labels labels{{"probe", ProbePartName(ProbePart(part))}};
+        const auto failure =
+            std::find_if(failedProbes.begin(), failedProbes.end(),
+                         [&](const ProbeFailure& f) { return f.part == ProbePart(part); });
+        if (failure != failedProbes.end()) {
+            labels.emplace_back("how", ProbeHowName(failure->how));
+            if (failure->how == ProbeFailure::How::Crashed)
+                labels.emplace_back("signal", std::to_string(failure->signal));
+            else if (failure->how == ProbeFailure::How::Ended)
+                labels.emplace_back("status", std::to_string(failure->status));
+        }
+        failed.Add(labels, failure != failedProbes.end());
+    }
+    return failed.Text();
+}
+
 std::string BaselinesText(const std::vector<BaselineVerdict>& baselines) {
     Family met("talmiro_baseline_met",
                "Whether this machine offers at least what the baseline names (1) or not (0).");
@@ -224,6 +250,7 @@ std::string MetricsText(const MetricsRun& run) {
     time.Add({}, double(run.collectedAt));
     std::string text = success.Text() + time.Text();
     if (run.facts)
-        text += InfoText(*run.facts) + IdentityText(run.facts->identity) + ProfilesText(*run.facts);
+        text += InfoText(*run.facts) + ProbesText(run.facts->failedProbes) +
+                IdentityText(run.facts->identity) + ProfilesText(*run.facts);
     return text + BaselinesText(run.baselines);
 }

@@ -97,6 +97,18 @@ QJsonValue ProfileJson(const std::optional<std::string>& version,
     return profile;
 }
 
+const FactKey& FailedProbesKey() {
+    return *FindFactKey("failed_probes");
+}
+
+// The probes that failed, on one line: "core: Absturz (Signal 11), es: ...".
+std::string FailedProbesText(const GLFacts& facts) {
+    std::string text;
+    for (const QJsonValue& failure : FailedProbesKey().write(facts).toArray())
+        text += (text.empty() ? "" : ", ") + FailedProbeText(failure.toObject());
+    return text;
+}
+
 } // namespace
 
 std::string SummaryText(const GLFacts& facts) {
@@ -108,6 +120,8 @@ std::string SummaryText(const GLFacts& facts) {
     lines.Add("Treiber:", Told(facts.identity.driver.name));
     lines.Add("Treiberversion:", Told(facts.identity.driver.version));
     lines.Add("Hardwarebeschleunigt:", Told(facts.identity.accelerated));
+    if (!facts.failedProbes.empty())
+        lines.Add(FailedProbesKey().dumpLabel, FailedProbesText(facts));
     lines.Gap();
     lines.Add("Kompatibilitätsprofil:", Told(facts.compatibility.version));
     lines.Add("  Shading Language:", Told(facts.compatibility.shadingLanguageVersion));
@@ -154,6 +168,7 @@ std::string SummaryJson(const GLFacts& facts) {
         {"accelerated", facts.identity.accelerated ? QJsonValue(*facts.identity.accelerated)
                                                    : QJsonValue(QJsonValue::Null)},
         {"profiles", profiles},
-        {"limits", limits}};
+        {"limits", limits},
+        {"failed_probes", FailedProbesKey().write(facts)}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }

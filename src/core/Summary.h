@@ -1,7 +1,8 @@
 #pragma once
 // One screen of the facts, in German like --dump: where they were taken,
 // device and driver, whether rendering is accelerated, each profile's version,
-// shading language and extension count, and the limits people look at first.
+// shading language and extension count, the probes that failed (one line,
+// where any did), and the limits people look at first.
 
 #include "Facts.h"
 

@@ -47,7 +47,8 @@ class Row:
     stderr lines must match in full, in order. failed: the failed_probes
     entries as (probe, how, signal or seconds). answered: parts that must
     still be there. stdout: a regular expression the output must contain
-    (for output that is no JSON). address_space: ulimit -v in KiB."""
+    (for output that is no JSON; --metrics' output must also pass promtool
+    check metrics). address_space: ulimit -v in KiB."""
 
     def __init__(self, name, arguments, env, status, lines, failed=(), answered=(), x11=False,
                  stdout=None, address_space=None):
@@ -62,6 +63,13 @@ ROWS = [
     Row("core_crashes_on_x11", ["--json"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
         failed=[("core", "crashed", 11)], answered=["es"], x11=True),
     Row("core_crash_in_the_dump", ["--dump"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
+        x11=True, stdout=r"\nAbfrage fehlgeschlagen: +core: Absturz \(Signal 11\)\n"),
+    # A fleet's series and summary say it too; promtool checks the series.
+    Row("core_crash_in_the_metrics", ["--metrics"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
+        x11=True, stdout=r"\ntalmiro_collection_success 1\n(?:.*\n)*"
+        r"talmiro_probe_failed\{probe=\"core\",how=\"crashed\",signal=\"11\"\} 1\n"
+        r"talmiro_probe_failed\{probe=\"es\"\} 0\n"),
+    Row("core_crash_in_the_summary", ["--summary"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
         x11=True, stdout=r"\nAbfrage fehlgeschlagen: +core: Absturz \(Signal 11\)\n"),
     Row("core_crash_leaves_a_requirement_unmet", ["--require", "{baseline}"],
         TEXTURE_FLOAT_REMOVED, 1, [CORE_CRASHED], x11=True,
@@ -126,6 +134,10 @@ class ProbeFaults(unittest.TestCase):
             self.assertEqual(result.stdout, "")
         if row.stdout is not None:
             self.assertRegex(result.stdout, row.stdout)
+        if "--metrics" in row.arguments:
+            lint = subprocess.run(["promtool", "check", "metrics"], input=result.stdout,
+                                  capture_output=True, text=True, timeout=60)
+            self.assertEqual((lint.returncode, lint.stdout + lint.stderr), (0, ""))
         if row.status != 0 or "--json" not in row.arguments:
             return
         facts = json.loads(result.stdout)
