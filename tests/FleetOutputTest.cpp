@@ -287,6 +287,8 @@ TEST(Summary, AFailedProbeInOneGermanLineAndInTheJson) {
               std::string::npos)
         << text;
     EXPECT_EQ(SummaryText(SampleFacts()).find("fehlgeschlagen"), std::string::npos);
+    // None failed: an empty list on one line, the summary stays a screen.
+    EXPECT_NE(SummaryJson(SampleFacts()).find("\n    \"failed_probes\": [],\n"), std::string::npos);
     const QJsonArray failed = QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts)))
                                   .object()["failed_probes"]
                                   .toArray();

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -170,5 +171,9 @@ std::string SummaryJson(const GLFacts& facts) {
         {"profiles", profiles},
         {"limits", limits},
         {"failed_probes", FailedProbesKey().write(facts)}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    // An empty list on one line, as "[]": the summary stays within a screen.
+    // (A newline inside a string is escaped, so this touches no value.)
+    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented))
+        .replace(QRegularExpression("\\[\n *\\]"), "[]")
+        .toStdString();
 }
