@@ -192,7 +192,10 @@ int Deliver(const Session& session, DisplayCheck* display, const std::function<G
     isolated->AddTo(facts);
     const FactsOutcome outcome = use(facts);
     output.Write(outcome.text);
-    return outcome.status;
+    // Written and checked: what is left to tear down (Qt's font database
+    // starts fontconfig for it, the driver unloads) the process's end frees.
+    std::fflush(nullptr);
+    std::_Exit(outcome.status);
 }
 
 // The way to this machine's facts as the invocation asks. The further probes
