@@ -171,8 +171,7 @@ int Fail(const std::string& message) {
 // A probe process's way to the facts: under the application object the way
 // needs (Qt's on a display, the core one through EGL), each part reported
 // through further as it is had. What a driver prints there goes to stderr.
-int Probe(const Session& session, DisplayCheck* display,
-          const std::function<GLFacts()>& probe) {
+int Probe(const Session& session, DisplayCheck* display, const std::function<GLFacts()>& probe) {
     const OwnStandardOutput output;
     const std::unique_ptr<QCoreApplication> application =
         display ? OpenApplication(session, *display)
@@ -192,9 +191,8 @@ int ProbeAsAsked(const Session& session, ProbeChannel* further) {
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (!invocation.platform && display.noDisplayReachable)
-        return Probe(session, nullptr, [&] {
-            return FactsWithoutDisplay(HeadlessPlatforms(), display, further);
-        });
+        return Probe(session, nullptr,
+                     [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
     if (!display.problem.empty())
         return Fail(display.problem);
     // From a hidden window of the display, or through EGL where Qt's platform has none.

@@ -247,8 +247,7 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
     std::set<ProbePart> settled;
     // Each run settles a part or makes no headway: a few runs end it either way.
     for (int run = 0; run < 8; ++run) {
-        const ProbeRun outcome =
-            SuperviseOne(probe, settled, out, run == 0 ? stderrCopy : -1);
+        const ProbeRun outcome = SuperviseOne(probe, settled, out, run == 0 ? stderrCopy : -1);
         settled.insert(outcome.done.begin(), outcome.done.end());
         if (outcome.finished)
             break;

@@ -74,4 +74,3 @@ class IsolatedProbes {
     pid_t supervisor_ = -1;
     int fd_ = -1;
 };
-
