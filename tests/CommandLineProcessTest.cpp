@@ -48,7 +48,7 @@ ProcessResult RunProgram(const QStringList& arguments,
         process.setStandardOutputFile(outputFile);
     process.start(TALMIRO_EXECUTABLE, arguments);
     ProcessResult run;
-    run.finished = process.waitForFinished(30000);
+    run.finished = process.waitForFinished(Scaled(30000));
     if (!run.finished)
         process.kill();
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -444,7 +444,7 @@ TEST(ProgramProcess, PageOptionOpensTheWindowOnThatPage) {
             },
             10000);
         program.terminate();
-        program.waitForFinished(5000);
+        program.waitForFinished(Scaled(5000));
         EXPECT_TRUE(drawn) << page << ": no text at the height of the row y = 5";
         const int darkInMiddle = DarkPixelsInRows(shot, middle - unit / 2, unit);
         if (std::string(page) == "misc")

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 bool Image::IsDark(int x, int y) const {
@@ -39,11 +40,30 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith("wayland");
 }
 
+// A sanitized build is about three times slower, as the e2e tests have it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kBuildSlowdown = "3";
+#else
+constexpr const char* kBuildSlowdown = "1";
+#endif
+
+int Scaled(int ms) {
+    const double slowdown = qEnvironmentVariable("TALMIRO_SLOWDOWN", kBuildSlowdown).toDouble();
+    return qRound(ms * std::max(slowdown, 1.0));
+}
+
+bool WaitForFrames(const MainWindow& window, unsigned count) {
+    const unsigned target = window.FrameCount() + count;
+    // A tick each 100 ms; ten times that leaves room for a busy machine.
+    return WaitFor([&] { return window.FrameCount() >= target; }, int(count) * 1000);
+}
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
+    const int timeout = Scaled(timeoutMs);
     while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
+        if (clock.elapsed() > timeout)
             return false;
         QTest::qWait(10);
     }

@@ -81,8 +81,16 @@ double WorldToPixelY(double y, QSize clientSize);
 // True when the tests run on Qt's Wayland platform, false on X11.
 bool OnWayland();
 
-// Processes events until condition holds or timeoutMs passes.
+// A time to wait, in ms, times TALMIRO_SLOWDOWN (by default 3 in a sanitized
+// build, which runs so much slower, else 1).
+int Scaled(int ms);
+
+// Processes events until condition holds or Scaled(timeoutMs) passes.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+
+// Processes events until the window has been asked for count more frames:
+// its own timer's ticks, not the clock's.
+bool WaitForFrames(const MainWindow& window, unsigned count);
 
 // Records every message Qt logs while it lives (warnings about swapping a
 // hidden window, say) instead of printing it.

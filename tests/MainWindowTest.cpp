@@ -76,7 +76,7 @@ TEST(MainWindow, MinimisedItRendersZeroSizedFramesQuietly) {
     window.showMinimized();
     ASSERT_TRUE(WaitFor([&] { return window.ClientPixelSize() == QSize(0, 0); }));
     WarningCatcher warnings;
-    QTest::qWait(1000); // ten timer ticks
+    EXPECT_TRUE(WaitForFrames(window, 10));
     EXPECT_TRUE(warnings.Texts().empty()) << warnings.Texts().front().toStdString();
     EXPECT_EQ(window.ClientPixelSize(), QSize(0, 0));
 }
@@ -132,7 +132,7 @@ TEST(MainWindow, TimerRendersAFrameOnEveryTick) {
 
 int RunUntilQuit(const std::function<void()>& action) {
     QTimer::singleShot(0, action);
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(Scaled(5000), [] { QCoreApplication::exit(99); });
     return QCoreApplication::exec();
 }
 

@@ -23,11 +23,11 @@ TEST(NoContext, MessageShownOnceAndTheWindowRunsOnWithoutGL) {
 
     window.OpenMaximized();
     MenuItem(window, "Version-Daten  ||")->trigger();
-    QTest::qWait(600); // several timer ticks and paints
+    EXPECT_TRUE(WaitForFrames(window, 6)); // several timer ticks and paints
     EXPECT_EQ(boxes.Texts().size(), 1u);
 
     QTimer::singleShot(0, [&] { MenuItem(window, "Ende")->trigger(); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(Scaled(5000), [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 

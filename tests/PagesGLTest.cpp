@@ -107,7 +107,7 @@ unsigned VisualOf(const QWindow& window) {
 QString GlxinfoVisual(unsigned visual) {
     QProcess glxinfo;
     glxinfo.start("glxinfo", {"-v"});
-    if (!glxinfo.waitForFinished(20000))
+    if (!glxinfo.waitForFinished(Scaled(20000)))
         return {};
     const QString out = QString::fromLocal8Bit(glxinfo.readAllStandardOutput());
     const QString header = QString("Visual ID: %1 ").arg(visual, 0, 16);

@@ -76,17 +76,29 @@ class Desktop:
         self.env = dict(os.environ)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=self.runtime_dir)
+        # The program publishes its frame count for the tests to wait on.
+        self.env["TALMIRO_TEST_FRAMES"] = "1"
         if self.window_manager:
-            self.processes.append(subprocess.Popen(
-                ["openbox", "--sm-disable"], env=self.env,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            wait_until(lambda: self.x("wmctrl", "-m", check=False).returncode == 0,
-                       10, "openbox to take over the display")
+            self._start_window_manager()
+
+    def _start_window_manager(self):
+        """openbox, started anew should it end before it took over (on a
+        loaded machine it may lose the race for the display's selection)."""
+        openbox = None
+
+        def took_over():
+            nonlocal openbox
+            if openbox is None or openbox.poll() is not None:
+                openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                self.processes.append(openbox)
+            return self.x("wmctrl", "-m", check=False).returncode == 0
+        wait_until(took_over, 20, "openbox to take over the display", interval=0.1)
 
     @staticmethod
     def _read_display_number(fd):
         text = b""
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 10 * SLOWDOWN
         while not text.endswith(b"\n"):
             if not select.select([fd], [], [], max(0.0, deadline - time.monotonic()))[0]:
                 raise RuntimeError("Xvfb did not report its display")
@@ -134,7 +146,7 @@ class Desktop:
         return Image.from_ppm(ppm)
 
     def click(self, x, y):
-        self.x("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     def work_area(self):
         values = self._cardinals(self.x("xprop", "-root", "_NET_WORKAREA").stdout)
@@ -218,12 +230,30 @@ class Program:
             return None
         return wait_until(find, timeout, "the window " + title, interval=0.1)
 
+    def client_window(self, window):
+        """The native GL window below the menu bar, once it is there: Qt
+        creates and maps it after the top-level window."""
+        def the_one():
+            _, children = self.desktop.parent_and_children(window)
+            return children[0] if len(children) == 1 else None
+        return wait_until(the_one, 10, "the one GL client window of %#x" % window, interval=0.1)
+
     def client_area(self, window):
         """The native GL window below the menu bar: its absolute rectangle."""
-        _, children = self.desktop.parent_and_children(window)
-        if len(children) != 1:
-            raise AssertionError("expected the one GL client window, found %d" % len(children))
-        return self.desktop.geometry(children[0])
+        return self.desktop.geometry(self.client_window(window))
+
+    def frames(self, window):
+        """How many frames the program has been asked for (its _TALMIRO_FRAMES)."""
+        text = self.desktop.x("xprop", "-id", str(window), "_TALMIRO_FRAMES", check=False).stdout
+        found = re.search(r"= (\d+)", text)
+        return int(found.group(1)) if found else 0
+
+    def wait_for_frames(self, window, count, what=None):
+        """Waits until count more frames have been asked for than now: the
+        program's own clock, whatever the machine's load."""
+        target = self.frames(window) + count
+        return wait_until(lambda: self.frames(window) >= target, count * 0.5 + 10,
+                          what or "%d frames" % count, interval=0.05)
 
     def menu_bar(self, window):
         """The strip between the window's top and its GL client area."""

@@ -325,11 +325,13 @@ class WindowFaults(unittest.TestCase):
             box = program.wait_for_window("TALMIRO \u2014 " + TITLE)
             desktop.x("xdotool", "windowactivate", "--sync", str(box), "key", "Return")
             window = program.wait_for_window()
-            deadline = time.monotonic() + 2 * SLOWDOWN  # twenty frames
-            while time.monotonic() < deadline:
+            twenty_frames = program.frames(window) + 20
+
+            def one_window_for_twenty_frames():
                 self.assertEqual(list(desktop.windows_of(program.pid).values()), [TITLE],
                                  "a second box: " + program.stderr())
-                time.sleep(0.25)
+                return program.frames(window) >= twenty_frames
+            wait_until(one_window_for_twenty_frames, 30, "twenty frames", interval=0.25)
             client = program.client_area(window)
             pixels = desktop.capture().crop(client)
             pale = sum(1 for i in range(0, len(pixels), 3)

@@ -15,13 +15,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (PAGES, SLOWDOWN, TITLE, Desktop, page_problems, program_path,  # noqa: E402
                      wait_until)
 
-# A person's look at the screen after a click: two and a half timer intervals
-# (100 ms each) later. A busy machine may delay the frame further; the tests
-# then look again for a few seconds and print when the page showed, instead of
-# failing on timing.
-AFTER_CLICK = 0.25 * SLOWDOWN
-
-
 class ProgramTestCase(unittest.TestCase):
     def open(self, desktop, extra_env=None):
         self.program = desktop.start_program(extra_env=extra_env)
@@ -31,12 +24,13 @@ class ProgramTestCase(unittest.TestCase):
     def assertPage(self, desktop, page, what, since=None, distinct=True):
         """The client area shows page (None: an empty frame). With since (the
         moment of a click, or of the window appearing) it is looked at
-        AFTER_CLICK later and, should a busy machine have delayed the frame,
-        again until a few seconds have passed. distinct: the capture must
+        once the program has drawn two more frames (its own count, not the
+        clock) and, should the capture still lag, again until a few seconds
+        have passed. distinct: the capture must
         also fail as any other page (false where none of the text is on the
         screen)."""
-        if since is not None:
-            time.sleep(max(0.0, since + AFTER_CLICK - time.monotonic()))
+        if since is not None:  # the frames after the click or the change show it
+            self.program.wait_for_frames(self.window, 2)
         while True:
             taken = time.monotonic()
             client = self.program.client_area(self.window)
@@ -96,7 +90,7 @@ class EndToEnd(ProgramTestCase):
             shown = desktop.capture().crop(client)
             for caption in ["", PAGES["version"].caption]:  # blank item, same page again
                 self.choose(desktop, menu, caption)
-                time.sleep(AFTER_CLICK)
+                self.program.wait_for_frames(self.window, 2)
                 self.assertEqual(desktop.capture().crop(client), shown,
                                  "choosing %r changed the frame" % caption)
 
@@ -249,11 +243,13 @@ class Faults(ProgramTestCase):
             desktop.x("xdotool", "key", "Return")  # the box has the focus
 
             self.window = self.program.wait_for_window()
-            deadline = time.monotonic() + 3
-            while time.monotonic() < deadline:
+            thirty_frames = self.program.frames(self.window) + 30
+
+            def one_window_for_thirty_frames():
                 self.assertEqual(list(desktop.windows_of(self.program.pid).values()), [TITLE],
                                  "a second box or the window gone")
-                time.sleep(0.25)
+                return self.program.frames(self.window) >= thirty_frames
+            wait_until(one_window_for_thirty_frames, 30, "thirty frames", interval=0.25)
             desktop.x("wmctrl", "-i", "-c", str(self.window))
             status, _ = self.program.wait_for_exit(2)
             self.assertEqual(status, 1, "no context is a failure: " + self.program.stderr())
@@ -271,10 +267,11 @@ class Faults(ProgramTestCase):
             clicked = self.choose(desktop, menu, PAGES["buffer"].caption)
             self.assertPage(desktop, "buffer", "before minimising", since=clicked)
 
-            desktop.x("xdotool", "windowminimize", str(self.window))
+            desktop.x("xdotool", "windowminimize", "--sync", str(self.window))
             wait_until(lambda: not desktop.is_viewable(self.window), 5, "the window to go")
             self.assertIn("_NET_WM_STATE_HIDDEN", desktop.window_state(self.window))
-            time.sleep(2)  # twenty frames with no client area to draw into
+            # Twenty frames with no client area to draw into.
+            self.program.wait_for_frames(self.window, 20)
             self.assertTrue(self.program.alive())
             self.assertEqual(desktop.windows_of(self.program.pid), {}, "no box appeared")
 
@@ -312,7 +309,7 @@ class Faults(ProgramTestCase):
                     self.assertPage(desktop, "version", "held at %dx%d" % (width, height),
                                     since=shown, distinct=False)
                 else:
-                    time.sleep(AFTER_CLICK)
+                    self.program.wait_for_frames(self.window, 2)
             self.resize(desktop, rapid[len(held) * per_hold:] + [(1000, 700)])
             self.assertTrue(self.program.alive(), self.program.stderr())
             resized = wait_until(  # the client area follows once the program has caught up

@@ -64,6 +64,7 @@ MainWindow::MainWindow(std::uint8_t pageCode, QWidget* parent)
     new DestructionWatch(this, [] { QCoreApplication::exit(0); });
     setCentralWidget(container);
 
+    publishFrames_ = qEnvironmentVariableIsSet("TALMIRO_TEST_FRAMES");
     frameTimer_.setInterval(kFrameInterval);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { Guarded([this] { FormPaint(); }); });
     frameTimer_.start();
@@ -141,6 +142,9 @@ void MainWindow::FollowDevicePixelRatio() {
 }
 
 void MainWindow::FormPaint() {
+    ++frameCount_;
+    if (publishFrames_)
+        PublishFrameCount(windowHandle(), frameCount_);
     // Without a context there is no GL to call.
     if (!context_ || !MakeFrameCurrent())
         return;

@@ -41,6 +41,12 @@ class MainWindow : public QMainWindow {
     // Clears the client area, sets up the view, draws the page and presents it.
     void FormPaint();
 
+    // How many frames were asked for so far (by the timer and by exposures),
+    // drawn or skipped. Where TALMIRO_TEST_FRAMES is set, the window also
+    // publishes the count as its X property _TALMIRO_FRAMES: tests from
+    // outside wait for frames instead of for time.
+    unsigned FrameCount() const { return frameCount_; }
+
     // Opens maximised; on an X server without a window manager, where nobody
     // answers that request, the window is placed on the work area itself.
     void OpenMaximized();
@@ -76,4 +82,6 @@ class MainWindow : public QMainWindow {
     qreal glyphRatio_ = 0; // the device pixel ratio the glyph sets were built for
     bool frameSkipTold_ = false;
     bool bindSurface_ = false; // the next frame binds the context to the surface anew
+    unsigned frameCount_ = 0;
+    bool publishFrames_ = false;
 };

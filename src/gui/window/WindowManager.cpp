@@ -1,6 +1,7 @@
 #include "WindowManager.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,4 +32,23 @@ bool WindowManagerCanMaximize() {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     // An EWMH window manager announces itself on the root window.
     return screen && RootHasProperty(connection, screen->root, "_NET_SUPPORTING_WM_CHECK");
+}
+
+void PublishFrameCount(QWindow* window, unsigned count) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || !window || !window->handle())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    static const char kName[] = "_TALMIRO_FRAMES";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName),
+                              nullptr),
+        &free);
+    if (!atom)
+        return;
+    const uint32_t value = count;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), atom->atom, XCB_ATOM_CARDINAL,
+                        32, 1, &value);
+    xcb_flush(connection);
 }
