@@ -2,9 +2,8 @@
 // The facts as Prometheus' text exposition format, for node_exporter's
 // textfile collector: a talmiro_ prefix, base units, the strings as labels of
 // one _info series, a series per profile for versions and extension counts,
-// one series per limit value (its key as a label), and whether each of the
-// probes beyond the pages' context failed, and how. No series per
-// extension: a fleet's cardinality stays low.
+// one series per limit value (its key as a label), and whether each probe
+// failed, and how. No series per extension: a fleet's cardinality stays low.
 
 #include "Facts.h"
 
