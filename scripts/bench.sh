@@ -9,11 +9,16 @@
 #  2. talmiro --json beside glxinfo -l (the same work: compatibility, core and
 #     ES contexts, the limits) and glxinfo -B, paired: wall time and peak RSS
 #     and their ratios (bench/facts_vs_glxinfo.py, BENCH_FACTS_ROUNDS pairs);
-#  3. facts files as they grow: --common, --compare and --require of files
+#  3. each way to the facts beside a peer doing the same work, paired:
+#     --json on X11 against glxinfo -l on a server with and without
+#     -noreset, --json without a display against a plain EGL program
+#     (bench/HeadlessPeer.cpp), --compare against --version and jq | diff
+#     (bench/facts_paths.py, BENCH_PATHS_ROUNDS pairs);
+#  4. facts files as they grow: --common, --compare and --require of files
 #     with up to 500,000 limit keys (CPU time per key and its ratio to the
 #     smallest file's: linear time shows as ratios near 1), and the peak RSS
 #     of --common over 10 to 5,000 files (bench/facts_files.py);
-#  4. the micro view: the frame loop of talmiro_bench, frames rendered back to
+#  5. the micro view: the frame loop of talmiro_bench, frames rendered back to
 #     back, with glibc's malloc thresholds pinned to their defaults (a loop
 #     that allocates and frees large blocks would otherwise raise them and
 #     hide what a fresh program pays for memory given back and faulted in).
@@ -27,7 +32,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALMIRO_TESTS=OFF -DTALMIRO_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target talmiro talmiro_bench
+cmake --build build-bench -j"$(nproc)" --target talmiro talmiro_bench talmiro_headless_peer
 
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
@@ -46,6 +51,11 @@ echo "== talmiro --json beside glxinfo -l and -B (paired runs on a private Xvfb 
 before=()
 [ -n "${BENCH_BASELINE:-}" ] && before=(--before "$BENCH_BASELINE")
 python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" "${before[@]}" build-bench/talmiro
+
+echo
+echo "== Each way to the facts beside its peer (X11 with and without server resets, no display, --compare) =="
+python3 bench/facts_paths.py --rounds "${BENCH_PATHS_ROUNDS:-15}" build-bench/talmiro \
+  build-bench/talmiro_headless_peer
 
 echo
 echo "== Facts files as they grow: time per key, and memory per number of files =="

@@ -1,10 +1,13 @@
 #include "FactsReport.h"
+#include "FactsVocabulary.h"
 #include "LocaleScope.h"
 #include "MiscLimits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +179,110 @@ TEST(DumpText, AfterThePagesDeviceDriverProfilesAndLimits) {
     EXPECT_EQ(DumpText(IdentifiedFacts()), kSampleDump + std::string(kAddedSections));
 }
 
+// Every offered fact told, each by a value of its own.
+GLFacts FullyToldFacts() {
+    GLFacts facts = IdentifiedFacts();
+    facts.version.version = "4.5 (Compatibility Profile) Mesa 22.3.6";
+    IdentityFacts& identity = facts.identity;
+    identity.device.software = true;
+    identity.device.drmRenderNode = "/dev/dri/renderD128";
+    identity.driver.name = "llvmpipe-treiber";
+    identity.devices = {{false, "/dev/dri/renderD129", "iris", true}};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}};
+    return facts;
+}
+
+// What a value shows as: its strings as given, integers in decimal (IDs in
+// hexadecimal), each limit under its GL name.
+void CollectShown(const QJsonValue& value, FactType type, std::vector<std::string>& shown) {
+    if (value.isString()) {
+        shown.push_back(value.toString().toStdString());
+    } else if (value.isDouble() && type == FactType::Id) {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%llx",
+                      static_cast<unsigned long long>(value.toInteger()));
+        shown.push_back(hex);
+    } else if (value.isDouble() && type == FactType::Integer) {
+        shown.push_back(std::to_string(value.toInteger()));
+    } else if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            CollectShown(item, type, shown);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto item = object.begin(); item != object.end(); ++item) {
+            if (type == FactType::Limits)
+                shown.push_back(std::string(FindLimit(item.key().toStdString())->glName) + ' ');
+            else
+                CollectShown(item.value(), type, shown);
+        }
+    }
+}
+
+bool HasLineStartingWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0 ||
+           text.find('\n' + start) != std::string::npos;
+}
+
+// A key added to the facts shows in --dump by its row alone: on the version
+// page, where the vocabulary leaves it to the pages, or on a line of its own
+// under its label in a section below them.
+TEST(DumpText, EveryOfferedKeyShowsItsValue) {
+    LocaleScope plain("C");
+    const GLFacts facts = FullyToldFacts();
+    const std::string dump = DumpText(facts);
+    const std::vector<std::string_view> onTheVersionPage{"vendor", "renderer", "version",
+                                                         "extensions"};
+    for (const FactKey& key : FactsVocabulary()) {
+        if (key.nature != FactNature::Offered || !key.write || key.type == FactType::Section)
+            continue;
+        SCOPED_TRACE(std::string(key.path));
+        if (key.dump == DumpSection::Pages) {
+            EXPECT_NE(std::find(onTheVersionPage.begin(), onTheVersionPage.end(), key.path),
+                      onTheVersionPage.end())
+                << "no page shows it";
+        } else if (key.type != FactType::Limits) {
+            ASSERT_NE(key.dumpLabel, nullptr);
+            EXPECT_TRUE(HasLineStartingWith(dump, key.dumpLabel)) << dump;
+        }
+        const QJsonValue value = key.write(facts);
+        EXPECT_FALSE(value.isNull()) << "the fixture leaves it untold";
+        std::vector<std::string> shown;
+        CollectShown(value, key.type, shown);
+        for (const std::string& text : shown)
+            EXPECT_NE(dump.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(DumpText, EachFailedProbeOnALineOfItsOwn) {
+    struct Case {
+        ProbeFailure failure;
+        const char* line;
+    } const cases[] = {
+        {{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+         "Abfrage fehlgeschlagen: core: Absturz (Signal 11)\n"},
+        {{ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
+         "Abfrage fehlgeschlagen: es: keine Antwort in 5 s\n"},
+        {{ProbePart::Devices, ProbeFailure::How::Ended, 0, 0, 3},
+         "Abfrage fehlgeschlagen: devices: beendet (Status 3)\n"},
+    };
+    GLFacts facts = SampleFacts();
+    for (const Case& c : cases)
+        facts.failedProbes.push_back(c.failure);
+    const std::string dump = DumpText(facts);
+    const std::string collected = dump.substr(dump.find("\nErhoben\n"));
+    for (const Case& c : cases)
+        EXPECT_NE(collected.find(c.line), std::string::npos) << collected;
+}
+
+TEST(DumpText, WhatThisPlatformCannotTellOrDoesNotOffer) {
+    const std::string dump = DumpText(SampleFacts());
+    EXPECT_EQ(dump.find("Renderer-Abfrage"), std::string::npos) << "no renderer query here";
+    EXPECT_EQ(dump.find("Grenzwerte Kernprofil"), std::string::npos) << "no core profile";
+    EXPECT_NE(dump.find("\nEGL-Geräte\nGeräte: keine\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\nKernprofil\nVersion: nicht verfügbar\n"), std::string::npos);
+    EXPECT_NE(dump.find("\nOpenGL ES\nVersion: nicht verfügbar\n"), std::string::npos);
+}
+
 TEST(DumpText, NoExtensionsLeaveTheRowEmpty) {
     GLFacts facts;
     for (const std::optional<std::string>& extensions :
@@ -244,11 +351,11 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(SampleFacts())), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
-    EXPECT_EQ(root.keys(), (QStringList{"accelerated", "collection", "device", "devices", "driver",
-                                        "extensions", "failed_probes", "framebuffer", "limits",
-                                        "platform", "profiles", "renderer", "renderer_query",
-                                        "requested", "schema_version", "surface", "vendor",
-                                        "version"}));
+    EXPECT_EQ(root.keys(),
+              (QStringList{"accelerated", "collection", "device", "devices", "driver", "extensions",
+                           "failed_probes", "framebuffer", "limits", "platform", "profiles",
+                           "renderer", "renderer_query", "requested", "schema_version", "surface",
+                           "vendor", "version"}));
     EXPECT_EQ(root["collection"].toObject(), (QJsonObject{{"program_version", "1.2.3"},
                                                           {"host", "werkbank"},
                                                           {"time", "2026-12-15T20:31:13Z"},

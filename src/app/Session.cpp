@@ -168,76 +168,48 @@ int Fail(const std::string& message) {
     return kFailure;
 }
 
-// The pages' context's facts, where a crash or hang of the driver ends the
-// program with one line instead of a signal's death.
-GLFacts GuardedFacts(const std::function<GLFacts()>& probe) {
-    const CompatibilityGuard guard(kProbeStartLimit);
-    return probe();
-}
-
-// The one way facts reach standard output: it is kept for the program's own
-// text from the platform's start on (drivers may print there), under the
-// application object that the way to the facts needs: Qt's on a display,
-// the core one (for the user's locale) through EGL. The further probes'
-// answers come from isolated, where they are run apart.
-int Deliver(const Session& session, DisplayCheck* display, const std::function<GLFacts()>& probe,
-            const FactsUse& use, IsolatedProbes* isolated) {
+// A probe process's way to the facts: under the application object the way
+// needs (Qt's on a display, the core one through EGL), each part reported
+// through further as it is had. What a driver prints there goes to stderr.
+int Probe(const Session& session, DisplayCheck* display, const std::function<GLFacts()>& probe) {
     const OwnStandardOutput output;
     const std::unique_ptr<QCoreApplication> application =
         display ? OpenApplication(session, *display)
                 : std::make_unique<QCoreApplication>(session.argc, session.argv);
-    if (!isolated)
-        return use(probe()).status;
-    GLFacts facts = GuardedFacts(probe);
-    isolated->AddTo(facts);
-    const FactsOutcome outcome = use(facts);
-    output.Write(outcome.text);
-    return outcome.status;
+    probe();
+    return 0;
 }
 
-// The way to this machine's facts as the invocation asks. The further probes
-// (device and driver, core profile, OpenGL ES) run through further where it
-// is given (in a probe process), else in isolated's processes.
-int TakeFactsThrough(const Session& session, const FactsUse& use, ProbeChannel* further,
-                     IsolatedProbes* isolated) {
+// The way to this machine's facts as the invocation asks, each part reported
+// through further.
+int ProbeAsAsked(const Session& session, ProbeChannel* further) {
     const Invocation& invocation = session.invocation;
     if (HeadlessChosen(invocation))
-        return Deliver(
-            session, nullptr,
-            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further); },
-            use, isolated);
+        return Probe(session, nullptr, [&] {
+            return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further);
+        });
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (!invocation.platform && display.noDisplayReachable)
-        return Deliver(
-            session, nullptr,
-            [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); }, use,
-            isolated);
+        return Probe(session, nullptr,
+                     [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
     if (!display.problem.empty())
         return Fail(display.problem);
     // From a hidden window of the display, or through EGL where Qt's platform has none.
-    return Deliver(
-        session, &display,
-        [&invocation, further] {
-            if (!HasDisplayWindows())
-                return ProbeHeadlessFacts(HeadlessPlatforms(), further);
-            return invocation.platform ? ProbeFacts(further) : FactsOfDisplayOrEgl(further);
-        },
-        use, isolated);
+    return Probe(session, &display, [&invocation, further] {
+        if (!HasDisplayWindows())
+            return ProbeHeadlessFacts(HeadlessPlatforms(), further);
+        return invocation.platform ? ProbeFacts(further) : FactsOfDisplayOrEgl(further);
+    });
 }
 
-// A probe process: the same way to the facts, with the further probes
-// reported through channel; ends the process where it cannot go that way.
-void RunFurtherProbes(const Session& session, ProbeChannel& channel) {
+// A probe process: it says why where it cannot go the way, and ends then.
+void RunProbes(const Session& session, ProbeChannel& channel) {
     int status = kFailure;
     try {
-        status = TakeFactsThrough(
-            session,
-            [](const GLFacts&) {
-                return FactsOutcome{{}, 0};
-            },
-            &channel, nullptr);
-    } catch (...) {
+        status = ProbeAsAsked(session, &channel);
+    } catch (const std::exception& e) {
+        WriteErrorLine(e.what());
     }
     if (status != 0)
         std::_Exit(status);
@@ -249,9 +221,19 @@ int TakeFacts(const Session& session, const FactsUse& use) {
     CheckOpenFilesLimit();
     ChooseRuntimeFolder();
     // Forked first, while the program has one thread and no display connection.
-    IsolatedProbes isolated(
-        [&session](ProbeChannel& channel) { RunFurtherProbes(session, channel); });
-    return TakeFactsThrough(session, use, nullptr, &isolated);
+    IsolatedProbes probes([&session](ProbeChannel& channel) { RunProbes(session, channel); });
+    // Standard output is kept for the program's own text; the user's locale
+    // formats its numbers.
+    const OwnStandardOutput output;
+    const QCoreApplication application(session.argc, session.argv);
+    GLFacts facts;
+    if (const std::optional<int> ending = probes.AddTo(facts))
+        return *ending;
+    const FactsOutcome outcome = use(facts);
+    output.Write(outcome.text);
+    // Written and checked: what is left to tear down the process's end frees.
+    std::fflush(nullptr);
+    std::_Exit(outcome.status);
 }
 
 int OnDisplay(const Session& session, const std::function<int(Application&)>& body) {

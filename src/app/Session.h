@@ -25,7 +25,8 @@ struct Session {
 
 // Takes this machine's facts as the invocation asks (its --platform; from a
 // display where one can be reached, else through EGL), writes use's text on
-// standard output and returns use's status. Says on stderr and returns a
+// standard output and ends the process with use's status, leaving what is
+// left to the process's end. Says on stderr and returns a
 // failure status where the display cannot be used; throws Failure where no
 // facts can be had.
 int TakeFacts(const Session& session, const FactsUse& use);

@@ -137,9 +137,9 @@ struct IdentityFacts {
     std::vector<EglDeviceFacts> devices;
 };
 
-// The probes beyond the pages' own context, each run where a driver that
-// crashes or hangs in it cannot take the program down: the context they start
-// from, GLX_MESA_query_renderer, the EGL devices and their drivers, the core
+// The probes, each run where a driver that crashes or hangs in it cannot take
+// the program down: the pages' compatibility context (which the others start
+// from), GLX_MESA_query_renderer, the EGL devices and their drivers, the core
 // profile and OpenGL ES.
 enum class ProbePart { Context, RendererQuery, Devices, Core, Es };
 

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "ExtensionString.h"
+#include "FactsFile.h"
 #include "FactsVocabulary.h"
 #include "NumberFormat.h"
 #include "ProbeParts.h"
@@ -130,137 +131,203 @@ struct Section {
     }
 };
 
+// The keys --json writes with their values, in the vocabulary's order; the
+// keys of a section that is not there (null) are left out.
+std::vector<std::pair<const FactKey*, QJsonValue>> WrittenKeys(const GLFacts& facts) {
+    std::vector<std::pair<const FactKey*, QJsonValue>> written;
+    std::vector<std::string_view> absent;
+    for (const FactKey& key : FactsVocabulary()) {
+        if (!key.write || std::any_of(absent.begin(), absent.end(),
+                                      [&](std::string_view s) { return IsUnder(key.path, s); }))
+            continue;
+        QJsonValue value = key.write(facts);
+        if (key.type == FactType::Section && value.isNull())
+            absent.push_back(key.path);
+        written.emplace_back(&key, std::move(value));
+    }
+    return written;
+}
+
 const char* const kUnknown = "unbekannt";
 
-std::string Told(const std::optional<std::string>& text) {
-    return text ? *text : kUnknown;
+std::string Text(const QJsonValue& value) {
+    return value.isNull() ? kUnknown : value.toString().toStdString();
 }
 
-std::string Told(const std::optional<bool>& yes) {
-    return yes ? YesNo(*yes) : kUnknown;
+std::string YesNo(const QJsonValue& value) {
+    return value.isNull() ? kUnknown : YesNo(value.toBool());
 }
 
-std::string Told(const std::optional<long long>& number) {
-    return number ? FormatInteger(*number) : kUnknown;
+std::string Integer(const QJsonValue& value) {
+    return value.isNull() ? kUnknown : FormatInteger(value.toInteger());
 }
 
-std::string Hex(const std::optional<long long>& number) {
-    if (!number)
+std::string Hex(const QJsonValue& value) {
+    if (value.isNull())
         return kUnknown;
     char text[32];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(*number));
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value.toInteger()));
     return text;
 }
 
-std::string Words(const std::vector<std::string>& words) {
+std::vector<std::string> Names(const QJsonValue& value) {
+    std::vector<std::string> names;
+    for (const QJsonValue& name : value.toArray())
+        names.push_back(name.toString().toStdString());
+    return names;
+}
+
+std::string Words(const QJsonValue& value) {
     std::string text;
-    for (const std::string& word : words)
+    for (const std::string& word : Names(value))
         text += (text.empty() ? "" : " ") + word;
     return text.empty() ? "keine" : text;
 }
 
-std::string IdentityText(const IdentityFacts& identity) {
-    Section device{"Gerät und Treiber", {}};
-    device.Add("Hardwarebeschleunigt:", Told(identity.accelerated));
-    device.Add("Hersteller-ID:", Hex(identity.device.vendorId));
-    device.Add("Geräte-ID:", Hex(identity.device.deviceId));
-    device.Add("Videospeicher (MB):", Told(identity.device.videoMemoryMb));
-    device.Add("Gemeinsamer Speicher:", Told(identity.device.unifiedMemory));
-    device.Add("Software-Gerät:", Told(identity.device.software));
-    device.Add("DRM-Render-Knoten:", Told(identity.device.drmRenderNode));
-    device.Add("Treiber:", Told(identity.driver.name));
-    device.Add("Treiberversion:", Told(identity.driver.version));
-    std::string text = device.Text();
-    if (const auto& query = identity.rendererQuery) {
-        Section renderer{"Renderer-Abfrage (GLX_MESA_query_renderer)", {}};
-        renderer.Add("Bevorzugtes Profil:", Told(query->preferredProfile));
-        renderer.Add("Höchste Version Kernprofil:", Told(query->maxCoreVersion));
-        renderer.Add("Höchste Version Kompatibilitätsprofil:",
-                     Told(query->maxCompatibilityVersion));
-        renderer.Add("Höchste Version OpenGL ES 1:", Told(query->maxGles1Version));
-        renderer.Add("Höchste Version OpenGL ES 2/3:", Told(query->maxGles2Version));
-        text += renderer.Text();
-    }
-    Section devices{"EGL-Geräte", {}};
-    for (size_t i = 0; i < identity.devices.size(); ++i) {
-        const EglDeviceFacts& d = identity.devices[i];
-        devices.Add("Gerät " + std::to_string(i + 1) + ":",
-                    "Software: " + Told(d.software) +
-                        ", DRM-Render-Knoten: " + Told(d.drmRenderNode) +
-                        ", Treiber: " + Told(d.driver) + ", verwendet: " + Told(d.inUse));
-    }
-    if (identity.devices.empty())
-        devices.Add("Geräte:", "keine");
-    return text + devices.Text();
+// A limit as --json wrote it, each value exact or a double as it was read.
+LimitValue LimitOf(const LimitRow& row, const QJsonValue& json) {
+    const auto number = [](const QJsonValue& v) -> LimitNumber {
+        if (v.toVariant().typeId() == QMetaType::Double)
+            return v.toDouble();
+        return static_cast<long long>(v.toInteger());
+    };
+    LimitValue value{&row, {}};
+    if (json.isArray())
+        for (const QJsonValue& v : json.toArray())
+            value.values.push_back(number(v));
+    else
+        value.values.push_back(number(json));
+    return value;
 }
 
-void AddProfile(Section& section, const ProfileFacts& profile) {
-    section.Add("Version:", profile.version);
-    section.Add("Shading-Language-Version:", Told(profile.shadingLanguageVersion));
-    section.Add("Kontext-Flags:", Words(profile.contextFlags));
-    section.Add("Profilmaske:", Words(profile.profileMask));
+// The limits in the table's order, a line each under the GL's name.
+void AddLimits(Section& section, const QJsonObject& limits) {
+    for (const LimitRow& row : LimitTable()) {
+        const QJsonValue value = limits.value(QLatin1String(row.key.data(), int(row.key.size())));
+        if (!value.isUndefined())
+            section.Add(std::string(row.glName), LimitValueText(LimitOf(row, value)));
+    }
 }
 
-std::string LimitsText(const std::string& headline, const LimitValues& limits) {
-    Section section{headline, {}};
-    for (const LimitValue& value : limits)
-        section.Add(std::string(value.row->glName), LimitValueText(value));
-    return section.Text();
-}
-
-std::string ProfilesText(const GLFacts& facts) {
-    Section compatibility{"Kompatibilitätsprofil", {}};
-    AddProfile(compatibility, facts.compatibility);
-    Section core{"Kernprofil", {}};
-    if (facts.core) {
-        AddProfile(core, *facts.core);
-        core.AddWords("Erweiterungen:", facts.core->extensions);
-    } else {
-        core.Add("Version:", "nicht verfügbar");
+void AddDevices(Section& section, const std::string& label, const QJsonArray& devices) {
+    int number = 0;
+    for (const QJsonValue& device : devices) {
+        const QJsonObject d = device.toObject();
+        section.Add(label + ' ' + std::to_string(++number) + ':',
+                    "Software: " + YesNo(d["software"]) +
+                        ", DRM-Render-Knoten: " + Text(d["drm_render_node"]) +
+                        ", Treiber: " + Text(d["driver"]) + ", verwendet: " + YesNo(d["in_use"]));
     }
-    Section es{"OpenGL ES", {}};
-    es.Add("Version:", facts.es ? facts.es->version : "nicht verfügbar");
-    if (facts.es) {
-        es.Add("Shading-Language-Version:", Told(facts.es->shadingLanguageVersion));
-        es.AddWords("Erweiterungen:", facts.es->extensions);
-    }
-    std::string text = compatibility.Text() + core.Text() + es.Text() +
-                       LimitsText("Grenzwerte Kompatibilitätsprofil", facts.compatibility.limits);
-    if (facts.core)
-        text += LimitsText("Grenzwerte Kernprofil", facts.core->limits);
-    return text;
+    if (devices.isEmpty())
+        section.Add("Geräte:", "keine");
 }
 
 // How a probe failed, as the dump tells it.
-std::string FailureText(const ProbeFailure& failure) {
-    const std::string part = ProbePartName(failure.part);
-    switch (failure.how) {
-    case ProbeFailure::How::Crashed:
-        return part + ": Absturz (Signal " + std::to_string(failure.signal) + ")";
-    case ProbeFailure::How::TimedOut:
-        return part + ": keine Antwort in " + std::to_string(failure.seconds) + " s";
-    case ProbeFailure::How::Ended:
-        return part + ": beendet (Status " + std::to_string(failure.status) + ")";
-    }
+std::string FailureText(const QJsonObject& failure) {
+    const std::string part = failure["probe"].toString().toStdString();
+    const QString how = failure["how"].toString();
+    const auto number = [&](const char* key) { return std::to_string(failure[key].toInt()); };
+    if (how == ProbeHowName(ProbeFailure::How::Crashed))
+        return part + ": Absturz (Signal " + number("signal") + ")";
+    if (how == ProbeHowName(ProbeFailure::How::TimedOut))
+        return part + ": keine Antwort in " + number("seconds") + " s";
+    if (how == ProbeHowName(ProbeFailure::How::Ended))
+        return part + ": beendet (Status " + number("status") + ")";
     return part;
 }
 
-std::string CollectionText(const GLFacts& facts) {
-    const Collection& collection = facts.origin.collection;
-    Section section{"Erhoben", {}};
-    section.Add("Programmversion:", collection.programVersion);
-    section.Add("Rechner:", collection.host);
-    section.Add("Zeit (UTC):", collection.timeUtc);
-    section.Add("Kernel:", collection.kernelRelease);
-    for (const ProbeFailure& failure : facts.failedProbes)
-        section.Add("Abfrage fehlgeschlagen:", FailureText(failure));
-    return section.Text();
+// The lines of a key in its section; false when it is a section the
+// platform does not tell, which shows nothing.
+bool AddKey(Section& section, const FactKey& key, const QJsonValue& value) {
+    const std::string label = key.dumpLabel ? key.dumpLabel : "";
+    switch (key.type) {
+    case FactType::String:
+    case FactType::Version:
+        section.Add(label, Text(value));
+        break;
+    case FactType::Integer:
+        section.Add(label, Integer(value));
+        break;
+    case FactType::Id:
+        section.Add(label, Hex(value));
+        break;
+    case FactType::Boolean:
+        section.Add(label, YesNo(value));
+        break;
+    case FactType::Strings:
+        section.Add(label, Words(value));
+        break;
+    case FactType::Extensions:
+        section.AddWords(label, Names(value));
+        break;
+    case FactType::Limits:
+        AddLimits(section, value.toObject());
+        break;
+    case FactType::Buffers:
+        for (const std::string_view bit : BufferKeys())
+            section.Add(
+                label + std::string(bit) + ':',
+                CompactJson(value[QLatin1String(bit.data(), int(bit.size()))]).toStdString());
+        break;
+    case FactType::Devices:
+        AddDevices(section, label, value.toArray());
+        break;
+    case FactType::Failures:
+        for (const QJsonValue& failure : value.toArray())
+            section.Add(label, FailureText(failure.toObject()));
+        break;
+    case FactType::Section:
+        if (!value.isNull())
+            break;
+        if (key.null != NullMeans::None)
+            return false;
+        section.Add(label, "nicht verfügbar");
+        break;
+    }
+    return true;
 }
 
-// What the pages do not show: device and driver, profiles and every limit,
-// and where and when the facts were collected.
+std::string Headline(DumpSection section) {
+    switch (section) {
+    case DumpSection::Pages:
+        break;
+    case DumpSection::Device:
+        return "Gerät und Treiber";
+    case DumpSection::RendererQuery:
+        return "Renderer-Abfrage (GLX_MESA_query_renderer)";
+    case DumpSection::EglDevices:
+        return "EGL-Geräte";
+    case DumpSection::Compatibility:
+        return "Kompatibilitätsprofil";
+    case DumpSection::Core:
+        return "Kernprofil";
+    case DumpSection::Es:
+        return "OpenGL ES";
+    case DumpSection::CompatibilityLimits:
+        return "Grenzwerte Kompatibilitätsprofil";
+    case DumpSection::CoreLimits:
+        return "Grenzwerte Kernprofil";
+    case DumpSection::Collection:
+        return "Erhoben";
+    }
+    return "";
+}
+
+// What the pages do not show: each section with the keys the vocabulary
+// places in it; a section none of whose keys is there is left out.
 std::string AddedSections(const GLFacts& facts) {
-    return IdentityText(facts.identity) + ProfilesText(facts) + CollectionText(facts);
+    const auto written = WrittenKeys(facts);
+    std::string text;
+    for (int s = int(DumpSection::Device); s <= int(DumpSection::Collection); ++s) {
+        Section section{Headline(DumpSection(s)), {}};
+        bool there = false;
+        for (const auto& [key, value] : written)
+            if (key->dump == DumpSection(s))
+                there = AddKey(section, *key, value) || there;
+        if (there)
+            text += section.Text();
+    }
+    return text;
 }
 
 } // namespace
@@ -278,15 +345,8 @@ std::string DumpText(const GLFacts& facts) {
 
 std::string JsonText(const GLFacts& facts) {
     QJsonObject root{{"schema_version", kFactsSchemaVersion}};
-    std::vector<std::string_view> absent; // sections written as null: their keys are not
-    for (const FactKey& key : FactsVocabulary()) {
-        if (!key.write || std::any_of(absent.begin(), absent.end(),
-                                      [&](std::string_view s) { return IsUnder(key.path, s); }))
-            continue;
-        const QJsonValue value = key.write(facts);
-        if (key.type == FactType::Section && value.isNull())
-            absent.push_back(key.path);
-        SetPath(root, QString::fromLatin1(key.path.data(), int(key.path.size())).split('.'), value);
-    }
+    for (const auto& [key, value] : WrittenKeys(facts))
+        SetPath(root, QString::fromLatin1(key->path.data(), int(key->path.size())).split('.'),
+                value);
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }

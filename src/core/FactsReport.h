@@ -18,8 +18,10 @@ std::string PageText(const Page& page);
 // as UTF-8 lines: a line for each unit of height from the headline down (blank
 // where a page skips one), the values of a page in one column after its
 // longest label, the request beside each granted buffer and double buffering
-// below them, and the extension list complete, one name a line. Numbers are
-// formatted as on screen (LC_NUMERIC's separator).
+// below them, and the extension list complete, one name a line; then what
+// the pages do not show, in the sections the facts' vocabulary places each key
+// in, under its label there. Numbers are formatted as on screen (LC_NUMERIC's
+// separator).
 std::string DumpText(const GLFacts& facts);
 
 // The same facts as one indented JSON object that follows the JSON Schema in

@@ -4,7 +4,8 @@
 // it says what the implementation offers or how this run looked at it. The
 // JSON writer, the reader of facts files, the comparison, the requirement
 // check and the common baseline all walk it; a key added to the facts is one
-// row here (and its entry in data/facts.schema.json).
+// row here (and its entry in data/facts.schema.json). --dump shows a key on
+// the pages or, by its label here, in one of the sections below them.
 
 #include "Facts.h"
 
@@ -36,6 +37,21 @@ enum class FactType {
     Section,    // an object whose keys are rows of their own
 };
 
+// Where --dump shows a key: on the pages (and the lines above them), or in one
+// of the sections below them, which follow in this order (Collection last).
+enum class DumpSection {
+    Pages,
+    Device,
+    RendererQuery,
+    EglDevices,
+    Compatibility,
+    Core,
+    Es,
+    CompatibilityLimits,
+    CoreLimits,
+    Collection,
+};
+
 // What null stands for in a key that may be null.
 enum class NullMeans {
     NotNull, // never null
@@ -52,6 +68,11 @@ struct FactKey {
     // Whether every platform can tell it (GLX_MESA_query_renderer's answers
     // are there on X11 alone): a baseline for every runner leaves out the rest.
     bool everywhere;
+    DumpSection dump;
+    // The label of its line in --dump (UTF-8); nullptr where its lines have
+    // labels of their own (limits) or it has none. A section's own label is
+    // that of the line saying there is none.
+    const char* dumpLabel;
     // The value --json writes; nullptr for a key that is only read (an alias
     // a hand-written baseline may use).
     QJsonValue (*write)(const GLFacts&);

@@ -5,8 +5,6 @@
 #include "StandardOutput.h"
 
 #include <QByteArray>
-#include <array>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -162,37 +160,66 @@ ProbeFailure TimedOut(ProbePart part, std::chrono::seconds limit) {
 struct ProbeRun {
     bool finished = false;
     std::optional<ProbeFailure> failure;
+    std::set<ProbePart> done;
 };
 
 [[noreturn]] void RunProbeProcess(const std::function<void(ProbeChannel&)>& probe,
-                                  const std::set<ProbePart>& settled, int fd, pid_t supervisor) {
+                                  const std::set<ProbePart>& settled, int fd, pid_t supervisor,
+                                  int chatter) {
     DieWithParent(supervisor);
     Quieten();
+    // What a driver prints on stdout is no output of ours: it goes to stderr.
+    if (chatter >= 0) {
+        ::dup2(chatter, STDOUT_FILENO);
+        ::dup2(chatter, STDERR_FILENO);
+    }
     ProbeChannel channel(fd, settled);
     probe(channel);
     channel.Finish();
     ::_exit(0);
 }
 
+std::string CannotStartMessage(int error) {
+    return TranslatedText("Probes", "cannot start a process for the probes: %1",
+                          std::strerror(error));
+}
+
+// A probe process that cannot be started (too many processes): said on
+// chatter where that is the program's stderr, and ended as with status 1.
+ProbeRun CannotStart(int chatter) {
+    const int error = errno;
+    if (chatter >= 0) {
+        const std::string line = "talmiro: " + CannotStartMessage(error) + '\n';
+        WriteAll(chatter, line.data(), line.size());
+    }
+    ProbeFailure failure;
+    failure.how = ProbeFailure::How::Ended;
+    failure.status = 1;
+    return {false, failure, {}};
+}
+
 // Runs one probe process and passes its answers on to out.
 ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
-                      const std::set<ProbePart>& settled, int out) {
+                      const std::set<ProbePart>& settled, int out, int chatter) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return {false, FailureOf(ProbePart::Context, 0)};
+        return CannotStart(chatter);
     const pid_t supervisor = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFds[0]);
-        RunProbeProcess(probe, settled, pipeFds[1], supervisor);
+        RunProbeProcess(probe, settled, pipeFds[1], supervisor, chatter);
+    }
+    if (pid < 0) {
+        const ProbeRun run = CannotStart(chatter);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return run;
     }
     ::close(pipeFds[1]);
-    if (pid < 0) {
-        ::close(pipeFds[0]);
-        return {false, FailureOf(ProbePart::Context, 0)};
-    }
     FrameReader reader(pipeFds[0]);
-    std::optional<ProbePart> current = ProbePart::Context;
+    ProbePart current = ProbePart::Context;
+    bool inPart = true; // between two parts, a death is nobody's
     std::chrono::seconds limit = kProbeStartLimit;
     auto deadline = Clock::now() + limit;
     ProbeRun run;
@@ -201,23 +228,25 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
         if (got == Got::TimedOut) {
             ::kill(pid, SIGKILL);
             WaitFor(pid);
-            if (current)
-                run.failure = TimedOut(*current, limit);
+            if (inPart)
+                run.failure = TimedOut(current, limit);
             break;
         }
         if (got == Got::End) {
             const int status = WaitFor(pid);
-            if (current)
-                run.failure = FailureOf(*current, status);
+            if (inPart)
+                run.failure = FailureOf(current, status);
             break;
         }
         limit = kProbeLimit;
         deadline = Clock::now() + limit;
         if (frame.type == FrameType::Begin) {
             current = frame.part;
+            inPart = true;
         } else if (frame.type == FrameType::Done) {
             WriteFrame(out, FrameType::Done, frame.part, frame.payload);
-            current.reset();
+            run.done.insert(frame.part);
+            inPart = false;
         } else if (frame.type == FrameType::Finish) {
             WaitFor(pid);
             run.finished = true;
@@ -233,17 +262,20 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
 [[noreturn]] void Supervise(const std::function<void(ProbeChannel&)>& probe, int out,
                             pid_t program) {
     DieWithParent(program);
+    const int stderrCopy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     Quieten();
     std::signal(SIGPIPE, SIG_DFL);
     std::set<ProbePart> settled;
     // Each run settles a part or makes no headway: a few runs end it either way.
     for (int run = 0; run < 8; ++run) {
-        const ProbeRun outcome = SuperviseOne(probe, settled, out);
+        const ProbeRun outcome = SuperviseOne(probe, settled, out, run == 0 ? stderrCopy : -1);
+        settled.insert(outcome.done.begin(), outcome.done.end());
         if (outcome.finished)
             break;
         if (!outcome.failure)
             continue;
         WriteFrame(out, FrameType::Failed, outcome.failure->part, EncodeFailure(*outcome.failure));
+        // Without the context every other probe starts from, there is nothing left to ask.
         if (outcome.failure->part == ProbePart::Context)
             break;
         settled.insert(outcome.failure->part);
@@ -275,10 +307,13 @@ void ProbeChannel::Finish() {
 
 IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        startError_ = errno;
         return;
+    }
     const pid_t program = ::getpid();
     supervisor_ = ::fork();
+    startError_ = errno;
     if (supervisor_ == 0) {
         ::close(pipeFds[0]);
         Supervise(probe, pipeFds[1], program);
@@ -299,15 +334,34 @@ IsolatedProbes::~IsolatedProbes() {
         ::close(fd_);
 }
 
-void IsolatedProbes::AddTo(GLFacts& facts) {
-    const auto fail = [&facts](const ProbeFailure& failure) {
+namespace {
+
+// Where the pages' context gave no facts: the line that says why, unless the
+// probe process said it already, and the status to end with.
+int PagesFailed(const ProbeFailure& failure) {
+    if (failure.how == ProbeFailure::How::Ended)
+        return failure.status != 0 ? failure.status : 1;
+    WriteErrorLine(CompatibilityFailureMessage(failure.signal, failure.seconds));
+    return 1;
+}
+
+} // namespace
+
+std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
+    if (supervisor_ <= 0) {
+        WriteErrorLine(CannotStartMessage(startError_));
+        return 1;
+    }
+    bool pages = false;
+    std::optional<int> ending;
+    const auto fail = [&](const ProbeFailure& failure) {
+        if (failure.part == ProbePart::Context && !pages) {
+            ending = PagesFailed(failure);
+            return;
+        }
         facts.failedProbes.push_back(failure);
         WriteErrorLine(ProbeFailureMessage(failure));
     };
-    if (supervisor_ <= 0) {
-        fail(FailureOf(ProbePart::Context, 0));
-        return;
-    }
     FrameReader reader(fd_);
     const auto deadline = Clock::now() + kAnswersLimit;
     for (Frame frame;;) {
@@ -323,74 +377,18 @@ void IsolatedProbes::AddTo(GLFacts& facts) {
             break;
         }
         ProbeFailure failure;
-        if (frame.type == FrameType::Done)
-            DecodePart(frame.part, frame.payload, facts);
-        else if (frame.type == FrameType::Failed && DecodeFailure(frame.payload, failure))
+        if (frame.type == FrameType::Done) {
+            if (DecodePart(frame.part, frame.payload, facts) && frame.part == ProbePart::Context)
+                pages = true;
+        } else if (frame.type == FrameType::Failed && DecodeFailure(frame.payload, failure)) {
             fail(failure);
-        else if (frame.type == FrameType::End) {
+        } else if (frame.type == FrameType::End) {
             WaitFor(supervisor_);
             break;
         }
     }
     supervisor_ = -1;
-}
-
-namespace {
-
-// The lines a fatal signal's handler writes, made beforehand: a handler may
-// only write and exit. Set while a CompatibilityGuard lives; a handler can
-// reach nothing but a global.
-struct GuardLines {
-    std::array<std::string, NSIG> bySignal;
-    std::string timedOut;
-    stack_t oldStack{};
-    std::array<struct sigaction, NSIG> oldActions{};
-    std::vector<char> stack;
-};
-std::atomic<GuardLines*> guardLines{nullptr};
-
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM};
-
-void OnFatalSignal(int signal) {
-    const GuardLines* lines = guardLines.load();
-    if (lines) {
-        const std::string& line = signal == SIGALRM ? lines->timedOut : lines->bySignal[signal];
-        WriteAll(STDERR_FILENO, line.data(), line.size());
-    }
-    ::_exit(1);
-}
-
-std::string Line(const std::string& message) {
-    return "talmiro: " + message + '\n';
-}
-
-} // namespace
-
-CompatibilityGuard::CompatibilityGuard(std::chrono::seconds limit) {
-    auto* lines = new GuardLines;
-    for (int signal : kFatalSignals)
-        if (signal != SIGALRM)
-            lines->bySignal[signal] = Line(CompatibilityFailureMessage(signal, 0));
-    lines->timedOut = Line(CompatibilityFailureMessage(0, int(limit.count())));
-    // A crash from a runaway recursion has no stack left to run the handler on.
-    lines->stack.resize(std::max<size_t>(SIGSTKSZ, 64 * 1024));
-    const stack_t stack{lines->stack.data(), 0, lines->stack.size()};
-    ::sigaltstack(&stack, &lines->oldStack);
-    guardLines.store(lines);
-    struct sigaction action {};
-    action.sa_handler = &OnFatalSignal;
-    action.sa_flags = SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kFatalSignals)
-        ::sigaction(signal, &action, &lines->oldActions[signal]);
-    ::alarm(unsigned(limit.count()));
-}
-
-CompatibilityGuard::~CompatibilityGuard() {
-    ::alarm(0);
-    GuardLines* lines = guardLines.exchange(nullptr);
-    for (int signal : kFatalSignals)
-        ::sigaction(signal, &lines->oldActions[signal], nullptr);
-    ::sigaltstack(&lines->oldStack, nullptr);
-    delete lines;
+    if (!pages && !ending)
+        ending = PagesFailed(FailureOf(ProbePart::Context, 0));
+    return ending;
 }

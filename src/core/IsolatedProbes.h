@@ -2,14 +2,18 @@
 // The probes a driver may crash or hang in, run where that cannot end the
 // program: a process forked while the program is still one thread with no
 // display connection supervises a probe process of its own, which takes its
-// own connection and context and reports each part as it is done. A probe
-// process that dies or hangs is replaced by a fresh one that skips what is
-// settled; the part it was in stays null and is recorded as failed.
+// own connection and contexts and reports each part as it is done; the
+// program itself loads no driver. A probe process that dies or hangs is
+// replaced by a fresh one that skips what is settled; the part it was in
+// stays null and is recorded as failed. The first probe process says on
+// stderr what the program would (a driver's warnings, why there is no
+// display); the ones after it are quiet.
 
 #include "Facts.h"
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/types.h>
@@ -60,22 +64,14 @@ class IsolatedProbes {
     IsolatedProbes& operator=(const IsolatedProbes&) = delete;
 
     // Waits for the answers and puts them into facts, with a ProbeFailure
-    // (and its line on stderr) for each part that failed.
-    void AddTo(GLFacts& facts);
+    // (and its line on stderr) for each part that failed. Where the pages'
+    // context itself gave no facts, returns the status to end with: 1 after
+    // a line for a crash or hang, the probe process's own where it ended
+    // after saying why (no display, no context).
+    std::optional<int> AddTo(GLFacts& facts);
 
   private:
     pid_t supervisor_ = -1;
+    int startError_ = 0; // errno where the supervising process could not be started
     int fd_ = -1;
-};
-
-// For its life, a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) or a hang
-// longer than limit ends the process with status 1 and one line on stderr
-// (CompatibilityFailureMessage) instead of a signal's death. For the one
-// context everything else needs; one at a time.
-class CompatibilityGuard {
-  public:
-    explicit CompatibilityGuard(std::chrono::seconds limit);
-    ~CompatibilityGuard();
-    CompatibilityGuard(const CompatibilityGuard&) = delete;
-    CompatibilityGuard& operator=(const CompatibilityGuard&) = delete;
 };

@@ -26,6 +26,19 @@ template <typename Stream, typename Query> void RendererQueryFields(Stream& s, Q
       q.maxGles2Version);
 }
 
+template <typename Stream, typename Buffers> void BufferFields(Stream& s, Buffers& b) {
+    s(b.red, b.green, b.blue, b.alpha, b.depth, b.stencil, b.accumRed, b.accumGreen, b.accumBlue,
+      b.accumAlpha, b.auxBuffers);
+}
+
+template <typename Stream, typename Pages> void PagesFields(Stream& s, Pages& f) {
+    s(f.version.vendor, f.version.renderer, f.version.version, f.version.extensions, f.buffer,
+      f.origin.platform, f.origin.surface, f.origin.requested, f.origin.requested.doubleBuffered,
+      f.origin.doubleBuffered, f.origin.configId, f.origin.collection.programVersion,
+      f.origin.collection.host, f.origin.collection.timeUtc, f.origin.collection.kernelRelease,
+      f.compatibility);
+}
+
 template <typename Stream, typename Identity> void IdentityFields(Stream& s, Identity& i) {
     s(i.accelerated, i.device.vendorId, i.device.deviceId, i.device.videoMemoryMb,
       i.device.unifiedMemory, i.device.software, i.device.drmRenderNode, i.driver.name,
@@ -60,6 +73,9 @@ class Writer {
     }
     // A limit travels by its key: the row is the table's own on both sides.
     void Put(const LimitValue& value) { (*this)(std::string(value.row->key), value.values); }
+    void Put(int value) { stream_ << qint32(value); }
+    void Put(Platform value) { Put(static_cast<int>(value)); }
+    void Put(const BufferFacts& value) { BufferFields(*this, value); }
     void Put(const ProfileFacts& value) { ProfileFields(*this, value); }
     void Put(const EsFacts& value) { EsFields(*this, value); }
     void Put(const EglDeviceFacts& value) { EglDeviceFields(*this, value); }
@@ -128,6 +144,17 @@ class Reader {
         if (!value.row)
             stream_.setStatus(QDataStream::ReadCorruptData);
     }
+    void Get(int& value) {
+        qint32 read = 0;
+        stream_ >> read;
+        value = read;
+    }
+    void Get(Platform& value) {
+        int read = 0;
+        Get(read);
+        value = static_cast<Platform>(read);
+    }
+    void Get(BufferFacts& value) { BufferFields(*this, value); }
     void Get(ProfileFacts& value) { ProfileFields(*this, value); }
     void Get(EsFacts& value) { EsFields(*this, value); }
     void Get(EglDeviceFacts& value) { EglDeviceFields(*this, value); }
@@ -146,7 +173,9 @@ QByteArray EncodePart(ProbePart part, const GLFacts& facts) {
         out(facts.core);
     else if (part == ProbePart::Es)
         out(facts.es);
-    else if (part != ProbePart::Context)
+    else if (part == ProbePart::Context)
+        PagesFields(out, facts);
+    else
         out(facts.identity);
     return bytes;
 }
@@ -164,6 +193,20 @@ template <typename T> bool ReadInto(const QByteArray& bytes, T& target) {
     return true;
 }
 
+bool ReadPages(const QByteArray& bytes, GLFacts& facts) {
+    Reader in(bytes);
+    GLFacts read;
+    PagesFields(in, read);
+    if (!in.Good())
+        return false;
+    read.identity = std::move(facts.identity);
+    read.core = std::move(facts.core);
+    read.es = std::move(facts.es);
+    read.failedProbes = std::move(facts.failedProbes);
+    facts = std::move(read);
+    return true;
+}
+
 } // namespace
 
 bool DecodePart(ProbePart part, const QByteArray& bytes, GLFacts& facts) {
@@ -177,7 +220,7 @@ bool DecodePart(ProbePart part, const QByteArray& bytes, GLFacts& facts) {
         // A later identity holds the earlier one's answers: the probes add to it in turn.
         return ReadInto(bytes, facts.identity);
     case ProbePart::Context:
-        break;
+        return ReadPages(bytes, facts);
     }
     return false;
 }

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// The facts of part (the identity for RendererQuery and Devices, the core
-// profile, OpenGL ES) as bytes, and put back into facts from them.
+// The facts of part (the pages' facts and their origin for Context, the
+// identity for RendererQuery and Devices, the core profile, OpenGL ES) as
+// bytes, and put back into facts from them.
 QByteArray EncodePart(ProbePart part, const GLFacts& facts);
 // False where the bytes are no such part (facts are then left as they were).
 bool DecodePart(ProbePart part, const QByteArray& bytes, GLFacts& facts);

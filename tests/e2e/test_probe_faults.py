@@ -79,6 +79,9 @@ ROWS = [
     Row("compatibility_crashes", ["--json"], dict(NO_DISPLAY, **shim("crash:compatibility")), 1,
         [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
          r"page needs; no facts can be told"]),
+    # No process can be started for the probes: said, and no facts.
+    Row("no_process_for_the_probes", ["--json"], dict(NO_DISPLAY, **shim("fork")), 1,
+        [r"cannot start a process for the probes: Resource temporarily unavailable"]),
     # Too little address space for the core and ES contexts' driver state.
     Row("little_address_space", ["--json"], NO_DISPLAY, 0, [CORE_CRASHED, ES_CRASHED],
         failed=[("core", "crashed", 11), ("es", "crashed", 11)], address_space=300000),
@@ -145,6 +148,33 @@ class ProbeFaults(unittest.TestCase):
         self.assertTrue(facts["renderer"])
         self.assertTrue(facts["version"])
         self.assertEqual(facts["limits"]["max_lights"], 8)
+
+
+class DriverApart(unittest.TestCase):
+    """The driver is loaded in the probe process alone: whatever it does there,
+    the program's own process never runs a line of it (LD_DEBUG=libs names
+    the process of every library it starts)."""
+
+    DRIVER = re.compile(r"^\s*(\d+):\s+calling init: \S*/(swrast_dri\.so|libGLX_mesa\.so|"
+                        r"libEGL_mesa\.so)")
+
+    def check(self, env):
+        program = subprocess.Popen([program_path(), "--json"], env=dict(env, LD_DEBUG="libs"),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+        self.assertEqual(program.returncode, 0, stderr[-2000:])
+        self.assertTrue(json.loads(stdout)["renderer"])
+        loaded = {(int(m.group(1)), m.group(2)) for m in map(self.DRIVER.match,
+                                                             stderr.splitlines()) if m}
+        self.assertIn("swrast_dri.so", {name for _, name in loaded}, "the driver was loaded")
+        self.assertEqual({name for pid, name in loaded if pid == program.pid}, set())
+
+    def test_on_x11(self):
+        with Desktop(window_manager=False) as desktop:
+            self.check(desktop.env)
+
+    def test_without_display(self):
+        self.check(environment(os.environ, NO_DISPLAY))
 
 
 def add_rows():

@@ -96,8 +96,10 @@ GLFacts ProbeFacts(ProbeChannel* further) {
         QOpenGLContext* current = QOpenGLContext::currentContext();
         facts.origin = WindowOrigin(current);
         facts.origin.collection = CollectionNow();
-        if (further)
+        if (further) {
+            further->Run(ProbePart::Context, facts, [] {});
             platform = AddIdentity(current, facts, *further);
+        }
     }
     // One context at a time: the pages' one is gone before the others are made.
     if (further)

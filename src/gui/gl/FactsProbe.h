@@ -7,7 +7,7 @@
 #include "IsolatedProbes.h"
 
 // Needs a QGuiApplication; throws EOpenGLException when no context can be had.
-// Without further, the pages' context's facts alone; with it, the device and
-// driver, the core profile and OpenGL ES as well, each run and reported
-// through further where it is wanted.
+// Without further, the pages' context's facts alone; with it, these are
+// reported through it, and the device and driver, the core profile and
+// OpenGL ES are probed and reported in turn where they are wanted.
 GLFacts ProbeFacts(ProbeChannel* further = nullptr);

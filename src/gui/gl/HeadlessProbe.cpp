@@ -214,6 +214,7 @@ GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel*
     origin.doubleBuffered = QueryDoubleBuffered();
     origin.collection = CollectionNow();
     if (further) {
+        further->Run(ProbePart::Context, facts, [] {});
         const EGLDisplay display = context.Display();
         further->Run(ProbePart::Devices, facts, [&] { facts.identity = EglIdentity(display); });
         further->Run(ProbePart::Core, facts, [&] { facts.core = EglCoreProfile(display); });

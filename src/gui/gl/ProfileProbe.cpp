@@ -120,63 +120,76 @@ QSurfaceFormat Format(QSurfaceFormat::RenderableType type, int version) {
     return format;
 }
 
+// The facts of the newest of versions whose context can be made and asked:
+// answer(version) gives them, or nullopt where that version's cannot.
+template <typename Facts, typename Answer>
+std::optional<Facts> Newest(const std::vector<int>& versions, Answer answer) {
+    for (int version : versions)
+        if (std::optional<Facts> facts = answer(version))
+            return facts;
+    return std::nullopt;
+}
+
+std::vector<EGLint> EglVersionAttributes(int version, bool core) {
+    std::vector<EGLint> attributes{EGL_CONTEXT_MAJOR_VERSION, version / 10,
+                                   EGL_CONTEXT_MINOR_VERSION, version % 10};
+    if (core)
+        attributes.insert(attributes.end(),
+                          {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT});
+    attributes.push_back(EGL_NONE);
+    return attributes;
+}
+
+bool GrantedCore(const QSurfaceFormat& f) {
+    return f.renderableType() == QSurfaceFormat::OpenGL &&
+           f.profile() == QSurfaceFormat::CoreProfile;
+}
+
+bool GrantedEs(const QSurfaceFormat& f) {
+    return f.renderableType() == QSurfaceFormat::OpenGLES;
+}
+
+// A core profile's facts where asked is a core profile, else nullopt.
+std::optional<ProfileFacts> CoreOnly(bool asked, std::optional<ProfileFacts> facts) {
+    return asked && IsCoreProfile(facts) ? facts : std::nullopt;
+}
+
 } // namespace
 
 std::optional<ProfileFacts> EglCoreProfile(EGLDisplay display) {
-    for (int version : kCoreVersions) {
-        const std::vector<EGLint> attributes{EGL_CONTEXT_MAJOR_VERSION,
-                                             version / 10,
-                                             EGL_CONTEXT_MINOR_VERSION,
-                                             version % 10,
-                                             EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                             EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                             EGL_NONE};
+    return Newest<ProfileFacts>(kCoreVersions, [display](int version) {
         std::optional<ProfileFacts> facts;
-        if (WithEglContext(display, EGL_OPENGL_API, EGL_OPENGL_BIT, attributes,
-                           [&] { facts = QueryProfileFacts(); }) &&
-            IsCoreProfile(facts))
-            return facts;
-    }
-    return std::nullopt;
+        const bool asked = WithEglContext(display, EGL_OPENGL_API, EGL_OPENGL_BIT,
+                                          EglVersionAttributes(version, true),
+                                          [&] { facts = QueryProfileFacts(); });
+        return CoreOnly(asked, std::move(facts));
+    });
 }
 
 std::optional<EsFacts> EglEsProfile(EGLDisplay display) {
-    for (int version : kEsVersions) {
-        const std::vector<EGLint> attributes{EGL_CONTEXT_MAJOR_VERSION, version / 10,
-                                             EGL_CONTEXT_MINOR_VERSION, version % 10, EGL_NONE};
-        const EGLint renderable = version >= 30 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT;
+    return Newest<EsFacts>(kEsVersions, [display](int version) {
         std::optional<EsFacts> facts;
-        if (WithEglContext(display, EGL_OPENGL_ES_API, renderable, attributes,
-                           [&] { facts = QueryEsFacts(); }))
-            return facts;
-    }
-    return std::nullopt;
+        const EGLint renderable = version >= 30 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT;
+        WithEglContext(display, EGL_OPENGL_ES_API, renderable, EglVersionAttributes(version, false),
+                       [&] { facts = QueryEsFacts(); });
+        return facts;
+    });
 }
 
 std::optional<ProfileFacts> QtCoreProfile(int newestCore) {
-    for (int version : From(kCoreVersions, newestCore)) {
+    return Newest<ProfileFacts>(From(kCoreVersions, newestCore), [](int version) {
         std::optional<ProfileFacts> facts;
-        const auto granted = [](const QSurfaceFormat& f) {
-            return f.renderableType() == QSurfaceFormat::OpenGL &&
-                   f.profile() == QSurfaceFormat::CoreProfile;
-        };
-        if (WithQtContext(Format(QSurfaceFormat::OpenGL, version), granted,
-                          [&] { facts = QueryProfileFacts(); }) &&
-            IsCoreProfile(facts))
-            return facts;
-    }
-    return std::nullopt;
+        const bool asked = WithQtContext(Format(QSurfaceFormat::OpenGL, version), GrantedCore,
+                                         [&] { facts = QueryProfileFacts(); });
+        return CoreOnly(asked, std::move(facts));
+    });
 }
 
 std::optional<EsFacts> QtEsProfile(int newestEs) {
-    for (int version : From(kEsVersions, newestEs)) {
+    return Newest<EsFacts>(From(kEsVersions, newestEs), [](int version) {
         std::optional<EsFacts> facts;
-        const auto granted = [](const QSurfaceFormat& f) {
-            return f.renderableType() == QSurfaceFormat::OpenGLES;
-        };
-        if (WithQtContext(Format(QSurfaceFormat::OpenGLES, version), granted,
-                          [&] { facts = QueryEsFacts(); }))
-            return facts;
-    }
-    return std::nullopt;
+        WithQtContext(Format(QSurfaceFormat::OpenGLES, version), GrantedEs,
+                      [&] { facts = QueryEsFacts(); });
+        return facts;
+    });
 }
