@@ -52,7 +52,9 @@ def peak_rss_mib(pid):
 
 def start(desktop, path, page):
     argv = [os.path.abspath(path)] + (["--page", page] if page else [])
-    program = Program(desktop, argv, desktop.env)
+    # As a person runs it: without the test mode that publishes the frame count.
+    env = {k: v for k, v in desktop.env.items() if k != "TALMIRO_TEST_FRAMES"}
+    program = Program(desktop, argv, env)
     desktop.processes.append(program.process)
     desktop.programs.append(program)
     return program

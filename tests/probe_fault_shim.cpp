@@ -1,9 +1,11 @@
 // Preloaded by the process tests (LD_PRELOAD) to make the driver fail where
 // they need it: eglCreateContext crashes (SIGSEGV) or never returns for the
 // kind of context TALMIRO_FAULT names ("crash:core", "hang:es",
-// "crash:compatibility"), and makes every other context as usual.
+// "crash:compatibility"), and makes every other context as usual; with
+// "fork", no process can be forked (EAGAIN, as at the user's process limit).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -41,4 +43,14 @@ extern "C" EGLContext eglCreateContext(EGLDisplay display, EGLConfig config, EGL
     using Create = EGLContext (*)(EGLDisplay, EGLConfig, EGLContext, const EGLint*);
     const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "eglCreateContext"));
     return create(display, config, share, attributes);
+}
+
+extern "C" pid_t fork() {
+    const char* fault = std::getenv("TALMIRO_FAULT");
+    if (fault && std::strcmp(fault, "fork") == 0) {
+        errno = EAGAIN;
+        return -1;
+    }
+    using Fork = pid_t (*)();
+    return reinterpret_cast<Fork>(dlsym(RTLD_NEXT, "fork"))();
 }

@@ -775,6 +775,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>Probes</name>
     <message>
+        <source>cannot start a process for the probes: %1</source>
+        <translation>kein Prozess für die Abfragen startbar: %1</translation>
+    </message>
+    <message>
         <source>the driver crashed (signal %1) while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out</source>
         <translation>der Treiber ist beim Anlegen des Kontexts, von dem die weiteren Abfragen ausgehen, abgestürzt (Signal %1); Gerät, Treiber, Kernprofil und OpenGL ES fehlen</translation>
     </message>

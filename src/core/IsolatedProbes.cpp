@@ -179,23 +179,44 @@ struct ProbeRun {
     ::_exit(0);
 }
 
+std::string CannotStartMessage(int error) {
+    return TranslatedText("Probes", "cannot start a process for the probes: %1",
+                          std::strerror(error));
+}
+
+// A probe process that cannot be started (too many processes): said on
+// chatter where that is the program's stderr, and ended as with status 1.
+ProbeRun CannotStart(int chatter) {
+    const int error = errno;
+    if (chatter >= 0) {
+        const std::string line = "talmiro: " + CannotStartMessage(error) + '\n';
+        WriteAll(chatter, line.data(), line.size());
+    }
+    ProbeFailure failure;
+    failure.how = ProbeFailure::How::Ended;
+    failure.status = 1;
+    return {false, failure, {}};
+}
+
 // Runs one probe process and passes its answers on to out.
 ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
                       const std::set<ProbePart>& settled, int out, int chatter) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return {false, FailureOf(ProbePart::Context, 0), {}};
+        return CannotStart(chatter);
     const pid_t supervisor = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFds[0]);
         RunProbeProcess(probe, settled, pipeFds[1], supervisor, chatter);
     }
-    ::close(pipeFds[1]);
     if (pid < 0) {
+        const ProbeRun run = CannotStart(chatter);
         ::close(pipeFds[0]);
-        return {false, FailureOf(ProbePart::Context, 0), {}};
+        ::close(pipeFds[1]);
+        return run;
     }
+    ::close(pipeFds[1]);
     FrameReader reader(pipeFds[0]);
     ProbePart current = ProbePart::Context;
     bool inPart = true; // between two parts, a death is nobody's
@@ -286,10 +307,13 @@ void ProbeChannel::Finish() {
 
 IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        startError_ = errno;
         return;
+    }
     const pid_t program = ::getpid();
     supervisor_ = ::fork();
+    startError_ = errno;
     if (supervisor_ == 0) {
         ::close(pipeFds[0]);
         Supervise(probe, pipeFds[1], program);
@@ -324,8 +348,10 @@ int PagesFailed(const ProbeFailure& failure) {
 } // namespace
 
 std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
-    if (supervisor_ <= 0)
-        return PagesFailed(FailureOf(ProbePart::Context, 0));
+    if (supervisor_ <= 0) {
+        WriteErrorLine(CannotStartMessage(startError_));
+        return 1;
+    }
     bool pages = false;
     std::optional<int> ending;
     const auto fail = [&](const ProbeFailure& failure) {

@@ -72,5 +72,6 @@ class IsolatedProbes {
 
   private:
     pid_t supervisor_ = -1;
+    int startError_ = 0; // errno where the supervising process could not be started
     int fd_ = -1;
 };

@@ -209,6 +209,7 @@ class Program:
         self.stderr_file = tempfile.TemporaryFile()
         self.process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr_file)
+        self.counts_frames = "TALMIRO_TEST_FRAMES" in env
         self.pid = self.process.pid
 
     def stderr(self):
@@ -219,13 +220,17 @@ class Program:
         return self.process.poll() is None
 
     def wait_for_window(self, title=TITLE, timeout=20):
-        """The id of the top-level window with that title, once it is shown."""
+        """The id of the top-level window with that title, once it is shown.
+        The main window is the one that counts its frames: the GL child
+        window, created before its parent and reparented into it, may show
+        on its own for a moment under the same title."""
         def find():
             if not self.alive():
                 raise AssertionError("the program ended: %s\n%s"
                                      % (self.process.returncode, self.stderr()))
             for window, name in self.desktop.windows_of(self.pid).items():
-                if name == title:
+                if name == title and (title != TITLE or not self.counts_frames
+                                      or self.frames(window) > 0):
                     return window
             return None
         return wait_until(find, timeout, "the window " + title, interval=0.1)

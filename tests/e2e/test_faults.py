@@ -354,9 +354,7 @@ class WindowFaults(unittest.TestCase):
                 window = program.wait_for_window()
                 wait_until(lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in desktop.window_state(window),
                            10, "the window manager taking the window")
-                victim = window
-                if target == "GL child":
-                    victim = desktop.parent_and_children(window)[1][0]
+                victim = window if target == "top-level" else program.client_window(window)
                 desktop.x("xdotool", "windowclose", str(victim))
                 status, _ = program.wait_for_exit(5)
                 complaints = program.stderr()

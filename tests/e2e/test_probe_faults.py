@@ -87,6 +87,9 @@ ROWS = [
     Row("compatibility_crashes", ["--json"], dict(NO_DISPLAY, **shim("crash:compatibility")), 1,
         [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
          r"page needs; no facts can be told"]),
+    # No process can be started for the probes: said, and no facts.
+    Row("no_process_for_the_probes", ["--json"], dict(NO_DISPLAY, **shim("fork")), 1,
+        [r"cannot start a process for the probes: Resource temporarily unavailable"]),
     # Too little address space for the core and ES contexts' driver state.
     Row("little_address_space", ["--json"], NO_DISPLAY, 0, [CORE_CRASHED, ES_CRASHED],
         failed=[("core", "crashed", 11), ("es", "crashed", 11)], address_space=300000),
