@@ -15,37 +15,19 @@ Usage: facts_vs_glxinfo.py [--rounds N] [--before OTHER_PROGRAM] PROGRAM [ARGUME
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
+
+import facts_paths  # the same measuring, beside this script
 
 
 def measure(command, env):
-    start = time.perf_counter()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
-    if status != 0:
-        raise SystemExit("%s: exit status %d" % (" ".join(command), status))
-    return wall, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime  # s, MiB, s
+    wall, cpu, rss = facts_paths.measure(command, env)
+    return wall, rss, cpu  # s, MiB, s
 
 
 def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"], pass_fds=(write,),
-                              stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
+    return facts_paths.start_xvfb([])
 
 
 def pair(program, tool, env, rounds):
