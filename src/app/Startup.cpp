@@ -133,7 +133,7 @@ using Action = Invocation::Action;
 
 // What each action of the command line does, and the status it ends with
 // where Qt's platform cannot start.
-const struct {
+constexpr struct {
     Action action;
     int (*handler)(const Session& session);
     int troubleStatus;
@@ -148,10 +148,22 @@ const struct {
     {Action::Common, WeighFactsFiles, kAcrossMachinesTrouble},
 };
 
+constexpr bool EveryActionHasOneRow() {
+    for (int action = 0; action <= static_cast<int>(Action::UsageError); ++action) {
+        int rows = 0;
+        for (const auto& row : kHandlers)
+            rows += static_cast<int>(row.action) == action;
+        if (rows != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryActionHasOneRow(), "each action of the command line needs one row");
+
 int Run(int& argc, char** argv) {
     const QStringList arguments = Arguments(argc, argv);
     const Invocation invocation = ParseCommandLine(arguments);
-    // Every action has its row.
+    // Every action has its row (checked above, when this is compiled).
     const auto row = std::find_if(std::begin(kHandlers), std::end(kHandlers),
                                   [&](const auto& row) { return row.action == invocation.action; });
     return row->handler({argc, argv, arguments, invocation, row->troubleStatus});

@@ -21,7 +21,7 @@ struct Invocation {
         Compare,    // files: A, and B where given (else this machine's facts)
         Require,    // files: the baseline
         Common,     // files: every file to meet
-        UsageError
+        UsageError  // the last: the start-up checks that each action up to it has its handler
     };
     Action action = Action::ShowWindow;
     std::uint8_t page = 0; // the PageCode the window opens with
