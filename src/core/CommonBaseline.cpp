@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringTokenizer>
+#include <utility>
 
 namespace {
 
@@ -13,8 +15,9 @@ struct PathTree {
 
     void Set(const QString& path, const QJsonValue& leaf) {
         PathTree* node = this;
-        for (const QString& key : path.split('.'))
-            node = &node->children[key];
+        // The paths come sorted, so a new key mostly belongs at the end.
+        for (const QStringView key : qTokenize(path, u'.'))
+            node = &node->children.try_emplace(node->children.end(), key.toString())->second;
         node->value = leaf;
     }
 
@@ -115,6 +118,26 @@ void RunningBaseline::Add(const FactsDocument& document) {
             (it++)->second.value = *common;
         else
             it = facts_->erase(it);
+    }
+}
+
+void RunningBaseline::Add(FactsDocument&& document) {
+    if (facts_)
+        return Add(std::as_const(document));
+    // Which facts are kept is asked of the whole document before any leaves it.
+    std::vector<std::pair<std::map<QString, Fact>::iterator, QJsonValue>> kept;
+    for (auto it = document.facts.begin(); it != document.facts.end(); ++it) {
+        if (!Needable(document, it->first, it->second))
+            continue;
+        if (std::optional<QJsonValue> common =
+                Common(it->first, it->second.kind, {it->second.value}))
+            kept.emplace_back(it, std::move(*common));
+    }
+    facts_.emplace();
+    for (auto& [it, common] : kept) {
+        auto node = document.facts.extract(it);
+        node.mapped().value = std::move(common);
+        facts_->insert(facts_->end(), std::move(node));
     }
 }
 

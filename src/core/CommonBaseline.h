@@ -18,6 +18,8 @@
 class RunningBaseline {
   public:
     void Add(const FactsDocument& document);
+    // The same; the first document's facts are taken over instead of copied.
+    void Add(FactsDocument&& document);
     QJsonObject Json() const;
 
   private:

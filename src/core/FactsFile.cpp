@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -121,9 +120,7 @@ void CheckSyntax(const QByteArray& bytes, const QString& source) {
 QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
     if (bytes.trimmed().isEmpty())
         Fail(source, Tr("empty; expected a JSON object"));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)QString(utf8(bytes));
-    if (utf8.hasError())
+    if (!bytes.isValidUtf8())
         Fail(source, Tr("holds bytes that are not UTF-8"));
     CheckSyntax(bytes, source);
     if (FirstByteOfValue(bytes) != '{') // Qt reads a number or a string as no document at all
@@ -192,7 +189,9 @@ class Reader {
     }
 
     void Put(const QString& path, const FactKey& row, FactKind kind, const QJsonValue& value) {
-        document_.facts[path] = {row.group, kind, value, &row};
+        // Keys come in their sorted order, and so do most paths: the end is the usual place.
+        document_.facts.insert_or_assign(document_.facts.end(), path,
+                                         Fact{row.group, kind, value, &row});
     }
 
     void String(const QString& path, const FactKey& row, const QJsonValue& value) {
