@@ -31,7 +31,8 @@ std::vector<QString> SectionsAbove(const QString& key) {
 }
 
 const LimitRow* RowOf(const QString& key) {
-    return FindLimit(key.section('.', -1).toStdString());
+    const QByteArray name = QStringView(key).mid(key.lastIndexOf('.') + 1).toUtf8();
+    return FindLimit(std::string_view(name.constData(), name.size()));
 }
 
 LimitBetter Direction(const LimitRow& row, size_t i) {

@@ -185,7 +185,11 @@ class Reader {
         if (key.contains('.'))
             Fail(document_.source, Tr("'%1' holds the key \"%2\"; no key of the facts has a dot",
                                       Printable(path), Printable(key)));
-        return path.isEmpty() ? key : path + '.' + key;
+        if (path.isEmpty())
+            return key;
+        QString child;
+        child.reserve(path.size() + 1 + key.size());
+        return child.append(path).append('.').append(key);
     }
 
     void Put(const QString& path, const FactKey& row, FactKind kind, const QJsonValue& value) {
