@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,7 +93,7 @@ int PrintCommon(const QStringList& names) {
             FailForLackOfMemory(name);
         }
     }
-    return Print({BaselineJson(baseline.Json()), kSame});
+    return Print({BaselineJson(std::move(baseline).Json()), kSame});
 }
 
 int Run(const Invocation& invocation, const FactsTaker& takeFacts) {

@@ -141,14 +141,31 @@ void RunningBaseline::Add(FactsDocument&& document) {
     }
 }
 
-QJsonObject RunningBaseline::Json() const {
+namespace {
+
+QJsonObject BaselineOf(const PathTree& tree) {
+    QJsonObject baseline = tree.Json().toObject();
+    baseline.insert("schema_version", kFactsSchemaVersion);
+    return baseline;
+}
+
+} // namespace
+
+QJsonObject RunningBaseline::Json() const& {
     PathTree tree;
     if (facts_)
         for (const auto& [key, fact] : *facts_)
             tree.Set(key, fact.value);
-    QJsonObject baseline = tree.Json().toObject();
-    baseline.insert("schema_version", kFactsSchemaVersion);
-    return baseline;
+    return BaselineOf(tree);
+}
+
+QJsonObject RunningBaseline::Json() && {
+    PathTree tree;
+    if (facts_)
+        for (auto it = facts_->begin(); it != facts_->end(); it = facts_->erase(it))
+            tree.Set(it->first, it->second.value);
+    facts_.reset();
+    return BaselineOf(tree);
 }
 
 QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents) {

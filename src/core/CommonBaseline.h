@@ -20,7 +20,9 @@ class RunningBaseline {
     void Add(const FactsDocument& document);
     // The same; the first document's facts are taken over instead of copied.
     void Add(FactsDocument&& document);
-    QJsonObject Json() const;
+    QJsonObject Json() const&;
+    // The same, giving up each fact as soon as it is in the JSON.
+    QJsonObject Json() &&;
 
   private:
     std::optional<std::map<QString, Fact>> facts_; // by path; nullopt before the first

@@ -117,8 +117,13 @@ void CheckSyntax(const QByteArray& bytes, const QString& source) {
          Tr("not JSON at line %1, column %2: %3", at.line, at.column, FaultText(error->fault)));
 }
 
+// ASCII white space, as QByteArray::trimmed() takes it away.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
-    if (bytes.trimmed().isEmpty())
+    if (std::all_of(bytes.begin(), bytes.end(), IsBlank))
         Fail(source, Tr("empty; expected a JSON object"));
     if (!bytes.isValidUtf8())
         Fail(source, Tr("holds bytes that are not UTF-8"));
