@@ -29,6 +29,19 @@ def program_path():
     return os.path.abspath(path)
 
 
+def sanitized():
+    """Whether the program is built with AddressSanitizer, which reserves more
+    address space than a tight limit leaves."""
+    with open(program_path(), "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def asan_options(*options):
+    """ASAN_OPTIONS as the environment has them, with options added; a plain
+    build ignores them."""
+    return ":".join(filter(None, [os.environ.get("ASAN_OPTIONS")] + list(options)))
+
+
 def wait_until(condition, timeout, what, interval=0.05):
     """Polls condition until it returns something true; returns that."""
     deadline = time.monotonic() + timeout * SLOWDOWN

@@ -19,8 +19,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (BACKGROUND, SLOWDOWN, TITLE, Desktop, program_path,  # noqa: E402
-                     wait_until)
+from desktop import (BACKGROUND, SLOWDOWN, TITLE, Desktop, asan_options, program_path,  # noqa: E402
+                     sanitized, wait_until)
 
 WITH_WESTON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                            "with-weston.sh")
@@ -67,11 +67,11 @@ def glx_shim():
     return glx_shim.path
 
 
-def sanitized():
-    """Whether the program is built with AddressSanitizer, which reserves more
-    address space than a tight limit leaves."""
-    with open(program_path(), "rb") as f:
-        return b"__asan_init" in f.read()
+def preloaded(library):
+    """The environment that preloads library; a sanitized program wants its
+    runtime first, which the shim changes nothing of."""
+    return {"LD_PRELOAD": library,
+            "ASAN_OPTIONS": lambda: asan_options("verify_asan_link_order=0")}
 
 ROWS = [
     # Without GLX, Qt's X11 windows run on EGL: desktop OpenGL from the EGL
@@ -176,11 +176,11 @@ ROWS = [
     Row("open_files_7_require", ["--require", os.path.join(FACTS, "baseline.json")], 2,
         r"at most 7 files may be open at once here .*", limits=OPEN_FILES_7),
     Row("glx_fatal_message", ["--json"], 1, r"Qt ends the program: Could not initialize GLX",
-        env={"LD_PRELOAD": glx_shim}),
+        env=preloaded(glx_shim)),
     Row("glx_fatal_message_window", [], 1, r"Qt ends the program: Could not initialize GLX",
-        env={"LD_PRELOAD": glx_shim}),
+        env=preloaded(glx_shim)),
     Row("glx_fatal_message_compare", ["--compare", os.path.join(FACTS, "machine.json")], 2,
-        r"Qt ends the program: Could not initialize GLX", env={"LD_PRELOAD": glx_shim}),
+        r"Qt ends the program: Could not initialize GLX", env=preloaded(glx_shim)),
     Row("address_space_100_mb", ["--json"], 1, r"Qt ends the program: .*",
         limits=ADDRESS_SPACE_100_MB),
     Row("address_space_100_mb_window", [], 1, r"Qt ends the program: .*",

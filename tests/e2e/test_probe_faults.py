@@ -19,7 +19,7 @@ import unittest
 import jsonschema
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import SLOWDOWN, Desktop, program_path  # noqa: E402
+from desktop import SLOWDOWN, Desktop, asan_options, program_path, sanitized  # noqa: E402
 
 SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
                       "facts.schema.json")
@@ -36,9 +36,7 @@ BASELINE = {"schema_version": 2, "profiles": {"core": {"version": "3.3"}}}
 
 def shim(fault):
     """The environment that makes the preloaded driver fail as fault says."""
-    return {"LD_PRELOAD": "{shim}", "TALMIRO_FAULT": fault,
-            # A sanitized program wants its runtime first; the shim changes nothing of it.
-            "ASAN_OPTIONS": "verify_asan_link_order=0"}
+    return {"LD_PRELOAD": "{shim}", "TALMIRO_FAULT": fault}
 
 
 class Row:
@@ -116,10 +114,17 @@ class ProbeFaults(unittest.TestCase):
             command = ["sh", "-c", 'ulimit -v %d; exec "$0" "$@"' % row.address_space] + command
         changes = {name: value and value.replace("{shim}", os.environ["TALMIRO_FAULT_SHIM"])
                    for name, value in row.env.items()}
+        # A sanitized program wants its runtime first (the shim changes nothing
+        # of it), and a driver's crash is to end the probe by its signal, as
+        # in a plain build, not through AddressSanitizer's report.
+        changes["ASAN_OPTIONS"] = asan_options("verify_asan_link_order=0", "handle_segv=0",
+                                               "handle_sigbus=0", "handle_sigfpe=0")
         return subprocess.run(command, env=environment(env, changes), capture_output=True,
                               text=True, timeout=60 * SLOWDOWN)
 
     def check(self, row):
+        if row.address_space and sanitized():
+            self.skipTest("AddressSanitizer reserves more address space than the limit leaves")
         with tempfile.TemporaryDirectory() as folder:
             if row.x11:
                 with Desktop(window_manager=False) as desktop:
