@@ -64,7 +64,8 @@ MainWindow::MainWindow(std::uint8_t pageCode, QWidget* parent)
     new DestructionWatch(this, [] { QCoreApplication::exit(0); });
     setCentralWidget(container);
 
-    publishFrames_ = qEnvironmentVariableIsSet("TALMIRO_TEST_FRAMES");
+    if (qEnvironmentVariableIsSet("TALMIRO_TEST_FRAMES"))
+        frameCountProperty_ = FrameCountProperty();
     frameTimer_.setInterval(kFrameInterval);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { Guarded([this] { FormPaint(); }); });
     frameTimer_.start();
@@ -143,8 +144,8 @@ void MainWindow::FollowDevicePixelRatio() {
 
 void MainWindow::FormPaint() {
     ++frameCount_;
-    if (publishFrames_)
-        PublishFrameCount(windowHandle(), frameCount_);
+    if (frameCountProperty_)
+        PublishFrameCount(windowHandle(), frameCountProperty_, frameCount_);
     // Without a context there is no GL to call.
     if (!context_ || !MakeFrameCurrent())
         return;

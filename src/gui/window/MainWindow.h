@@ -83,5 +83,5 @@ class MainWindow : public QMainWindow {
     bool frameSkipTold_ = false;
     bool bindSurface_ = false; // the next frame binds the context to the surface anew
     unsigned frameCount_ = 0;
-    bool publishFrames_ = false;
+    std::uint32_t frameCountProperty_ = 0; // where the frames are published (tests only)
 };

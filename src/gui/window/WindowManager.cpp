@@ -34,21 +34,26 @@ bool WindowManagerCanMaximize() {
     return screen && RootHasProperty(connection, screen->root, "_NET_SUPPORTING_WM_CHECK");
 }
 
-void PublishFrameCount(QWindow* window, unsigned count) {
+std::uint32_t FrameCountProperty() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || !window || !window->handle())
-        return;
-    xcb_connection_t* connection = x11->connection();
+    if (!x11 || !x11->connection())
+        return XCB_ATOM_NONE;
     static const char kName[] = "_TALMIRO_FRAMES";
+    xcb_connection_t* connection = x11->connection();
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName),
                               nullptr),
         &free);
-    if (!atom)
+    return atom ? atom->atom : std::uint32_t{XCB_ATOM_NONE};
+}
+
+void PublishFrameCount(QWindow* window, std::uint32_t property, unsigned count) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (property == XCB_ATOM_NONE || !x11 || !x11->connection() || !window || !window->handle())
         return;
     const uint32_t value = count;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window->winId()), atom->atom, XCB_ATOM_CARDINAL,
-                        32, 1, &value);
-    xcb_flush(connection);
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), property, XCB_ATOM_CARDINAL, 32,
+                        1, &value);
+    xcb_flush(x11->connection());
 }
