@@ -42,6 +42,17 @@ def asan_options(*options):
     return ":".join(filter(None, [os.environ.get("ASAN_OPTIONS")] + list(options)))
 
 
+def environment(base, changes):
+    """base changed: None removes a variable, a function gives its value."""
+    env = dict(base)
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value() if callable(value) else value
+    return env
+
+
 def wait_until(condition, timeout, what, interval=0.05):
     """Polls condition until it returns something true; returns that."""
     deadline = time.monotonic() + timeout * SLOWDOWN

@@ -19,8 +19,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (BACKGROUND, SLOWDOWN, TITLE, Desktop, asan_options, program_path,  # noqa: E402
-                     sanitized, wait_until)
+from desktop import (BACKGROUND, SLOWDOWN, TITLE, Desktop, asan_options,  # noqa: E402
+                     environment, program_path, sanitized, wait_until)
 
 WITH_WESTON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                            "with-weston.sh")
@@ -234,17 +234,6 @@ def x11_eglinfo(desktop):
         if "Configurations:" in report.split("X11 platform:", 1)[-1].split(" platform:", 1)[0]:
             break
     return report
-
-
-def environment(base, changes):
-    """base changed: None removes a variable, a function gives its value."""
-    env = dict(base)
-    for name, value in changes.items():
-        if value is None:
-            env.pop(name, None)
-        else:
-            env[name] = value() if callable(value) else value
-    return env
 
 
 def run(row, env):

@@ -19,7 +19,8 @@ import unittest
 import jsonschema
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import SLOWDOWN, Desktop, asan_options, program_path, sanitized  # noqa: E402
+from desktop import (SLOWDOWN, Desktop, asan_options, environment, program_path,  # noqa: E402
+                     sanitized)
 
 SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
                       "facts.schema.json")
@@ -92,16 +93,6 @@ ROWS = [
     Row("little_address_space", ["--json"], NO_DISPLAY, 0, [CORE_CRASHED, ES_CRASHED],
         failed=[("core", "crashed", 11), ("es", "crashed", 11)], address_space=300000),
 ]
-
-
-def environment(base, changes):
-    env = dict(base)
-    for name, value in changes.items():
-        if value is None:
-            env.pop(name, None)
-        else:
-            env[name] = value
-    return env
 
 
 class ProbeFaults(unittest.TestCase):
