@@ -1,17 +1,13 @@
 #pragma once
 // What the actions of the command line share: the command line itself, and
-// the set-up of a run on this machine. Facts are taken with standard output
-// kept for the program's own text from the platform's start on, under the
-// application object the way to them needs; the window gets Qt's application
-// object on a display that was checked beforehand.
+// the set-up of a run on this machine. Facts are taken in probe processes,
+// with standard output kept for the program's own text; the window and the
+// probes are modules of their own (Modules.h).
 
 #include "AcrossMachines.h"
 #include "CommandLine.h"
 
 #include <QStringList>
-#include <functional>
-
-class Application;
 
 struct Session {
     int& argc;
@@ -30,8 +26,3 @@ struct Session {
 // failure status where the display cannot be used; throws Failure where no
 // facts can be had.
 int TakeFacts(const Session& session, const FactsUse& use);
-
-// Runs body with Qt's application object on the display of the invocation's
-// --platform, or of the environment; says why on stderr and returns a failure
-// status where none can be reached.
-int OnDisplay(const Session& session, const std::function<int(Application&)>& body);

@@ -1,0 +1,22 @@
+#pragma once
+// The entries of the modules beside the program: what needs GL, a display or
+// Qt's GUI libraries lives in them, and the program loads one only where a
+// run needs it (see Modules.h). Each module has one entry, a C function that
+// takes what the run carries; nothing is thrown across it.
+
+#include "IsolatedProbes.h"
+#include "Session.h"
+
+extern "C" {
+
+// The probe module, run in a probe process: takes the facts as the session
+// asks and reports each part through channel. Returns where every wanted part
+// was reported; ends the process with a failure status where it cannot go
+// the way, after saying why.
+[[gnu::visibility("default")]] void TalmiroProbeModule(const Session* session,
+                                                       ProbeChannel* channel) noexcept;
+
+// The window module: opens the main window on the display the session points
+// to and runs it; returns the exit status.
+[[gnu::visibility("default")]] int TalmiroWindowModule(const Session* session) noexcept;
+}

@@ -1,0 +1,75 @@
+#include "Modules.h"
+
+#include "Messages.h"
+#include "ModuleEntries.h"
+#include "StandardOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <memory>
+
+namespace {
+
+constexpr int kFailure = 1;
+
+// A module's file and its entry's name.
+struct Module {
+    const char* file;
+    const char* entry;
+};
+constexpr Module kProbeModule{"talmiro-probe.so", "TalmiroProbeModule"};
+constexpr Module kWindowModule{"talmiro-window.so", "TalmiroWindowModule"};
+
+// The folder the program's own file is in, symbolic links resolved.
+QString ProgramFolder() {
+    const std::unique_ptr<char, decltype(&std::free)> program(realpath("/proc/self/exe", nullptr),
+                                                              &std::free);
+    if (!program)
+        throw Failure("Modules", "the program cannot find its own file (/proc/self/exe): %1",
+                      std::strerror(errno));
+    return QFileInfo(QFile::decodeName(program.get())).path();
+}
+
+// The module's absolute path: in the folder that lies, from the program's,
+// where the build and the install put the modules.
+QString ModulePath(const Module& module) {
+    return QDir::cleanPath(ProgramFolder() + '/' + TALMIRO_MODULE_FOLDER + '/' + module.file);
+}
+
+[[noreturn]] void CannotLoad(const QString& path) {
+    throw Failure("Modules", "the module %1 cannot be loaded: %2", Printable(path),
+                  Printable(QString::fromLocal8Bit(dlerror())));
+}
+
+// The module's entry, of the type of its declaration. The module stays loaded
+// until the process ends.
+template <typename Entry> Entry LoadEntry(const Module& module) {
+    const QString path = ModulePath(module);
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        CannotLoad(path);
+    void* entry = dlsym(handle, module.entry);
+    if (!entry)
+        CannotLoad(path);
+    return reinterpret_cast<Entry>(entry);
+}
+
+} // namespace
+
+void RunProbeModule(const Session& session, ProbeChannel& channel) {
+    try {
+        LoadEntry<decltype(&TalmiroProbeModule)>(kProbeModule)(&session, &channel);
+    } catch (const Failure& e) {
+        WriteErrorLine(e.what());
+        std::_Exit(kFailure);
+    }
+}
+
+int RunWindowModule(const Session& session) {
+    return LoadEntry<decltype(&TalmiroWindowModule)>(kWindowModule)(&session);
+}

@@ -1,0 +1,51 @@
+#include "DisplayStart.h"
+
+#include "Messages.h"
+#include "StandardOutput.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kFailure = 1;
+
+// A platform plugin that cannot start (eglfs without DRM, say) ends the
+// process through qFatal, which aborts: one line and Status instead.
+template <int Status>
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    std::string line = TranslatedText("Startup", "Qt ends the program: %1", message.simplified());
+    if (!chosen.isEmpty())
+        line = TranslatedText("Startup",
+                              "the Qt platform '%1' cannot start here (%2); the platforms "
+                              "installed: %3",
+                              QString::fromLocal8Bit(chosen), message.simplified(),
+                              InstalledPlatforms().join(", "));
+    WriteErrorLine(line);
+    std::_Exit(Status);
+}
+
+QtMessageHandler FatalMessageHandler(int troubleStatus) {
+    return troubleStatus == kAcrossMachinesTrouble ? &ExitOnFatalMessage<kAcrossMachinesTrouble>
+                                                   : &ExitOnFatalMessage<kFailure>;
+}
+
+} // namespace
+
+DisplayCheck CheckChosenDisplay(const Session& session, DisplayUse use) {
+    if (session.invocation.platform)
+        qputenv("QT_QPA_PLATFORM", PlatformName(*session.invocation.platform));
+    return CheckDisplay(session.arguments, use);
+}
+
+std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display) {
+    qInstallMessageHandler(FatalMessageHandler(session.troubleStatus));
+    auto application = std::make_unique<Application>(session.argc, session.argv);
+    display.x11Connection.reset();
+    return application;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Qt's application object on the display a run is pointed to: the window's,
+// and that of the facts taken from a display.
+
+#include "Application.h"
+#include "DisplayCheck.h"
+#include "Session.h"
+
+#include <memory>
+
+// The display the invocation's --platform, or the environment, points Qt to.
+DisplayCheck CheckChosenDisplay(const Session& session, DisplayUse use);
+
+// Qt's application object on a display that was found usable; Qt holds its
+// own connection to it from then on. A platform plugin that cannot start
+// ends the process with one line and the session's failure status.
+std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display);

@@ -1,0 +1,91 @@
+#include "ModuleEntries.h"
+
+#include "ContextOrigin.h"
+#include "DisplayStart.h"
+#include "MainWindow.h"
+#include "Messages.h"
+#include "ProcessSetup.h"
+#include "StandardOutput.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kWrongUse = 2;
+
+int Fail(int status, const std::string& message) {
+    WriteErrorLine(message);
+    return status;
+}
+
+// Why the screen's scale (QT_SCALE_FACTOR times the screen's own) leaves the
+// window no room to be drawn: a ratio that is not finite and positive, or a
+// screen of less than a pixel in Qt's units. Empty where it is usable.
+QString ScaleProblem() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const qreal ratio = screen->devicePixelRatio();
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return Translated("Startup",
+                          "the screen's scale %1 (QT_SCALE_FACTOR=%2) is not a positive number; "
+                          "choose a scale such as 1 or 2",
+                          ratio, qEnvironmentVariable("QT_SCALE_FACTOR"));
+    // At huge scales the edges lie at the ends of int's range, where Qt's own
+    // width and height overflow: the size is taken from the edges here.
+    const QRect area = screen->geometry();
+    const qint64 width = qint64(area.right()) - area.left() + 1;
+    const qint64 height = qint64(area.bottom()) - area.top() + 1;
+    if (width > 0 && height > 0)
+        return {};
+    return Translated("Startup",
+                      "the screen's scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 "
+                      "pixels, where no window can be drawn; choose a scale such as 1 or 2",
+                      ratio, qEnvironmentVariable("QT_SCALE_FACTOR"), width, height);
+}
+
+// The window runs on when its context could not be created or its font not
+// be found (the user has seen why), but the exit status then tells a failure.
+int RunWindow(Application& application, std::uint8_t page) {
+    if (!WindowSystem())
+        return Fail(kFailure, TranslatedText("Startup",
+                                             "the window needs Qt's platform xcb or wayland; '%1' "
+                                             "shows no window on a display",
+                                             QGuiApplication::platformName()));
+    if (const QString problem = ScaleProblem(); !problem.isEmpty())
+        return Fail(kWrongUse, MessageText(problem));
+    MainWindow window(page);
+    // Nobody could see the window or why it stays empty; the reason is on stderr.
+    if (!window.Context() && !application.CanShowBoxes())
+        return kFailure;
+    window.OpenMaximized();
+    const int status = application.exec();
+    const bool hadContext = window.Context() != nullptr;
+    return status != 0 || (hadContext && !application.HadFailure()) ? status : kFailure;
+}
+
+// The window on the display the session points to; says why on stderr and
+// returns a failure status where none can be reached.
+int ShowWindow(const Session& session) {
+    CheckOpenFilesLimit();
+    ChooseRuntimeFolder();
+    DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Window);
+    if (!display.problem.empty())
+        return Fail(kFailure, display.problem);
+    const std::unique_ptr<Application> application = OpenApplication(session, display);
+    return RunWindow(*application, session.invocation.page);
+}
+
+} // namespace
+
+int TalmiroWindowModule(const Session* session) noexcept {
+    try {
+        return ShowWindow(*session);
+    } catch (const std::exception& e) {
+        return Fail(kFailure, e.what());
+    }
+}
