@@ -35,6 +35,8 @@ contents="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 expected="./usr/bin/talmiro
 ./usr/lib/systemd/system/talmiro-metrics.service
 ./usr/lib/systemd/system/talmiro-metrics.timer
+./usr/lib/talmiro/modules/talmiro-probe.so
+./usr/lib/talmiro/modules/talmiro-window.so
 ./usr/share/applications/de.talmiro.Talmiro.desktop
 ./usr/share/bash-completion/completions/talmiro
 ./usr/share/doc/talmiro/README.md.gz
@@ -68,6 +70,8 @@ fi
 
 dpkg-deb -x "$deb" "$out/root"
 "$out/root/usr/bin/talmiro" --version | grep -q '^talmiro '
+# The packaged program finds its probe module beside it.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$out/root/usr/bin/talmiro" --dump | grep -q .
 # man finds the pages in the unpacked tree as it would under /usr, by language.
 manual() { MANPATH="$out/root/usr/share/man" LC_ALL="$1" man -P cat talmiro 2>&1; }
 manual C | grep -qx 'NAME'

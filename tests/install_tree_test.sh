@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build in $1 (of version $2) into a temporary prefix and checks the tree: the
-# program, a desktop entry, icon and AppStream metadata that their validators
+# program and its modules, a desktop entry, icon and AppStream metadata that their validators
 # accept, manual pages in English and German that render without warnings and
 # describe every option --help names and have the sections a manual page
 # needs, the README and the schemas' documentation, the copyright file and the
@@ -18,6 +18,8 @@ id=de.talmiro.Talmiro
 expected="bin/talmiro
 lib/systemd/system/talmiro-metrics.service
 lib/systemd/system/talmiro-metrics.timer
+lib/talmiro/modules/talmiro-probe.so
+lib/talmiro/modules/talmiro-window.so
 share/applications/$id.desktop
 share/bash-completion/completions/talmiro
 share/doc/talmiro/README.md.gz
@@ -43,6 +45,8 @@ fi
 
 [ -x "$prefix/bin/talmiro" ]
 [ "$("$prefix/bin/talmiro" --version)" = "talmiro $version" ]
+# The installed program finds its probe module beside it.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talmiro" --dump | grep -q .
 
 desktop="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$desktop"

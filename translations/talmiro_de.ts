@@ -137,6 +137,17 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     </message>
 </context>
 <context>
+    <name>Modules</name>
+    <message>
+        <source>the program cannot find its own file (/proc/self/exe): %1</source>
+        <translation>das Programm findet seine eigene Datei nicht (/proc/self/exe): %1</translation>
+    </message>
+    <message>
+        <source>the module %1 cannot be loaded: %2</source>
+        <translation>das Modul %1 kann nicht geladen werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>%1 See &apos;talmiro --help&apos;.</source>
