@@ -9,13 +9,15 @@ alternating) for --rounds rounds after two warm-up pairs:
   2. --json without a display against talmiro_headless_peer, a plain
      program doing the same EGL work (bench/HeadlessPeer.cpp);
   3. --compare A B against talmiro --version, and against
-     `diff <(jq -S . A) <(jq -S . B)`.
+     `diff <(jq -S . A) <(jq -S . B)`;
+  4. with --before OTHER (another build of the program, an older one say):
+     --version, --compare A B and --json on X11 (-noreset) against OTHER's.
 
 For each: min/median/max of wall time, CPU time (user + system) and peak RSS
 (ru_maxrss of the waited-for process tree, what /usr/bin/time -v reports),
 and the median of the pairs' ratios.
 
-Usage: facts_paths.py [--rounds N] TALMIRO HEADLESS_PEER
+Usage: facts_paths.py [--rounds N] [--before OTHER] TALMIRO HEADLESS_PEER
 """
 import argparse
 import json
@@ -96,6 +98,7 @@ def report(title, ours_name, theirs_name, a_runs, b_runs):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--before", help="another build of the program to pair with")
     parser.add_argument("talmiro")
     parser.add_argument("peer")
     args = parser.parse_args()
@@ -136,7 +139,26 @@ def main():
         jq = ["bash", "-c", 'diff <(jq -S . "$0") <(jq -S . "$1")', first, second]
         a, b = pair(compare, jq, base, args.rounds, (0, 1))
         report("--compare A B vs jq -S . | diff", "talmiro --compare A B", "jq -S | diff", a, b)
+        if args.before:
+            compare_builds(args, base, first, second)
     return 0
+
+
+def compare_builds(args, base, first, second):
+    """This build against the one given by --before, run for run."""
+    for arguments, statuses in ((["--version"], (0,)), (["--compare", first, second], (0, 1))):
+        a, b = pair([args.talmiro] + arguments, [args.before] + arguments, base, args.rounds,
+                    statuses)
+        report("%s: this build vs --before" % arguments[0], "this build", "--before", a, b)
+    server, display = start_xvfb(["-noreset"])
+    try:
+        env = dict(base, DISPLAY=display)
+        a, b = pair([args.talmiro, "--json"], [args.before, "--json"], env, args.rounds)
+        report("--json on X11 (Xvfb, -noreset): this build vs --before", "this build", "--before",
+               a, b)
+    finally:
+        server.terminate()
+        server.wait()
 
 
 if __name__ == "__main__":

@@ -54,8 +54,8 @@ python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" "${before
 
 echo
 echo "== Each way to the facts beside its peer (X11 with and without server resets, no display, --compare) =="
-python3 bench/facts_paths.py --rounds "${BENCH_PATHS_ROUNDS:-15}" build-bench/talmiro \
-  build-bench/talmiro_headless_peer
+python3 bench/facts_paths.py --rounds "${BENCH_PATHS_ROUNDS:-15}" "${before[@]}" \
+  build-bench/talmiro build-bench/talmiro_headless_peer
 
 echo
 echo "== Facts files as they grow: time per key, and memory per number of files =="
