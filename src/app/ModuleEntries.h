@@ -7,6 +7,8 @@
 #include "IsolatedProbes.h"
 #include "Session.h"
 
+struct DisplayCheck;
+
 extern "C" {
 
 // The probe module, run in a probe process: takes the facts as the session
@@ -16,7 +18,10 @@ extern "C" {
 [[gnu::visibility("default")]] void TalmiroProbeModule(const Session* session,
                                                        ProbeChannel* channel) noexcept;
 
-// The window module: opens the main window on the display the session points
-// to and runs it; returns the exit status.
-[[gnu::visibility("default")]] int TalmiroWindowModule(const Session* session) noexcept;
+// The window module: without further, opens the main window on the display
+// the session points to and runs it. With further, in a probe process, takes
+// the facts through Qt's platform on display, which was checked and found
+// usable, and reports each part through further. Returns the exit status.
+[[gnu::visibility("default")]] int
+TalmiroWindowModule(const Session* session, ProbeChannel* further, DisplayCheck* display) noexcept;
 }

@@ -70,6 +70,6 @@ void RunProbeModule(const Session& session, ProbeChannel& channel) {
     }
 }
 
-int RunWindowModule(const Session& session) {
-    return LoadEntry<decltype(&TalmiroWindowModule)>(kWindowModule)(&session);
+int RunWindowModule(const Session& session, ProbeChannel* further, DisplayCheck* display) {
+    return LoadEntry<decltype(&TalmiroWindowModule)>(kWindowModule)(&session, further, display);
 }

@@ -11,6 +11,10 @@
 // loaded, says so in one line and ends the process with a failure status.
 void RunProbeModule(const Session& session, ProbeChannel& channel);
 
-// Runs the window module and returns its exit status; throws Failure where
-// the module cannot be loaded.
-int RunWindowModule(const Session& session);
+struct DisplayCheck;
+
+// Runs the window module and returns its exit status: the window, or with
+// further and display, the facts through Qt's platform (TalmiroWindowModule).
+// Throws Failure where the module cannot be loaded.
+int RunWindowModule(const Session& session, ProbeChannel* further = nullptr,
+                    DisplayCheck* display = nullptr);

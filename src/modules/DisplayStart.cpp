@@ -37,12 +37,6 @@ QtMessageHandler FatalMessageHandler(int troubleStatus) {
 
 } // namespace
 
-DisplayCheck CheckChosenDisplay(const Session& session, DisplayUse use) {
-    if (session.invocation.platform)
-        qputenv("QT_QPA_PLATFORM", PlatformName(*session.invocation.platform));
-    return CheckDisplay(session.arguments, use);
-}
-
 std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display) {
     qInstallMessageHandler(FatalMessageHandler(session.troubleStatus));
     auto application = std::make_unique<Application>(session.argc, session.argv);

@@ -8,9 +8,6 @@
 
 #include <memory>
 
-// The display the invocation's --platform, or the environment, points Qt to.
-DisplayCheck CheckChosenDisplay(const Session& session, DisplayUse use);
-
 // Qt's application object on a display that was found usable; Qt holds its
 // own connection to it from then on. A platform plugin that cannot start
 // ends the process with one line and the session's failure status.

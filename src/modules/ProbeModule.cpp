@@ -1,33 +1,19 @@
 #include "ModuleEntries.h"
 
-#include "ContextOrigin.h"
-#include "DisplayStart.h"
-#include "FactsProbe.h"
+#include "GLDriver.h"
+#include "GlxProbe.h"
 #include "HeadlessProbe.h"
 #include "Messages.h"
-#include "OpenGL12.h"
+#include "Modules.h"
+#include "ProbeWays.h"
 #include "StandardOutput.h"
 
-#include <QCoreApplication>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
 namespace {
 
 constexpr int kFailure = 1;
-
-// The EGL platform asked for, or surfaceless first and device where that fails.
-std::vector<Platform> HeadlessPlatforms(std::optional<Platform> chosen = std::nullopt) {
-    if (chosen)
-        return {*chosen};
-    return {Platform::Surfaceless, Platform::Device};
-}
-
-// Whether Qt's platform makes windows of a display; offscreen, say, does not.
-bool HasDisplayWindows() {
-    return WindowSystem().has_value();
-}
 
 // Whether the user named a display or a platform to use: a fall back to EGL
 // is then worth a word.
@@ -64,24 +50,15 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
     return facts;
 }
 
-// From the display the environment chose or, where it gives no context (an
-// X server of 8 bits has no visual for one), through EGL without a display,
-// as where no display can be reached, saying so.
-GLFacts FactsOfDisplayOrEgl(ProbeChannel* further) {
-    try {
-        return ProbeFacts(further);
-    } catch (const Failure& noContext) {
-        GLFacts facts;
-        try {
-            facts = ProbeHeadlessFacts(HeadlessPlatforms(), further);
-        } catch (const Failure&) {
-            throw noContext;
-        }
-        WriteErrorLine(TranslatedText("Startup",
-                                      "%1; the facts come through EGL without a display (%2)",
-                                      noContext.what(), PlatformName(facts.origin.platform)));
-        return facts;
-    }
+// GLX on the X display, asked directly, where Qt would show its windows
+// there through GLX; nullptr where Qt would take another platform or EGL.
+std::unique_ptr<GlxConnection> GlxWay() {
+    const QList<QByteArray> candidates = PlatformCandidates();
+    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+    if (candidates.isEmpty() || candidates.front() != "xcb" ||
+        !(integration.isEmpty() || integration == "xcb_glx"))
+        return nullptr;
+    return GlxConnection::Open();
 }
 
 int Fail(const std::string& message) {
@@ -89,39 +66,30 @@ int Fail(const std::string& message) {
     return kFailure;
 }
 
-// A probe process's way to the facts: under the application object the way
-// needs (Qt's on a display, the core one through EGL), each part reported
-// through further as it is had. What a driver prints there goes to stderr.
-int Probe(const Session& session, DisplayCheck* display, const std::function<GLFacts()>& probe) {
-    const OwnStandardOutput output;
-    const std::unique_ptr<QCoreApplication> application =
-        display ? OpenApplication(session, *display)
-                : std::make_unique<QCoreApplication>(session.argc, session.argv);
-    probe();
-    return 0;
-}
-
 // The way to this machine's facts as the invocation asks, each part reported
-// through further.
+// through further. Where it goes through Qt's GUI (a Wayland display, X11
+// through EGL, a platform without windows), the window module takes it.
 int ProbeAsAsked(const Session& session, ProbeChannel* further) {
     const Invocation& invocation = session.invocation;
     if (HeadlessChosen(invocation))
-        return Probe(session, nullptr, [&] {
+        return ProbeUnderCoreApplication(session, [&] {
             return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further);
         });
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (!invocation.platform && display.noDisplayReachable)
-        return Probe(session, nullptr,
-                     [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
+        return ProbeUnderCoreApplication(
+            session, [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
     if (!display.problem.empty())
         return Fail(display.problem);
-    // From a hidden window of the display, or through EGL where Qt's platform has none.
-    return Probe(session, &display, [&invocation, further] {
-        if (!HasDisplayWindows())
-            return ProbeHeadlessFacts(HeadlessPlatforms(), further);
-        return invocation.platform ? ProbeFacts(further) : FactsOfDisplayOrEgl(further);
-    });
+    if (const std::unique_ptr<GlxConnection> glx = GlxWay()) {
+        display.x11Connection.reset();
+        return ProbeUnderCoreApplication(session, [&] {
+            return FactsOfDisplay(
+                invocation, [&] { return ProbeGlxFacts(*glx, further); }, further);
+        });
+    }
+    return RunWindowModule(session, further, &display);
 }
 
 // A probe process: it says why where it cannot go the way, and ends then.

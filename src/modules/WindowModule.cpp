@@ -2,8 +2,11 @@
 
 #include "ContextOrigin.h"
 #include "DisplayStart.h"
+#include "FactsProbe.h"
+#include "HeadlessProbe.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "ProbeWays.h"
 #include "ProcessSetup.h"
 #include "StandardOutput.h"
 
@@ -80,11 +83,27 @@ int ShowWindow(const Session& session) {
     return RunWindow(*application, session.invocation.page);
 }
 
+// The facts through Qt's platform on display: from a hidden window, or
+// through EGL where the platform has no windows of a display (offscreen, say).
+// Standard output is kept for the program's own text; what a driver prints
+// there goes to stderr.
+int ProbeThroughQt(const Session& session, ProbeChannel* further, DisplayCheck& display) {
+    const OwnStandardOutput output;
+    const std::unique_ptr<Application> application = OpenApplication(session, display);
+    if (!WindowSystem())
+        ProbeHeadlessFacts(HeadlessPlatforms(), further);
+    else
+        FactsOfDisplay(
+            session.invocation, [further] { return ProbeFacts(further); }, further);
+    return 0;
+}
+
 } // namespace
 
-int TalmiroWindowModule(const Session* session) noexcept {
+int TalmiroWindowModule(const Session* session, ProbeChannel* further,
+                        DisplayCheck* display) noexcept {
     try {
-        return ShowWindow(*session);
+        return further ? ProbeThroughQt(*session, further, *display) : ShowWindow(*session);
     } catch (const std::exception& e) {
         return Fail(kFailure, e.what());
     }

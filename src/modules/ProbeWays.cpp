@@ -1,0 +1,54 @@
+#include "ProbeWays.h"
+
+#include "HeadlessProbe.h"
+#include "Messages.h"
+#include "StandardOutput.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// From the display or, where it gives no context, through EGL without a
+// display, as where no display can be reached, saying so.
+GLFacts FactsOfDisplayOrEgl(const std::function<GLFacts()>& fromDisplay, ProbeChannel* further) {
+    try {
+        return fromDisplay();
+    } catch (const Failure& noContext) {
+        GLFacts facts;
+        try {
+            facts = ProbeHeadlessFacts(HeadlessPlatforms(), further);
+        } catch (const Failure&) {
+            throw noContext;
+        }
+        WriteErrorLine(TranslatedText("Startup",
+                                      "%1; the facts come through EGL without a display (%2)",
+                                      noContext.what(), PlatformName(facts.origin.platform)));
+        return facts;
+    }
+}
+
+} // namespace
+
+DisplayCheck CheckChosenDisplay(const Session& session, DisplayUse use) {
+    if (session.invocation.platform)
+        qputenv("QT_QPA_PLATFORM", PlatformName(*session.invocation.platform));
+    return CheckDisplay(session.arguments, use);
+}
+
+std::vector<Platform> HeadlessPlatforms(std::optional<Platform> chosen) {
+    if (chosen)
+        return {*chosen};
+    return {Platform::Surfaceless, Platform::Device};
+}
+
+GLFacts FactsOfDisplay(const Invocation& invocation, const std::function<GLFacts()>& fromDisplay,
+                       ProbeChannel* further) {
+    return invocation.platform ? fromDisplay() : FactsOfDisplayOrEgl(fromDisplay, further);
+}
+
+int ProbeUnderCoreApplication(const Session& session, const std::function<GLFacts()>& probe) {
+    const OwnStandardOutput output;
+    const QCoreApplication application(session.argc, session.argv);
+    probe();
+    return 0;
+}
