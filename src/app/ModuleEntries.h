@@ -4,10 +4,9 @@
 // run needs it (see Modules.h). Each module has one entry, a C function that
 // takes what the run carries; nothing is thrown across it.
 
-#include "IsolatedProbes.h"
-#include "Session.h"
-
+class ProbeChannel;
 struct DisplayCheck;
+struct Session;
 
 extern "C" {
 

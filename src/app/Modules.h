@@ -4,14 +4,13 @@
 // both put them in, relative to the program's), never through the
 // environment or the current folder.
 
-#include "IsolatedProbes.h"
-#include "Session.h"
+class ProbeChannel;
+struct DisplayCheck;
+struct Session;
 
 // Runs the probe module in this probe process. Where the module cannot be
 // loaded, says so in one line and ends the process with a failure status.
 void RunProbeModule(const Session& session, ProbeChannel& channel);
-
-struct DisplayCheck;
 
 // Runs the window module and returns its exit status: the window, or with
 // further and display, the facts through Qt's platform (TalmiroWindowModule).

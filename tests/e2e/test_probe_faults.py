@@ -91,7 +91,7 @@ ROWS = [
         [r"cannot start a process for the probes: Resource temporarily unavailable"]),
     # Too little address space for the core and ES contexts' driver state.
     Row("little_address_space", ["--json"], NO_DISPLAY, 0, [CORE_CRASHED, ES_CRASHED],
-        failed=[("core", "crashed", 11), ("es", "crashed", 11)], address_space=300000),
+        failed=[("core", "crashed", 11), ("es", "crashed", 11)], address_space=278500),
 ]
 
 
