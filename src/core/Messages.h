@@ -45,6 +45,25 @@ QString Translated(const char* context, const char* sourceText, const Arguments&
         return TranslatedSource(context, sourceText).arg(MessageArgument(arguments)...);
 }
 
+// A message translated once and filled in for each of many lines: what
+// Translated(context, sourceText, arguments...) gives, without looking the
+// translation up again for every line.
+class MessageTemplate {
+  public:
+    MessageTemplate(const char* context, const char* sourceText)
+        : text_(TranslatedSource(context, sourceText)) {}
+
+    template <typename... Arguments> QString operator()(const Arguments&... arguments) const {
+        if constexpr (sizeof...(Arguments) == 0)
+            return text_;
+        else
+            return text_.arg(MessageArgument(arguments)...);
+    }
+
+  private:
+    QString text_;
+};
+
 // Text that came from input (a file's name, a key or a value read from it),
 // as a message shows it: control characters, line and paragraph separators,
 // invisible format characters such as bidirectional overrides, and halves of
