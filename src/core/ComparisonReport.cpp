@@ -28,16 +28,24 @@ QString Heading(FactGroup group) {
 // The report's text, a line at a time.
 class Lines {
   public:
+    explicit Lines(size_t expected) { text_.reserve(expected * kBytesPerLine); }
+
     Lines& operator<<(const QString& line) {
-        text_.append(line).append(u'\n');
+        AppendMessageText(text_, line);
+        text_.push_back('\n');
         return *this;
     }
     // A line under a heading.
-    void Indented(const QString& line) { text_.append(u"  ").append(line).append(u'\n'); }
-    const QString& Text() const { return text_; }
+    void Indented(const QString& line) {
+        text_.append("  ");
+        *this << line;
+    }
+    // The text in the locale's encoding.
+    std::string Text() && { return std::move(text_); }
 
   private:
-    QString text_;
+    static constexpr size_t kBytesPerLine = 64; // a limit with its two values
+    std::string text_;
 };
 
 // The texts of the lines a comparison may have by the hundred thousand,
@@ -312,7 +320,8 @@ std::string ComparisonText(const Comparison& comparison) {
     if (comparison.Empty())
         return {};
     const LineTexts texts;
-    Lines lines;
+    Lines lines(comparison.differences.size() + comparison.unknown.size() +
+                comparison.observed.size());
     lines << SourceLine("A", comparison.a) << SourceLine("B", comparison.b);
     const int limitLines = OfferedLines(texts, comparison, lines);
     if (!comparison.Same())
@@ -327,7 +336,7 @@ std::string ComparisonText(const Comparison& comparison) {
         for (const Difference& difference : comparison.observed)
             lines.Indented(DifferenceLine(texts, difference, Printable(difference.key)));
     }
-    return MessageText(lines.Text());
+    return std::move(lines).Text();
 }
 
 std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {

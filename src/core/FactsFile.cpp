@@ -31,8 +31,9 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 }
 
 // Reads the whole descriptor, but never more than the limit and one byte.
-QByteArray ReadAtMost(int fd, const QString& source) {
+QByteArray ReadAtMost(int fd, const QString& source, qint64 expectedSize = 0) {
     QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(expectedSize, 0, kMaxFactsFileBytes) + 1));
     char buffer[65536];
     while (bytes.size() <= kMaxFactsFileBytes) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -438,9 +439,10 @@ QByteArray ReadFactsBytes(const QString& name) {
         Fail(source, Tr("cannot be opened (%1)", QString::fromLocal8Bit(std::strerror(errno))));
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode))
+    const bool known = ::fstat(file.get(), &status) == 0;
+    if (known && S_ISDIR(status.st_mode))
         Fail(source, Tr("a directory, not a file"));
-    return ReadAtMost(file.get(), source);
+    return ReadAtMost(file.get(), source, known && S_ISREG(status.st_mode) ? status.st_size : 0);
 }
 
 FactsDocument ParseFacts(const QByteArray& bytes, const QString& source) {

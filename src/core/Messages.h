@@ -8,6 +8,7 @@
 // driver's messages stay as they come.
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -73,6 +74,13 @@ QString Printable(const QString& text);
 
 // A message as text in the locale's encoding, for stderr lines.
 std::string MessageText(const QString& message);
+
+// Appends the message to text in the locale's encoding.
+void AppendMessageText(std::string& text, const QString& message);
+
+// Lines as text in the locale's encoding, each ended by a newline; a list
+// of any length is converted a line at a time, not copied whole.
+std::string MessageLines(const QStringList& lines);
 
 // The same as Translated, as text in the locale's encoding.
 template <typename... Arguments>
