@@ -164,15 +164,16 @@ GLFacts FactsOfDisplayOrEgl(const std::function<GLFacts()>& fromDisplay, ProbeCh
     }
 }
 
-// GLX on the X display, asked directly, where Qt would show its windows
-// there through GLX; nullptr where Qt would take another platform or EGL.
-std::unique_ptr<GlxConnection> GlxWay() {
+// GLX on the X display the check reached, asked directly, where Qt would
+// show its windows there through GLX; nullptr where Qt would take another
+// platform or EGL.
+std::unique_ptr<GlxConnection> GlxWay(const DisplayCheck& display) {
     const QList<QByteArray> candidates = PlatformCandidates();
     const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
     if (candidates.isEmpty() || candidates.front() != "xcb" ||
         !(integration.isEmpty() || integration == "xcb_glx"))
         return nullptr;
-    return GlxConnection::Open();
+    return GlxConnection::On(display.x11Connection);
 }
 
 int Fail(const std::string& message) {
@@ -211,11 +212,9 @@ int ProbeAsAsked(const Session& session, ProbeChannel* further) {
     const auto ofDisplay = [&invocation, further](const std::function<GLFacts()>& fromDisplay) {
         return invocation.platform ? fromDisplay() : FactsOfDisplayOrEgl(fromDisplay, further);
     };
-    if (const std::unique_ptr<GlxConnection> glx = GlxWay()) {
-        display.x11Connection.reset();
+    if (const std::unique_ptr<GlxConnection> glx = GlxWay(display))
         return Probe(session, nullptr,
                      [&] { return ofDisplay([&] { return ProbeGlxFacts(*glx, further); }); });
-    }
     // From a hidden window of the display, or through EGL where Qt's platform has none.
     return Probe(session, &display, [&] {
         if (!HasDisplayWindows())
