@@ -257,6 +257,22 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>die Plattform bietet hier OpenGL ES, kein Desktop-OpenGL</translation>
     </message>
     <message>
+        <source>the X server offers no GLX configuration for an RGBA window</source>
+        <translation>der X-Server bietet keine GLX-Konfiguration für ein RGBA-Fenster</translation>
+    </message>
+    <message>
+        <source>GLX gives no X visual for its window configuration</source>
+        <translation>GLX liefert kein X-Visual für seine Fensterkonfiguration</translation>
+    </message>
+    <message>
+        <source>GLX gives no context for the window's configuration</source>
+        <translation>GLX liefert keinen Kontext für die Konfiguration des Fensters</translation>
+    </message>
+    <message>
+        <source>glXMakeCurrent failed: the rendering context cannot be made current on the window</source>
+        <translation>glXMakeCurrent ist fehlgeschlagen: der Rendering-Kontext kann im Fenster nicht aktuell gemacht werden</translation>
+    </message>
+    <message>
         <source>the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset GALLIUM_DRIVER to let Mesa choose one that works here</source>
         <translation>der Treiber, den GALLIUM_DRIVER=%1 nennt, kann nicht geladen werden; entfernen Sie GALLIUM_DRIVER, damit Mesa einen wählt, der hier funktioniert</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "ContextOrigin.h"
 #include "DisplayCheck.h"
 #include "FactsProbe.h"
+#include "GlxProbe.h"
 #include "HeadlessProbe.h"
 #include "IsolatedProbes.h"
 #include "Messages.h"
@@ -146,9 +147,9 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
 // From the display the environment chose or, where it gives no context (an
 // X server of 8 bits has no visual for one), through EGL without a display,
 // as where no display can be reached, saying so.
-GLFacts FactsOfDisplayOrEgl(ProbeChannel* further) {
+GLFacts FactsOfDisplayOrEgl(const std::function<GLFacts()>& fromDisplay, ProbeChannel* further) {
     try {
-        return ProbeFacts(further);
+        return fromDisplay();
     } catch (const Failure& noContext) {
         GLFacts facts;
         try {
@@ -161,6 +162,18 @@ GLFacts FactsOfDisplayOrEgl(ProbeChannel* further) {
                                       noContext.what(), PlatformName(facts.origin.platform)));
         return facts;
     }
+}
+
+// GLX on the X display the check reached, asked directly, where Qt would
+// show its windows there through GLX; nullptr where Qt would take another
+// platform or EGL.
+std::unique_ptr<GlxConnection> GlxWay(const DisplayCheck& display) {
+    const QList<QByteArray> candidates = PlatformCandidates();
+    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+    if (candidates.isEmpty() || candidates.front() != "xcb" ||
+        !(integration.isEmpty() || integration == "xcb_glx"))
+        return nullptr;
+    return GlxConnection::On(display.x11Connection);
 }
 
 int Fail(const std::string& message) {
@@ -195,11 +208,18 @@ int ProbeAsAsked(const Session& session, ProbeChannel* further) {
                      [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
     if (!display.problem.empty())
         return Fail(display.problem);
+    // A strict --platform has no fall back to EGL.
+    const auto ofDisplay = [&invocation, further](const std::function<GLFacts()>& fromDisplay) {
+        return invocation.platform ? fromDisplay() : FactsOfDisplayOrEgl(fromDisplay, further);
+    };
+    if (const std::unique_ptr<GlxConnection> glx = GlxWay(display))
+        return Probe(session, nullptr,
+                     [&] { return ofDisplay([&] { return ProbeGlxFacts(*glx, further); }); });
     // From a hidden window of the display, or through EGL where Qt's platform has none.
-    return Probe(session, &display, [&invocation, further] {
+    return Probe(session, &display, [&] {
         if (!HasDisplayWindows())
             return ProbeHeadlessFacts(HeadlessPlatforms(), further);
-        return invocation.platform ? ProbeFacts(further) : FactsOfDisplayOrEgl(further);
+        return ofDisplay([further] { return ProbeFacts(further); });
     });
 }
 

@@ -54,7 +54,8 @@ ADDRESS_SPACE_100_MB = [(resource.RLIMIT_AS, 100000 * 1024)]
 
 def glx_shim():
     """A library for LD_PRELOAD whose glXGetVisualFromFBConfig finds no
-    visual: Qt's GLX integration then ends the process with a fatal message."""
+    visual: Qt's GLX integration then ends the process with a fatal message,
+    and the facts find no window configuration."""
     if not hasattr(glx_shim, "path"):
         directory = tempfile.mkdtemp(prefix="talmiro-shim-")
         atexit.register(shutil.rmtree, directory, True)
@@ -175,13 +176,21 @@ ROWS = [
         limits=OPEN_FILES_7),
     Row("open_files_7_require", ["--require", os.path.join(FACTS, "baseline.json")], 2,
         r"at most 7 files may be open at once here .*", limits=OPEN_FILES_7),
-    Row("glx_fatal_message", ["--json"], 1, r"Qt ends the program: Could not initialize GLX",
+    # The facts ask GLX themselves: what it refuses is said as such, and the
+    # facts come through EGL where the display was not asked for by name.
+    Row("glx_without_visual", ["--json"], 0, r"Cannot create an OpenGL rendering context: GLX "
+        r"gives no X visual for its window configuration; the facts come through EGL without a "
+        r"display \(surfaceless\)", env=preloaded(glx_shim), facts=("surfaceless", "pbuffer")),
+    Row("glx_without_visual_platform_xcb", ["--json", "--platform", "xcb"], 1,
+        r"Cannot create an OpenGL rendering context: GLX gives no X visual for its window "
+        r"configuration", env=preloaded(glx_shim)),
+    Row("glx_without_visual_compare",
+        ["--compare", os.path.join(FACTS, "machine.json"), "--platform", "xcb"], 2,
+        r"Cannot create an OpenGL rendering context: GLX gives no X visual .*",
         env=preloaded(glx_shim)),
     Row("glx_fatal_message_window", [], 1, r"Qt ends the program: Could not initialize GLX",
         env=preloaded(glx_shim)),
-    Row("glx_fatal_message_compare", ["--compare", os.path.join(FACTS, "machine.json")], 2,
-        r"Qt ends the program: Could not initialize GLX", env=preloaded(glx_shim)),
-    Row("address_space_100_mb", ["--json"], 1, r"Qt ends the program: .*",
+    Row("address_space_100_mb", ["--json"], 1, r"Cannot create an OpenGL rendering context: .*",
         limits=ADDRESS_SPACE_100_MB),
     Row("address_space_100_mb_window", [], 1, r"Qt ends the program: .*",
         limits=ADDRESS_SPACE_100_MB),

@@ -1,7 +1,6 @@
 #include "EglConfigChoice.h"
 
-#include "ConfigChoice.h"
-#include "OpenGLException.h"
+#include "EglConfigs.h"
 #include "SurfaceFormatBits.h"
 
 #include <EGL/eglext.h>
@@ -11,25 +10,6 @@
 #include <GL/glx.h>
 
 namespace {
-
-EGLint EglName(ConfigAttribute attribute) {
-    switch (attribute) {
-    case ConfigAttribute::Red:
-        return EGL_RED_SIZE;
-    case ConfigAttribute::Green:
-        return EGL_GREEN_SIZE;
-    case ConfigAttribute::Blue:
-        return EGL_BLUE_SIZE;
-    case ConfigAttribute::Alpha:
-        return EGL_ALPHA_SIZE;
-    case ConfigAttribute::Depth:
-        return EGL_DEPTH_SIZE;
-    case ConfigAttribute::Stencil:
-        return EGL_STENCIL_SIZE;
-    default:
-        return EGL_NONE;
-    }
-}
 
 // Qt's X11 windows run on EGL where told so, or where the server has no GLX
 // (Qt tries GLX first and takes EGL when that cannot start).
@@ -67,15 +47,8 @@ std::vector<FramebufferBits> OfferedForWindows(EGLDisplay display) {
                              EGL_NATIVE_RENDERABLE,
                              EGL_TRUE,
                              EGL_NONE};
-    EGLint count = 0;
-    if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0)
-        return {};
-    std::vector<EGLConfig> configs(static_cast<size_t>(count));
-    if (!eglChooseConfig(display, wanted, configs.data(), count, &count))
-        return {};
-    configs.resize(static_cast<size_t>(count));
     std::vector<FramebufferBits> offered;
-    for (EGLConfig config : configs)
+    for (EGLConfig config : EglConfigs(display, wanted).value_or(std::vector<EGLConfig>()))
         // The window asks for no multisampling, and its X window needs a visual.
         if (EglConfigAttribute(display, config, EGL_SAMPLE_BUFFERS) == 0 &&
             EglConfigAttribute(display, config, EGL_NATIVE_VISUAL_ID) != 0)
@@ -84,22 +57,6 @@ std::vector<FramebufferBits> OfferedForWindows(EGLDisplay display) {
 }
 
 } // namespace
-
-EGLint EglConfigAttribute(EGLDisplay display, EGLConfig config, EGLint name) {
-    EGLint value = 0;
-    if (!eglGetConfigAttrib(display, config, name, &value))
-        throw EOpenGLException("OpenGL12", "%1 failed", "eglGetConfigAttrib");
-    return value;
-}
-
-FramebufferBits EglConfigBits(EGLDisplay display, EGLConfig config, bool forWindows) {
-    FramebufferBits bits = ReadConfigBits([&](ConfigAttribute attribute) {
-        const EGLint name = EglName(attribute);
-        return name == EGL_NONE ? 0 : EglConfigAttribute(display, config, name);
-    });
-    bits.doubleBuffered = forWindows;
-    return bits;
-}
 
 QSurfaceFormat ClosestEglFormat(const QSurfaceFormat& request) {
     Display* x11 = EglX11Display();

@@ -1,11 +1,9 @@
 #include "FactsProbe.h"
 
-#include "Collection.h"
 #include "ContextIdentity.h"
 #include "ContextOrigin.h"
+#include "FactsAssembly.h"
 #include "OpenGL12.h"
-#include "PageQueries.h"
-#include "ProfileProbe.h"
 
 #include <EGL/egl.h>
 #include <QGuiApplication>
@@ -13,6 +11,7 @@
 #include <QWindow>
 #include <memory>
 // After Qt's headers: Xlib's macros clash with Qt's names.
+#include "GlxProbe.h"
 #include <GL/glx.h>
 
 namespace {
@@ -39,70 +38,42 @@ class HiddenContext {
     std::unique_ptr<QOpenGLContext> context_;
 };
 
-// The platform behind a context, kept for asking after the context is gone.
-struct ContextPlatform {
-    EGLDisplay eglDisplay = EGL_NO_DISPLAY; // where Qt made it with EGL
-    bool glx = false;                       // where Qt made it with GLX
-};
-
-// Device and driver of the current context: through GLX where Qt made it
-// with GLX, through EGL where with EGL.
-ContextPlatform AddIdentity(QOpenGLContext* context, GLFacts& facts, ProbeChannel& further) {
+// Through Qt's EGL where Qt made the context with EGL, else through its GLX
+// connection, asked directly.
+FactsBinding BindingOf(QOpenGLContext* context, std::unique_ptr<HiddenContext>& pages) {
+    FactsBinding binding;
+    binding.origin = [context] { return WindowOrigin(context); };
+    binding.release = [&pages] { pages.reset(); };
     if (const auto* egl = context->nativeInterface<QNativeInterface::QEGLContext>()) {
-        further.Run(ProbePart::Devices, facts,
-                    [&] { facts.identity = EglIdentity(egl->display()); });
-        return {egl->display(), false};
+        const EGLDisplay display = egl->display();
+        binding.identity = [display](GLFacts& facts, ProbeChannel& channel) {
+            channel.Run(ProbePart::Devices, facts, [&] { facts.identity = EglIdentity(display); });
+        };
+        binding.core = EglCoreContexts(display);
+        binding.es = EglEsContexts(display);
+        return binding;
     }
     const auto* glx = context->nativeInterface<QNativeInterface::QGLXContext>();
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!glx || !x11)
-        return {};
-    further.Run(ProbePart::RendererQuery, facts, [&] {
-        int screen = 0;
-        glXQueryContext(x11->display(), glx->nativeContext(), GLX_SCREEN, &screen);
-        AddGlxRendererQuery(x11->display(), screen, facts.identity);
-    });
-    further.Run(ProbePart::Devices, facts, [&] { facts.identity.devices = EglDeviceList(); });
-    return {EGL_NO_DISPLAY, true};
-}
-
-// The core and ES profiles, each from a context of its own.
-void AddProfiles(const ContextPlatform& platform, GLFacts& facts, ProbeChannel& further) {
-    if (platform.eglDisplay != EGL_NO_DISPLAY) {
-        further.Run(ProbePart::Core, facts,
-                    [&] { facts.core = EglCoreProfile(platform.eglDisplay); });
-        further.Run(ProbePart::Es, facts, [&] { facts.es = EglEsProfile(platform.eglDisplay); });
-    } else if (platform.glx) {
-        const auto& query = facts.identity.rendererQuery;
-        further.Run(ProbePart::Core, facts, [&] {
-            facts.core =
-                QtCoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0);
-        });
-        further.Run(ProbePart::Es, facts, [&] {
-            facts.es =
-                QtEsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0);
-        });
+    if (!glx || !x11) {
+        binding.identity = [](GLFacts&, ProbeChannel&) {};
+        binding.core = binding.es = [](int, const std::function<void()>&) { return false; };
+        return binding;
     }
+    Display* display = x11->display();
+    int screen = 0;
+    glXQueryContext(display, glx->nativeContext(), GLX_SCREEN, &screen);
+    binding.identity = [display, screen](GLFacts& facts, ProbeChannel& channel) {
+        AddGlxIdentity(display, screen, facts, channel);
+    };
+    binding.core = GlxCoreContexts(display, screen);
+    binding.es = GlxEsContexts(display, screen);
+    return binding;
 }
 
 } // namespace
 
 GLFacts ProbeFacts(ProbeChannel* further) {
-    GLFacts facts;
-    ContextPlatform platform;
-    {
-        HiddenContext context;
-        facts = QueryFacts();
-        QOpenGLContext* current = QOpenGLContext::currentContext();
-        facts.origin = WindowOrigin(current);
-        facts.origin.collection = CollectionNow();
-        if (further) {
-            further->Run(ProbePart::Context, facts, [] {});
-            platform = AddIdentity(current, facts, *further);
-        }
-    }
-    // One context at a time: the pages' one is gone before the others are made.
-    if (further)
-        AddProfiles(platform, facts, *further);
-    return facts;
+    auto pages = std::make_unique<HiddenContext>();
+    return AssembleFacts(BindingOf(QOpenGLContext::currentContext(), pages), further);
 }

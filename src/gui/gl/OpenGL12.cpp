@@ -8,7 +8,6 @@
 #include <QOpenGLContext>
 #include <QStringList>
 #include <QWindow>
-#include <cfenv>
 #include <cstdio>
 #include <memory>
 
@@ -54,13 +53,6 @@ class PlatformMessages {
 
 } // namespace
 
-void InitOpenGL() {
-    // A flag left pending from earlier work would trap at the first x87
-    // instruction that checks for them once its trap is unmasked: clear first.
-    feclearexcept(FE_ALL_EXCEPT);
-    fedisableexcept(FE_ALL_EXCEPT);
-}
-
 QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request) {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -95,16 +87,6 @@ std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
             "OpenGL12", "Cannot create an OpenGL rendering context: %1",
             Translated("OpenGL12", "the platform offers OpenGL ES here, not desktop OpenGL"));
     return context;
-}
-
-QString DriverChoiceProblem() {
-    const QString driver = qEnvironmentVariable("GALLIUM_DRIVER");
-    if (driver.isEmpty())
-        return {};
-    return Translated("OpenGL12",
-                      "the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset "
-                      "GALLIUM_DRIVER to let Mesa choose one that works here",
-                      Printable(driver));
 }
 
 Failure CannotMakeCurrent() {

@@ -4,6 +4,7 @@
 // current and swapped. Failures raise Failure.
 
 #include "FramebufferRequest.h"
+#include "GLDriver.h"
 #include "OpenGLException.h"
 
 #include <QSurfaceFormat>
@@ -13,10 +14,6 @@ class QOpenGLContext;
 class QWindow;
 
 namespace OpenGL12 {
-
-// Prepares the process for GL work: floating-point exceptions masked, so that
-// degenerate views yield infinities and NaNs instead of traps.
-void InitOpenGL();
 
 // The framebuffer asked for (RequestedFramebuffer's bits), with no
 // multisampling and a legacy (compatibility) context so that fixed-function
@@ -30,11 +27,6 @@ QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request);
 // platform tells.
 std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
                                                        const FramebufferRequest& request);
-
-// Where the environment chose Mesa's driver (GALLIUM_DRIVER) and no context
-// could be had: that the driver could not be loaded, naming the variable,
-// and what helps. Empty where the variable is not set.
-QString DriverChoiceProblem();
 
 // Makes context current on window; returns whether it is. It is not for a
 // null context, a window without its native surface or whatever else the

@@ -6,7 +6,7 @@
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <QOpenGLContext>
+#include <GL/glx.h>
 #include <algorithm>
 #include <array>
 
@@ -39,11 +39,12 @@ BufferFacts QueryBufferFacts() {
 
 namespace {
 
-// A GL entry point of the current context: through Qt where Qt made it,
-// through EGL otherwise.
+// A GL entry point of the current context: through GLX where the context is
+// GLX's, through EGL otherwise.
 template <typename Function> Function GLFunction(const char* name) {
-    if (QOpenGLContext* context = QOpenGLContext::currentContext())
-        return reinterpret_cast<Function>(context->getProcAddress(name));
+    if (glXGetCurrentContext())
+        return reinterpret_cast<Function>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
     return reinterpret_cast<Function>(eglGetProcAddress(name));
 }
 

@@ -1,14 +1,14 @@
 #include "HeadlessProbe.h"
 
-#include "Collection.h"
 #include "ConfigChoice.h"
 #include "ContextIdentity.h"
-#include "EglConfigChoice.h"
+#include "EglConfigs.h"
 #include "EglExtensions.h"
+#include "FactsAssembly.h"
 #include "FramebufferRequest.h"
-#include "OpenGL12.h"
+#include "GLDriver.h"
+#include "OpenGLException.h"
 #include "PageQueries.h"
-#include "ProfileProbe.h"
 
 #include <EGL/eglext.h>
 #include <cstring>
@@ -68,16 +68,12 @@ OfferedConfigs PbufferConfigs(EGLDisplay display) {
     const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,       EGL_RENDERABLE_TYPE,
                              EGL_OPENGL_BIT,   EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER,
                              EGL_NONE};
-    EGLint count = 0;
-    if (!eglChooseConfig(display, wanted, nullptr, 0, &count))
+    const std::optional<std::vector<EGLConfig>> configs = EglConfigs(display, wanted);
+    if (!configs)
         Throw("eglChooseConfig");
-    std::vector<EGLConfig> configs(static_cast<size_t>(count));
-    if (!eglChooseConfig(display, wanted, configs.data(), count, &count))
-        Throw("eglChooseConfig");
-    configs.resize(static_cast<size_t>(count));
     // The window asks for no multisampling; EGL counts it as "at least 0".
     OfferedConfigs offered;
-    for (EGLConfig config : configs) {
+    for (EGLConfig config : *configs) {
         if (EglConfigAttribute(display, config, EGL_SAMPLE_BUFFERS) != 0)
             continue;
         offered.configs.push_back(config);
@@ -205,20 +201,21 @@ void HeadlessContext::Close() noexcept {
 GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* further) {
     const FramebufferBits request = RequestedFramebuffer(kWindowFramebuffer);
     HeadlessContext context(request, platforms);
-    GLFacts facts = QueryFacts();
-    FactsOrigin& origin = facts.origin;
-    origin.platform = context.Chosen();
-    origin.surface = "pbuffer";
-    origin.requested = request;
-    origin.configId = context.ConfigId();
-    origin.doubleBuffered = QueryDoubleBuffered();
-    origin.collection = CollectionNow();
-    if (further) {
-        further->Run(ProbePart::Context, facts, [] {});
-        const EGLDisplay display = context.Display();
-        further->Run(ProbePart::Devices, facts, [&] { facts.identity = EglIdentity(display); });
-        further->Run(ProbePart::Core, facts, [&] { facts.core = EglCoreProfile(display); });
-        further->Run(ProbePart::Es, facts, [&] { facts.es = EglEsProfile(display); });
-    }
-    return facts;
+    const EGLDisplay display = context.Display();
+    FactsBinding binding;
+    binding.origin = [&] {
+        FactsOrigin origin;
+        origin.platform = context.Chosen();
+        origin.surface = "pbuffer";
+        origin.requested = request;
+        origin.configId = context.ConfigId();
+        origin.doubleBuffered = QueryDoubleBuffered();
+        return origin;
+    };
+    binding.identity = [display](GLFacts& facts, ProbeChannel& channel) {
+        channel.Run(ProbePart::Devices, facts, [&] { facts.identity = EglIdentity(display); });
+    };
+    binding.core = EglCoreContexts(display);
+    binding.es = EglEsContexts(display);
+    return AssembleFacts(binding, further);
 }
