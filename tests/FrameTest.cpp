@@ -94,6 +94,53 @@ TEST(Frame, DrawsWithItsOwnContextWhateverContextIsCurrent) {
     EXPECT_GT(ReadClient(client).CountDark(), 100) << "the page went to the other context";
 }
 
+// A window shown without a frame yet: its exposures paint nothing until it
+// is shown, so that the test has it draw the very first frame.
+std::unique_ptr<MainWindow> ShowWithoutFrames(QSize client, std::uint8_t page = kNoPage) {
+    auto window = std::make_unique<MainWindow>(page);
+    auto paint = std::exchange(window->ChildWindow()->onExposed, nullptr);
+    window = ShowWindowWithClient(client, std::move(window));
+    window->ChildWindow()->onExposed = std::move(paint);
+    return window;
+}
+
+// The frame an exposure paints.
+void PaintExposed(MainWindow& window) {
+    window.ChildWindow()->onExposed();
+}
+
+TEST(Frame, TheFirstEmptyFrameLeavesTheGlyphSetsUntilAfterIt) {
+    auto window = ShowWithoutFrames({400, 300});
+    ASSERT_NE(window->Context(), nullptr);
+    EXPECT_FALSE(window->GlyphSetsBuilt());
+    PaintExposed(*window);
+    EXPECT_FALSE(window->GlyphSetsBuilt()) << "the first frame waited for the glyph sets";
+    EXPECT_TRUE(WaitFor([&] { return window->GlyphSetsBuilt(); }, 2000));
+}
+
+// Each page in the first frames, drawn with glyph sets built for them on the
+// spot (no event is handled in between), against the same page chosen after
+// the sets were built behind an empty first frame. The frame just after the
+// first is read: the first one's back buffer is gone with its swap.
+TEST(Frame, APageInTheFirstFramesLooksAsAfterTheGlyphSetsWereBuilt) {
+    const QSize client(1000, 800);
+    auto later = ShowWindowWithClient(client);
+    ASSERT_TRUE(WaitFor([&] { return later->GlyphSetsBuilt(); }, 2000));
+    for (const std::uint8_t page : {kVersionPage, kBufferPage, kMiscPage}) {
+        SCOPED_TRACE(int(page));
+        auto first = ShowWithoutFrames(client, page);
+        ASSERT_FALSE(first->GlyphSetsBuilt());
+        PaintExposed(*first);
+        first->FormPaint();
+        const Image firstFrames = ReadClient(client);
+        EXPECT_GT(firstFrames.CountDark(), 500);
+        later->SetPageCode(page);
+        later->FormPaint();
+        later->FormPaint();
+        EXPECT_TRUE(firstFrames == ReadClient(client));
+    }
+}
+
 TEST(Frame, AFrameWhoseContextCannotBeMadeCurrentIsSkippedAndSaysSoOnce) {
     auto window = ShowWindowWithClient({400, 300});
     ASSERT_NE(window->Context(), nullptr);

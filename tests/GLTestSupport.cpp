@@ -70,8 +70,8 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-std::unique_ptr<MainWindow> ShowWindowWithClient(QSize clientSize) {
-    auto window = std::make_unique<MainWindow>();
+std::unique_ptr<MainWindow> ShowWindowWithClient(QSize clientSize,
+                                                 std::unique_ptr<MainWindow> window) {
     window->FrameTimer().stop();
     window->show();
     const bool shown = WaitFor(

@@ -34,9 +34,11 @@ struct Image {
     }
 };
 
-// A main window shown (without its timer, no page chosen) with a client area of exactly
-// clientSize device pixels.
-std::unique_ptr<MainWindow> ShowWindowWithClient(QSize clientSize);
+// A main window shown (without its timer; by default a new one, no page
+// chosen) with a client area of exactly clientSize device pixels.
+std::unique_ptr<MainWindow>
+ShowWindowWithClient(QSize clientSize,
+                     std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>());
 
 // The menu bar's item with that caption, as the user finds it.
 QAction* MenuItem(const MainWindow& window, const char* caption);

@@ -102,6 +102,10 @@ TEST(MainWindow, MenuItemsSetThePageCodeAndTheNextFrameShowsIt) {
         QCoreApplication::processEvents();
         EXPECT_EQ(window->PageCode(), c.code);
         EXPECT_EQ(ReadClient(client).CountDark(), 0) << "the click itself must not repaint";
+        // weston may take the surface away for a moment when its late answers
+        // to the window's first requests come in; a frame then draws nothing.
+        ASSERT_TRUE(
+            WaitFor([&] { return area->isExposed() && window->ClientPixelSize() == client; }));
         window->FormPaint();
         EXPECT_GT(ReadClient(client).CountDark(), 100);
     }

@@ -39,7 +39,7 @@ Image FrameAsDrawn(MainWindow& window, std::uint8_t code, QSize drawable) {
     return ReadClient(drawable);
 }
 
-Image FrameWithEveryGlyph(const MainWindow& window, std::uint8_t code, QSize drawable) {
+Image FrameWithEveryGlyph(MainWindow& window, std::uint8_t code, QSize drawable) {
     return RenderInFrameView(
         window,
         [&window, code] {

@@ -1,10 +1,14 @@
 // Preloaded by the process tests (LD_PRELOAD) to make the driver fail where
-// they need it: eglCreateContext crashes (SIGSEGV) or never returns for the
-// kind of context TALMIRO_FAULT names ("crash:core", "hang:es",
-// "crash:compatibility"), and makes every other context as usual; with
-// "fork", no process can be forked (EAGAIN, as at the user's process limit).
+// they need it: eglCreateContext and GLX's glXCreateContextAttribsARB crash
+// (SIGSEGV) or never return for the kind of context TALMIRO_FAULT names
+// ("crash:core", "hang:es", "crash:compatibility"), and make every other
+// context as usual; "crash:renderer_query" makes GLX_MESA_query_renderer
+// crash; with "fork", no process can be forked (EAGAIN, as at the user's
+// process limit).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GL/glx.h>
+#include <GL/glxext.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -28,18 +32,66 @@ const char* ContextKind(const EGLint* attributes) {
     return "other";
 }
 
+const char* GlxContextKind(const int* attributes) {
+    int profile = GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB;
+    for (const int* a = attributes; a && *a != None; a += 2)
+        if (a[0] == GLX_CONTEXT_PROFILE_MASK_ARB)
+            profile = a[1];
+    if (profile & GLX_CONTEXT_CORE_PROFILE_BIT_ARB)
+        return "core";
+    if (profile & GLX_CONTEXT_ES2_PROFILE_BIT_EXT)
+        return "es";
+    return "compatibility";
+}
+
+// Crashes or hangs where TALMIRO_FAULT names kind.
+void FailAsNamed(const char* kind) {
+    const char* fault = std::getenv("TALMIRO_FAULT");
+    const char* named = fault ? std::strchr(fault, ':') : nullptr;
+    if (!named || std::strcmp(named + 1, kind) != 0)
+        return;
+    if (std::strncmp(fault, "crash:", 6) == 0)
+        raise(SIGSEGV);
+    for (;;)
+        pause();
+}
+
+using ProcAddress = void (*(*)(const GLubyte*))();
+
+ProcAddress RealGlxProcAddress() {
+    return reinterpret_cast<ProcAddress>(dlsym(RTLD_NEXT, "glXGetProcAddressARB"));
+}
+
+GLXContext CreateGlxContext(Display* display, GLXFBConfig config, GLXContext share, Bool direct,
+                            const int* attributes) {
+    FailAsNamed(GlxContextKind(attributes));
+    const auto create = reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(
+        RealGlxProcAddress()(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+    return create(display, config, share, direct, attributes);
+}
+
+Bool QueryRendererInteger(int attribute, unsigned int* value) {
+    FailAsNamed("renderer_query");
+    const auto query =
+        reinterpret_cast<PFNGLXQUERYCURRENTRENDERERINTEGERMESAPROC>(RealGlxProcAddress()(
+            reinterpret_cast<const GLubyte*>("glXQueryCurrentRendererIntegerMESA")));
+    return query(attribute, value);
+}
+
 } // namespace
+
+extern "C" void (*glXGetProcAddressARB(const GLubyte* name))() {
+    const char* wanted = reinterpret_cast<const char*>(name);
+    if (std::strcmp(wanted, "glXCreateContextAttribsARB") == 0)
+        return reinterpret_cast<void (*)()>(&CreateGlxContext);
+    if (std::strcmp(wanted, "glXQueryCurrentRendererIntegerMESA") == 0)
+        return reinterpret_cast<void (*)()>(&QueryRendererInteger);
+    return RealGlxProcAddress()(name);
+}
 
 extern "C" EGLContext eglCreateContext(EGLDisplay display, EGLConfig config, EGLContext share,
                                        const EGLint* attributes) {
-    const char* fault = std::getenv("TALMIRO_FAULT");
-    const char* kind = fault ? std::strchr(fault, ':') : nullptr;
-    if (kind && std::strcmp(kind + 1, ContextKind(attributes)) == 0) {
-        if (std::strncmp(fault, "crash:", 6) == 0)
-            raise(SIGSEGV);
-        for (;;)
-            pause();
-    }
+    FailAsNamed(ContextKind(attributes));
     using Create = EGLContext (*)(EGLDisplay, EGLConfig, EGLContext, const EGLint*);
     const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "eglCreateContext"));
     return create(display, config, share, attributes);

@@ -86,6 +86,23 @@ ROWS = [
     Row("compatibility_crashes", ["--json"], dict(NO_DISPLAY, **shim("crash:compatibility")), 1,
         [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
          r"page needs; no facts can be told"]),
+    # Through GLX on X11 the same: the core, ES and compatibility contexts and
+    # the renderer query each in a process apart.
+    Row("core_crashes_through_glx", ["--json"], shim("crash:core"), 0, [CORE_CRASHED],
+        failed=[("core", "crashed", 11)], answered=["es"], x11=True),
+    Row("es_hangs_through_glx", ["--json"], shim("hang:es"), 0,
+        [r"the driver did not answer within 5 s while creating an OpenGL ES context; "
+         r"OpenGL ES is left out"], failed=[("es", "timed_out", 5)], answered=["core"], x11=True),
+    Row("compatibility_crashes_through_glx", ["--json"], shim("crash:compatibility"), 1,
+        [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
+         r"page needs; no facts can be told"], x11=True),
+    # Without the renderer's versions the core probe starts at the newest
+    # version there is: the server's errors for those the driver does not
+    # offer are no end of the process.
+    Row("renderer_query_crashes", ["--json"], shim("crash:renderer_query"), 0,
+        [r"the driver crashed \(signal 11\) while answering GLX_MESA_query_renderer; the "
+         r"renderer query is left out"], failed=[("renderer_query", "crashed", 11)],
+        answered=["core", "es"], x11=True),
     # No process can be started for the probes: said, and no facts.
     Row("no_process_for_the_probes", ["--json"], dict(NO_DISPLAY, **shim("fork")), 1,
         [r"cannot start a process for the probes: Resource temporarily unavailable"]),

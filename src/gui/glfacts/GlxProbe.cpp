@@ -199,27 +199,21 @@ bool WithPbufferContext(Display* display, int screen, Create create,
 
 } // namespace
 
-std::unique_ptr<GlxConnection> GlxConnection::Open() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return nullptr;
+std::unique_ptr<GlxConnection> GlxConnection::On(std::shared_ptr<Display> display) {
     int error = 0, event = 0;
-    if (!glXQueryExtension(display, &error, &event)) {
-        XCloseDisplay(display);
+    if (!display || !glXQueryExtension(display.get(), &error, &event))
         return nullptr;
-    }
-    return std::unique_ptr<GlxConnection>(new GlxConnection(display));
+    return std::unique_ptr<GlxConnection>(new GlxConnection(std::move(display)));
 }
 
-GlxConnection::GlxConnection(Display* display)
-    : display_(display), screen_(DefaultScreen(display)) {
+GlxConnection::GlxConnection(std::shared_ptr<Display> display)
+    : display_(std::move(display)), screen_(DefaultScreen(display_.get())) {
     XSetErrorHandler(&IgnoreError);
 }
 
 GlxConnection::~GlxConnection() {
-    XSync(display_, False);
+    XSync(display_.get(), False);
     XSetErrorHandler(nullptr);
-    XCloseDisplay(display_);
 }
 
 void AddGlxIdentity(Display* display, int screen, GLFacts& facts, ProbeChannel& channel) {

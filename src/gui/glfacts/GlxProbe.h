@@ -12,25 +12,24 @@
 
 typedef struct _XDisplay Display;
 
-// An Xlib connection to the display DISPLAY names, closed at the end of its
-// life. Xlib's errors of the requests that may fail (a context version the
-// driver does not offer, say) are ignored while it lives, not fatal: the
-// calls that made them tell of their failure themselves.
+// GLX on an Xlib connection, used for every request of the facts. Xlib's
+// errors of the requests that may fail (a context version the driver does
+// not offer, say) are ignored while it lives, not fatal: the calls that made
+// them tell of their failure themselves.
 class GlxConnection {
   public:
-    // The connection where the display can be reached and has GLX; nullptr
-    // otherwise.
-    static std::unique_ptr<GlxConnection> Open();
+    // GLX on display where the server has it; nullptr otherwise.
+    static std::unique_ptr<GlxConnection> On(std::shared_ptr<Display> display);
     ~GlxConnection();
     GlxConnection(const GlxConnection&) = delete;
     GlxConnection& operator=(const GlxConnection&) = delete;
 
-    Display* X() const { return display_; }
+    Display* X() const { return display_.get(); }
     int Screen() const { return screen_; }
 
   private:
-    explicit GlxConnection(Display* display);
-    Display* display_;
+    explicit GlxConnection(std::shared_ptr<Display> display);
+    std::shared_ptr<Display> display_;
     int screen_;
 };
 

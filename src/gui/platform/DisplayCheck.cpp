@@ -16,6 +16,8 @@
 #include <vector>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
+// After Qt's headers: Xlib's macros clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -86,14 +88,13 @@ bool IsX11(const QByteArray& plugin) {
 }
 
 // reached: the connection, kept open, where the display was reached.
-Problem X11Problem(std::shared_ptr<void>& reached) {
-    // libxcb writes the reason of a server that refuses us to stderr.
+Problem X11Problem(std::shared_ptr<XConnection>& reached) {
+    // libxcb (under Xlib) writes the reason of a server that refuses us to stderr.
     StderrCapture refusal;
-    std::shared_ptr<xcb_connection_t> connection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
-    const bool failed = xcb_connection_has_error(connection.get()) != 0;
+    XConnection* connection = XOpenDisplay(nullptr);
     const QByteArray reason = refusal.Text().simplified();
-    if (!failed) {
-        reached = connection;
+    if (connection) {
+        reached = std::shared_ptr<XConnection>(connection, &XCloseDisplay);
         return {};
     }
     const QString name = qEnvironmentVariable("DISPLAY");
@@ -136,7 +137,7 @@ Problem WaylandProblem() {
     return {Tr("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name), why)};
 }
 
-Problem ProblemOf(const QByteArray& plugin, std::shared_ptr<void>& reached) {
+Problem ProblemOf(const QByteArray& plugin, std::shared_ptr<XConnection>& reached) {
     if (!InstalledPlatforms().contains(QString::fromLocal8Bit(plugin)))
         return {Tr("no Qt platform '%1' is installed", QString::fromLocal8Bit(plugin)),
                 Remedy::InstalledPlatform};
@@ -250,7 +251,7 @@ QList<QByteArray> PlatformCandidates() {
 namespace {
 
 // What keeps each candidate platform from starting; none when one of them can.
-std::vector<Problem> CandidateProblems(std::shared_ptr<void>& reached) {
+std::vector<Problem> CandidateProblems(std::shared_ptr<XConnection>& reached) {
     std::vector<Problem> problems;
     for (const QByteArray& entry : PlatformCandidates()) {
         problems.push_back(ProblemOf(PluginName(entry), reached));

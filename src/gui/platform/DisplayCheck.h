@@ -23,14 +23,16 @@ QStringList InstalledPlatforms();
 // arguments: the program's, its name first, for the command that the advice
 // gives; use: what the display is for (the facts can do without one). Each
 // check connects once to each display it tries.
-// x11Connection: the X display's connection that the check opened, kept open
-// until Qt has connected: an X server resets when its last client leaves, and
-// Xvfb (xvfb-run) then answers the next connection only after 40 to 80 ms.
+// x11Connection: the X display's (Xlib) connection that the check opened,
+// kept open until Qt has connected, or used itself for the facts: an X server
+// resets when its last client leaves, and Xvfb (xvfb-run) then answers the
+// next connection only after 40 to 80 ms.
+using XConnection = struct _XDisplay; // Xlib's Display
 struct DisplayCheck {
     std::string problem;
     std::string reasons; // the problem without the advice
     bool noDisplayReachable = false;
-    std::shared_ptr<void> x11Connection;
+    std::shared_ptr<XConnection> x11Connection;
 };
 enum class DisplayUse { Window, Facts };
 DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use);

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -107,39 +109,74 @@ void MainWindow::SetUpRenderingContext() {
     context_ = OpenGL12::CreateRenderingContext(*childWindow_, kWindowFramebuffer);
     if (!OpenGL12::MakeCurrent(childWindow_, context_.get()))
         throw OpenGL12::CannotMakeCurrent();
-    smallFontBase_ = glGenLists(256);
-    largeFontBase_ = glGenLists(256);
+    glyphSets_[int(GlyphSize::Small)] = {glGenLists(256), kSmallGlyphSize};
+    glyphSets_[int(GlyphSize::Large)] = {glGenLists(256), kLargeGlyphSize};
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    BuildGlyphSets(childWindow_->devicePixelRatio()); // last: without a font the frames go on
+    FollowDevicePixelRatio();
 }
 
-// Built once for each ratio, also where that fails: a missing font is told
-// once, and the frames go on without text.
-void MainWindow::BuildGlyphSets(qreal devicePixelRatio) {
-    glyphRatio_ = devicePixelRatio;
+// The glyph sets are for one device pixel ratio: where the child window
+// moved to a screen of another scale, they are built anew for that one when
+// next needed.
+void MainWindow::FollowDevicePixelRatio() {
+    const qreal ratio = childWindow_->devicePixelRatio();
+    if (ratio == glyphRatio_)
+        return;
+    glyphRatio_ = ratio;
+    glyphScale_ = ratio;
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    qreal ratio = devicePixelRatio;
-    if (!SensibleGlyphScale(kLargeGlyphSize, ratio, largest)) {
+    if (!SensibleGlyphScale(kLargeGlyphSize, glyphScale_, largest)) {
         WriteErrorLine(TranslatedText(
             "MainWindow",
             "the screen's scale %1 gives no sensible glyph size; the text is drawn at "
             "scale 1",
             ratio));
-        ratio = 1;
+        glyphScale_ = 1;
     }
-    BuildFontLists(smallFontBase_, "Arial", ScaledFontSize(kSmallGlyphSize, ratio));
-    BuildFontLists(largeFontBase_, "Arial", ScaledFontSize(kLargeGlyphSize, ratio));
+    for (GlyphSet& set : glyphSets_)
+        set.built = false;
+    glyphBuildFailed_ = false;
 }
 
-// The child window moved to a screen of another scale: its frames get glyph
-// sets built for that scale before they draw text.
-void MainWindow::FollowDevicePixelRatio() {
-    const qreal ratio = childWindow_->devicePixelRatio();
-    if (ratio != glyphRatio_)
-        BuildGlyphSets(ratio);
+GLuint MainWindow::GlyphSetBase(GlyphSize size) {
+    GlyphSet& set = glyphSets_[int(size)];
+    if (!set.built && !glyphBuildFailed_ && context_) {
+        glyphBuildFailed_ = true; // unless the build comes back
+        BuildFontLists(set.base, "Arial", ScaledFontSize(set.size, glyphScale_));
+        glyphBuildFailed_ = false;
+        set.built = true;
+    }
+    return set.base;
+}
+
+bool MainWindow::GlyphSetsBuilt() const {
+    return std::all_of(std::begin(glyphSets_), std::end(glyphSets_),
+                       [](const GlyphSet& set) { return set.built; });
+}
+
+// The sets that the frame just shown did not need are built once the event
+// loop is idle: the first frame does not wait for them, and a page chosen
+// later finds them there.
+void MainWindow::BuildGlyphSetsLater() {
+    if (GlyphSetsBuilt() || glyphBuildFailed_ || std::exchange(glyphBuildPending_, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        glyphBuildPending_ = false;
+        Guarded([this] { BuildMissingGlyphSets(); });
+    });
+}
+
+void MainWindow::BuildMissingGlyphSets() {
+    // Where the context cannot be made current now (a hidden window on
+    // Wayland), the frame that needs a set builds it.
+    if (QOpenGLContext::currentContext() != context_.get() &&
+        !OpenGL12::MakeCurrent(childWindow_, context_.get()))
+        return;
+    for (const GlyphSize size : {GlyphSize::Small, GlyphSize::Large})
+        GlyphSetBase(size);
 }
 
 void MainWindow::FormPaint() {
@@ -156,6 +193,7 @@ void MainWindow::FormPaint() {
     SetUpView(client.width(), client.height());
     DrawPage();
     OpenGL12::SwapBuffers(childWindow_);
+    BuildGlyphSetsLater();
 }
 
 bool MainWindow::MakeFrameCurrent() {
@@ -191,6 +229,5 @@ void MainWindow::DrawPage() {
         return;
     }
     for (const TextItem& item : PrintOrder(page))
-        PrintAt(item.glyphs == GlyphSize::Large ? largeFontBase_ : smallFontBase_,
-                item.text.c_str(), item.x, item.y);
+        PrintAt(GlyphSetBase(item.glyphs), item.text.c_str(), item.x, item.y);
 }

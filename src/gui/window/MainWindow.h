@@ -5,6 +5,7 @@
 // of the page the frames show.
 
 #include "PageCodes.h"
+#include "Pages.h"
 
 #include <GL/gl.h>
 #include <QMainWindow>
@@ -59,16 +60,24 @@ class MainWindow : public QMainWindow {
     QOpenGLContext* Context() const { return context_.get(); }
     GLChildWindow* ChildWindow() const { return childWindow_; }
     QTimer& FrameTimer() { return frameTimer_; }
-    // The bases of the two glyph sets the pages are drawn with.
-    GLuint SmallFontBase() const { return smallFontBase_; }
-    GLuint LargeFontBase() const { return largeFontBase_; }
+    // The bases of the two glyph sets the pages are drawn with. A frame
+    // builds the sets it needs; those it did not need are built once the
+    // event loop is idle after it, so that the first frame waits for none it
+    // does not draw with. These build the set first where that has not
+    // happened yet: the window's context must be current then.
+    GLuint SmallFontBase() { return GlyphSetBase(GlyphSize::Small); }
+    GLuint LargeFontBase() { return GlyphSetBase(GlyphSize::Large); }
+    GLuint GlyphSetBase(GlyphSize size);
+    // Whether both sets are built for the current device pixel ratio.
+    bool GlyphSetsBuilt() const;
 
   private:
     void AddMenuItems();
     void SetUpRenderingContext();
     void DrawPage();
-    void BuildGlyphSets(qreal devicePixelRatio);
     void FollowDevicePixelRatio();
+    void BuildGlyphSetsLater();
+    void BuildMissingGlyphSets();
     // Makes the context current for a frame; false when the frame is to be
     // skipped. The first frame skipped throws, so that the user is told once.
     bool MakeFrameCurrent();
@@ -77,9 +86,18 @@ class MainWindow : public QMainWindow {
     GLChildWindow* childWindow_; // owned by its container, a child widget
     std::unique_ptr<QOpenGLContext> context_;
     QTimer frameTimer_;
-    GLuint smallFontBase_ = 0;
-    GLuint largeFontBase_ = 0;
-    qreal glyphRatio_ = 0; // the device pixel ratio the glyph sets were built for
+    struct GlyphSet {
+        GLuint base = 0;
+        int size = 0; // pixels at a device pixel ratio of 1
+        bool built = false;
+    };
+    GlyphSet glyphSets_[2]; // by GlyphSize
+    qreal glyphRatio_ = 0;  // the device pixel ratio the glyph sets are for
+    qreal glyphScale_ = 1;  // the scale their sizes are multiplied by
+    // A build for this ratio failed: the others are not tried, so that a
+    // missing font is told once, and the frames go on without text.
+    bool glyphBuildFailed_ = false;
+    bool glyphBuildPending_ = false;
     bool frameSkipTold_ = false;
     bool bindSurface_ = false; // the next frame binds the context to the surface anew
     unsigned frameCount_ = 0;
