@@ -47,10 +47,12 @@ QString ModulePath(const Module& module) {
 }
 
 // The module's entry, of the type of its declaration. The module stays loaded
-// until the process ends.
+// until the process ends; its libraries are global, as if the program linked
+// them, so that a preloaded library that finds the GL functions after itself
+// (RTLD_NEXT, as tracing and overlay tools do) finds them there.
 template <typename Entry> Entry LoadEntry(const Module& module) {
     const QString path = ModulePath(module);
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle)
         CannotLoad(path);
     void* entry = dlsym(handle, module.entry);

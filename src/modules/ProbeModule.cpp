@@ -50,15 +50,16 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
     return facts;
 }
 
-// GLX on the X display, asked directly, where Qt would show its windows
-// there through GLX; nullptr where Qt would take another platform or EGL.
-std::unique_ptr<GlxConnection> GlxWay() {
+// GLX on the X display the check reached, asked directly, where Qt would
+// show its windows there through GLX; nullptr where Qt would take another
+// platform or EGL.
+std::unique_ptr<GlxConnection> GlxWay(const DisplayCheck& display) {
     const QList<QByteArray> candidates = PlatformCandidates();
     const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
     if (candidates.isEmpty() || candidates.front() != "xcb" ||
         !(integration.isEmpty() || integration == "xcb_glx"))
         return nullptr;
-    return GlxConnection::Open();
+    return GlxConnection::On(display.x11Connection);
 }
 
 int Fail(const std::string& message) {
@@ -82,13 +83,11 @@ int ProbeAsAsked(const Session& session, ProbeChannel* further) {
             session, [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
     if (!display.problem.empty())
         return Fail(display.problem);
-    if (const std::unique_ptr<GlxConnection> glx = GlxWay()) {
-        display.x11Connection.reset();
+    if (const std::unique_ptr<GlxConnection> glx = GlxWay(display))
         return ProbeUnderCoreApplication(session, [&] {
             return FactsOfDisplay(
                 invocation, [&] { return ProbeGlxFacts(*glx, further); }, further);
         });
-    }
     return RunWindowModule(session, further, &display);
 }
 
