@@ -95,7 +95,8 @@ std::optional<QJsonValue> Common(const QString& key, FactKind kind,
 
 // Whether a baseline for every platform may need the document's fact.
 bool Needable(const FactsDocument& document, const QString& key, const Fact& fact) {
-    return fact.Offered() && fact.row->everywhere && WhatIsTold(document, key) == Told::Value;
+    return fact.Offered() && fact.row->everywhere &&
+           WhatIsTold(document, key, &fact) == Told::Value;
 }
 
 } // namespace
@@ -129,6 +130,7 @@ void RunningBaseline::Add(FactsDocument&& document) {
         return Add(std::as_const(document));
     // Which facts are kept is asked of the whole document before any leaves it.
     std::vector<std::pair<FactMap::iterator, QJsonValue>> kept;
+    kept.reserve(document.facts.size());
     for (auto it = document.facts.begin(); it != document.facts.end(); ++it) {
         if (!Needable(document, it->first, it->second))
             continue;
