@@ -289,3 +289,38 @@ TEST(VersionNumber, LeadingMajorMinorOfEveryKind) {
 }
 
 } // namespace
+
+// Numbers are written without a JSON document each; what they read as must
+// stay what Qt's JSON writer makes of them.
+TEST(CompactJson, WritesValuesAsQtsJsonWriterDoes) {
+    const char* const values[] = {
+        "0",
+        "-7",
+        "100000",
+        "9007199254740993",
+        "-9223372036854775808",
+        "1e5",
+        "0.1",
+        "0.125",
+        "1.0",
+        "1e300",
+        "-0.0",
+        "2.5e-7",
+        "[1,255]",
+        "[0.1,1e5,3]",
+        "[]",
+        "\"text\"",
+        "true",
+        "null",
+        "{\"a\":[1]}",
+        "[1,\"a\"]",
+    };
+    for (const char* text : values) {
+        const QJsonArray array = QJsonDocument::fromJson(QByteArray("[") + text + "]").array();
+        ASSERT_EQ(array.size(), 1) << text;
+        const QByteArray written = QJsonDocument(array).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(CompactJson(array.first()).toStdString(),
+                  written.mid(1, written.size() - 2).toStdString())
+            << text;
+    }
+}

@@ -90,6 +90,14 @@ TEST(Compare, ShowsEachDifferenceInItsGroup) {
                 "  line_width_granularity (compatibility, core): A 0.125, B 0.25 "
                 "(better in A)",
                 "Different: 1 limit"})},
+        {"a limit unalike in both profiles is a line each",
+         [](QJsonObject& o) {
+             Set(o, "limits.line_width_granularity", 0.25);
+             Set(o, "profiles.core.limits.line_width_granularity", 0.5);
+         },
+         Lines({"Limits:", "  limits.line_width_granularity: A 0.125, B 0.25 (better in A)",
+                "  profiles.core.limits.line_width_granularity: A 0.125, B 0.5 (better in A)",
+                "Different: 2 limits"})},
         {"64-bit limits to the last digit",
          Setting("limits.max_server_wait_timeout", qint64(9223372034707292158LL)),
          Lines({"Limits:",

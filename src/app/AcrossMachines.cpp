@@ -67,7 +67,7 @@ FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
     if (invocation.json)
         return {VerdictJson(baseline, shortfalls), status};
     const QStringList lines = shortfalls.isEmpty() ? QStringList{MetLine(baseline)} : shortfalls;
-    return {MessageText(lines.join('\n') + '\n'), status};
+    return {MessageLines(lines), status};
 }
 
 // A key this program does not know would otherwise pass unseen: neither

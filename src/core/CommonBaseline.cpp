@@ -125,7 +125,7 @@ void RunningBaseline::Add(FactsDocument&& document) {
     if (facts_)
         return Add(std::as_const(document));
     // Which facts are kept is asked of the whole document before any leaves it.
-    std::vector<std::pair<std::map<QString, Fact>::iterator, QJsonValue>> kept;
+    std::vector<std::pair<FactMap::iterator, QJsonValue>> kept;
     for (auto it = document.facts.begin(); it != document.facts.end(); ++it) {
         if (!Needable(document, it->first, it->second))
             continue;

@@ -25,7 +25,7 @@ class RunningBaseline {
     QJsonObject Json() &&;
 
   private:
-    std::optional<std::map<QString, Fact>> facts_; // by path; nullopt before the first
+    std::optional<FactMap> facts_; // by path; nullopt before the first
 };
 
 // The RunningBaseline of the documents.

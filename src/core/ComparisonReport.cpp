@@ -1,9 +1,10 @@
 #include "ComparisonReport.h"
 
+#include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -24,43 +25,83 @@ QString Heading(FactGroup group) {
     }
 }
 
-QString Note(const Difference& difference) {
+// The report's text, a line at a time.
+class Lines {
+  public:
+    explicit Lines(size_t expected) { text_.reserve(expected * kBytesPerLine); }
+
+    Lines& operator<<(const QString& line) {
+        AppendMessageText(text_, line);
+        text_.push_back('\n');
+        return *this;
+    }
+    // A line under a heading.
+    void Indented(const QString& line) {
+        text_.append("  ");
+        *this << line;
+    }
+    // The text in the locale's encoding.
+    std::string Text() && { return std::move(text_); }
+
+  private:
+    static constexpr size_t kBytesPerLine = 64; // a limit with its two values
+    std::string text_;
+};
+
+// The texts of the lines a comparison may have by the hundred thousand,
+// each translated once.
+struct LineTexts {
+    static constexpr const char* kContext = "MachineComparison";
+    MessageTemplate higherInA{kContext, " (higher in A)"}, higherInB{kContext, " (higher in B)"};
+    MessageTemplate betterInA{kContext, " (better in A)"}, betterInB{kContext, " (better in B)"};
+    MessageTemplate mixed{kContext, " (some values better in A, some in B)"};
+    MessageTemplate unknownBetter{kContext, " (which is better is unknown)"};
+    MessageTemplate onlyInAValue{kContext, "%1: only in A (%2)"},
+        onlyInA{kContext, "%1: only in A"};
+    MessageTemplate onlyInBValue{kContext, "%1: only in B (%2)"},
+        onlyInB{kContext, "%1: only in B"};
+    MessageTemplate both{kContext, "%1: A %2, B %3"};
+    MessageTemplate notToldInB{kContext, "%1: not told in B"};
+    MessageTemplate notToldInA{kContext, "%1: not told in A"};
+    MessageTemplate toldInA{kContext, "%1: A %2, not told in B"};
+    MessageTemplate toldInB{kContext, "%1: not told in A, B %2"};
+};
+
+QString Note(const LineTexts& texts, const Difference& difference) {
     const bool version = difference.kind == FactKind::Version;
     switch (difference.better) {
     case Better::A:
-        return version ? Tr(" (higher in A)") : Tr(" (better in A)");
+        return version ? texts.higherInA() : texts.betterInA();
     case Better::B:
-        return version ? Tr(" (higher in B)") : Tr(" (better in B)");
+        return version ? texts.higherInB() : texts.betterInB();
     case Better::Mixed:
-        return Tr(" (some values better in A, some in B)");
+        return texts.mixed();
     case Better::Unknown:
-        return Tr(" (which is better is unknown)");
+        return texts.unknownBetter();
     default:
         return {};
     }
 }
 
 // "only in A (value)", or the two values side by side.
-QString DifferenceLine(const Difference& difference, const QString& key) {
+QString DifferenceLine(const LineTexts& texts, const Difference& difference, const QString& key) {
     const bool shownValue = difference.kind != FactKind::Section ||
                             (difference.a ? difference.a : difference.b)->isString();
     if (!difference.b)
-        return shownValue ? Tr("%1: only in A (%2)", key, Shown(*difference.a))
-                          : Tr("%1: only in A", key);
+        return shownValue ? texts.onlyInAValue(key, Shown(*difference.a)) : texts.onlyInA(key);
     if (!difference.a)
-        return shownValue ? Tr("%1: only in B (%2)", key, Shown(*difference.b))
-                          : Tr("%1: only in B", key);
-    return Tr("%1: A %2, B %3", key, Shown(*difference.a), Shown(*difference.b)) + Note(difference);
+        return shownValue ? texts.onlyInBValue(key, Shown(*difference.b)) : texts.onlyInB(key);
+    return texts.both(key, Shown(*difference.a), Shown(*difference.b)) + Note(texts, difference);
 }
 
 // A value told on one side alone.
-QString UnknownLine(const Difference& difference) {
+QString UnknownLine(const LineTexts& texts, const Difference& difference) {
     const QString key = Printable(difference.key);
     const QJsonValue& told = difference.a ? *difference.a : *difference.b;
     if (difference.kind == FactKind::Section && !told.isString())
-        return difference.a ? Tr("%1: not told in B", key) : Tr("%1: not told in A", key);
-    return difference.a ? Tr("%1: A %2, not told in B", key, Shown(*difference.a))
-                        : Tr("%1: not told in A, B %2", key, Shown(*difference.b));
+        return difference.a ? texts.notToldInB(key) : texts.notToldInA(key);
+    return difference.a ? texts.toldInA(key, Shown(*difference.a))
+                        : texts.toldInB(key, Shown(*difference.b));
 }
 
 // The profile a limit's path belongs to: "compatibility" for the top-level
@@ -69,34 +110,78 @@ QString ProfileOfLimit(const QString& key) {
     return key.startsWith("profiles.") ? key.section('.', 1, 1) : QStringLiteral("compatibility");
 }
 
+// Limits that differ alike: the same name and the same values on each side.
+struct AlikeLimits {
+    const Difference* first;
+    std::vector<const Difference*> more; // in other profiles
+    std::optional<QString> values;       // spelled out once another limit of the name differs
+    size_t nextOfName = 0;               // the next group of the same name, 0 for none
+};
+
+QString ValuesOf(const Difference& difference) {
+    return (difference.a ? CompactJson(*difference.a) : QString()) + ' ' +
+           (difference.b ? CompactJson(*difference.b) : QString());
+}
+
+// The group of a limit that differs, in the order of their first limits.
+class LimitGroups {
+  public:
+    void Add(const Difference* difference) {
+        const QStringView name = LastName(difference->key);
+        const auto [named, isNew] = firstOfName_.try_emplace(name, groups_.size());
+        if (isNew)
+            return groups_.push_back({difference, {}, std::nullopt});
+        const QString values = ValuesOf(*difference);
+        for (size_t index = named->second;; index = groups_[index].nextOfName) {
+            AlikeLimits& group = groups_[index];
+            if (!group.values)
+                group.values = ValuesOf(*group.first);
+            if (*group.values == values)
+                return group.more.push_back(difference);
+            if (!group.nextOfName) {
+                group.nextOfName = groups_.size();
+                return groups_.push_back({difference, {}, values});
+            }
+        }
+    }
+
+    const std::vector<AlikeLimits>& Groups() const { return groups_; }
+
+  private:
+    static QStringView LastName(const QString& key) {
+        return QStringView(key).mid(key.lastIndexOf('.') + 1);
+    }
+
+    std::vector<AlikeLimits> groups_;
+    struct NameHash {
+        size_t operator()(QStringView name) const { return qHash(name); }
+    };
+    std::unordered_map<QStringView, size_t, NameHash> firstOfName_;
+};
+
 // The limits' differences, one line for a limit that differs alike in
 // several profiles: "max_texture_size (compatibility, core): A 16384, B 8192".
-QStringList LimitLines(const std::vector<const Difference*>& limits) {
-    std::map<QString, std::vector<const Difference*>> alike; // by name and both values
-    std::vector<QString> order;
-    for (const Difference* difference : limits) {
-        const QString id = difference->key.section('.', -1) + ' ' +
-                           (difference->a ? CompactJson(*difference->a) : QString()) + ' ' +
-                           (difference->b ? CompactJson(*difference->b) : QString());
-        if (alike[id].empty())
-            order.push_back(id);
-        alike[id].push_back(difference);
-    }
-    QStringList lines;
-    for (const QString& id : order) {
-        const std::vector<const Difference*>& group = alike[id];
-        if (group.size() == 1) {
-            lines << DifferenceLine(*group.front(), Printable(group.front()->key));
+int LimitLines(const LineTexts& texts, const std::vector<const Difference*>& limits, Lines& lines) {
+    LimitGroups alike;
+    for (const Difference* difference : limits)
+        alike.Add(difference);
+    if (alike.Groups().empty())
+        return 0;
+    lines << Heading(FactGroup::Limits);
+    for (const AlikeLimits& group : alike.Groups()) {
+        const Difference& first = *group.first;
+        if (group.more.empty()) {
+            lines.Indented(DifferenceLine(texts, first, Printable(first.key)));
             continue;
         }
-        QStringList profiles;
-        for (const Difference* difference : group)
+        QStringList profiles{ProfileOfLimit(first.key)};
+        for (const Difference* difference : group.more)
             profiles << ProfileOfLimit(difference->key);
         const QString key =
-            Printable(group.front()->key.section('.', -1)) + " (" + profiles.join(", ") + ")";
-        lines << DifferenceLine(*group.front(), key);
+            Printable(first.key.section('.', -1)) + " (" + profiles.join(", ") + ")";
+        lines.Indented(DifferenceLine(texts, first, key));
     }
-    return lines;
+    return int(alike.Groups().size());
 }
 
 QString ExtensionsHeading(const QString& key, bool inA) {
@@ -106,12 +191,12 @@ QString ExtensionsHeading(const QString& key, bool inA) {
     return inA ? Tr("%1 only in A:", list) : Tr("%1 only in B:", list);
 }
 
-void AppendList(QStringList& lines, const QString& heading, const QStringList& names) {
+void AppendList(Lines& lines, const QString& heading, const QStringList& names) {
     if (names.isEmpty())
         return;
     lines << heading;
     for (const QString& name : names)
-        lines << "  " + Printable(name);
+        lines.Indented(Printable(name));
 }
 
 QString Count(int count, const char* one, const char* several) {
@@ -149,8 +234,8 @@ QString SourceLine(const char* side, const FactsSource& source) {
            (about.isEmpty() ? name : name + " (" + about.join(", ") + ")");
 }
 
-QStringList OfferedLines(const Comparison& comparison, int& limitLines) {
-    QStringList lines;
+// The lines of what is offered; returns how many lines the limits have.
+int OfferedLines(const LineTexts& texts, const Comparison& comparison, Lines& lines) {
     std::optional<FactGroup> group;
     bool extensionsDone = false;
     const auto appendExtensions = [&] {
@@ -171,18 +256,11 @@ QStringList OfferedLines(const Comparison& comparison, int& limitLines) {
         if (group != difference.group)
             lines << Heading(difference.group);
         group = difference.group;
-        lines << "  " + DifferenceLine(difference, Printable(difference.key));
+        lines.Indented(DifferenceLine(texts, difference, Printable(difference.key)));
     }
     if (!extensionsDone)
         appendExtensions();
-    const QStringList limitTexts = LimitLines(limits);
-    limitLines = int(limitTexts.size());
-    if (!limitTexts.isEmpty()) {
-        lines << Heading(FactGroup::Limits);
-        for (const QString& line : limitTexts)
-            lines << "  " + line;
-    }
-    return lines;
+    return LimitLines(texts, limits, lines);
 }
 
 const char* BetterName(Better better) {
@@ -241,22 +319,24 @@ QJsonObject OnlyInJson(const QStringList& onlyInA, const QStringList& onlyInB) {
 std::string ComparisonText(const Comparison& comparison) {
     if (comparison.Empty())
         return {};
-    QStringList lines{SourceLine("A", comparison.a), SourceLine("B", comparison.b)};
-    int limitLines = 0;
-    lines << OfferedLines(comparison, limitLines);
+    const LineTexts texts;
+    Lines lines(comparison.differences.size() + comparison.unknown.size() +
+                comparison.observed.size());
+    lines << SourceLine("A", comparison.a) << SourceLine("B", comparison.b);
+    const int limitLines = OfferedLines(texts, comparison, lines);
     if (!comparison.Same())
         lines << CountLine(comparison, limitLines);
     if (!comparison.unknown.empty()) {
         lines << Tr("Told on one side only (not a difference):");
         for (const Difference& difference : comparison.unknown)
-            lines << "  " + UnknownLine(difference);
+            lines.Indented(UnknownLine(texts, difference));
     }
     if (!comparison.observed.empty()) {
         lines << Tr("How the facts were taken (not a difference):");
         for (const Difference& difference : comparison.observed)
-            lines << "  " + DifferenceLine(difference, Printable(difference.key));
+            lines.Indented(DifferenceLine(texts, difference, Printable(difference.key)));
     }
-    return MessageText(lines.join('\n') + '\n');
+    return std::move(lines).Text();
 }
 
 std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {

@@ -18,7 +18,7 @@ bool IsInteger(const QJsonValue& value) {
 
 } // namespace
 
-const Fact* Find(const FactsDocument& document, const QString& key) {
+const Fact* Find(const FactsDocument& document, QStringView key) {
     const auto fact = document.facts.find(key);
     return fact == document.facts.end() ? nullptr : &fact->second;
 }
@@ -30,9 +30,18 @@ std::vector<QString> SectionsAbove(const QString& key) {
     return sections;
 }
 
-const LimitRow* RowOf(const QString& key) {
-    const QByteArray name = QStringView(key).mid(key.lastIndexOf('.') + 1).toUtf8();
-    return FindLimit(std::string_view(name.constData(), name.size()));
+const LimitRow* RowOf(QStringView key) {
+    // The table's keys are ASCII: a name with anything else is none of them.
+    const QStringView name = key.mid(key.lastIndexOf('.') + 1);
+    char ascii[64];
+    if (name.size() > qsizetype(sizeof ascii))
+        return nullptr;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].unicode() >= 0x80)
+            return nullptr;
+        ascii[i] = char(name[i].unicode());
+    }
+    return FindLimit(std::string_view(ascii, size_t(name.size())));
 }
 
 LimitBetter Direction(const LimitRow& row, size_t i) {
@@ -105,17 +114,22 @@ QStringList Missing(const QStringList& names, const QStringList& from) {
     return missing;
 }
 
-std::optional<QString> UntoldSection(const FactsDocument& document, const QString& key) {
-    for (const QString& section : SectionsAbove(key)) {
+std::optional<QString> UntoldSection(const FactsDocument& document, QStringView key) {
+    for (qsizetype dot = key.indexOf('.'); dot >= 0; dot = key.indexOf('.', dot + 1)) {
+        const QStringView section = key.left(dot);
         const Fact* fact = Find(document, section);
         if (!fact || !fact->value.isObject())
-            return section;
+            return section.toString();
     }
     return std::nullopt;
 }
 
 Told WhatIsTold(const FactsDocument& document, const QString& key) {
-    if (const Fact* fact = Find(document, key)) {
+    return WhatIsTold(document, key, Find(document, key));
+}
+
+Told WhatIsTold(const FactsDocument& document, QStringView key, const Fact* fact) {
+    if (fact) {
         const FactKey* row = fact->row;
         if (fact->value.isNull())
             return row && row->null == NullMeans::None ? Told::None : Told::Unknown;
@@ -129,7 +143,8 @@ Told WhatIsTold(const FactsDocument& document, const QString& key) {
         return fact && fact->row && fact->row->null == NullMeans::None ? Told::None : Told::Unknown;
     }
     // Inside limits that are there, a limit that is not is one the context lacks.
-    const FactKey* parent = FindFactKey(key.section('.', 0, -2).toStdString());
+    const qsizetype dot = key.lastIndexOf('.');
+    const FactKey* parent = dot < 0 ? nullptr : FindFactKey(key.left(dot));
     return parent && parent->type == FactType::Limits ? Told::None : Told::Unknown;
 }
 

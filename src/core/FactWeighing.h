@@ -14,14 +14,17 @@
 // Of two values, which one a program that needs them would rather have.
 enum class Better { Neither, A, B, Mixed, Unknown };
 
-const Fact* Find(const FactsDocument& document, const QString& key);
+const Fact* Find(const FactsDocument& document, QStringView key);
+inline const Fact* Find(const FactsDocument& document, const QString& key) {
+    return Find(document, QStringView(key));
+}
 
 // The paths of the sections a key lies in, the outermost first:
 // "profiles.core.version" lies in "profiles" and "profiles.core".
 std::vector<QString> SectionsAbove(const QString& key);
 
 // The limits table's row of a limit's path; nullptr for one it does not know.
-const LimitRow* RowOf(const QString& key);
+const LimitRow* RowOf(QStringView key);
 
 // Which way value i of a limit is better: the first of a [smallest,
 // largest] range lower, the second higher.
@@ -49,10 +52,12 @@ enum class Told {
     None,    // absent as there is none: a limit the context lacks, or a section that is null
 };
 Told WhatIsTold(const FactsDocument& document, const QString& key);
+// The same, where the key's fact in the document (or nullptr) is at hand.
+Told WhatIsTold(const FactsDocument& document, QStringView key, const Fact* fact);
 
 // The section above key that is null or missing in the document, and so
 // leaves key untold; nullopt where every section above is there.
-std::optional<QString> UntoldSection(const FactsDocument& document, const QString& key);
+std::optional<QString> UntoldSection(const FactsDocument& document, QStringView key);
 
 // The value as one line of JSON, with what input could hold escaped.
 QString Shown(const QJsonValue& value);

@@ -5,11 +5,13 @@
 #include "LimitTable.h"
 #include "Messages.h"
 
+#include <QCborValue>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLocale>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -29,8 +31,9 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 }
 
 // Reads the whole descriptor, but never more than the limit and one byte.
-QByteArray ReadAtMost(int fd, const QString& source) {
+QByteArray ReadAtMost(int fd, const QString& source, qint64 expectedSize = 0) {
     QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(expectedSize, 0, kMaxFactsFileBytes) + 1));
     char buffer[65536];
     while (bytes.size() <= kMaxFactsFileBytes) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -348,13 +351,13 @@ void Reader::TopLevel(const QJsonObject& object) {
     Keys(QString(), object);
     // The top-level version is the compatibility context's: one fact under one
     // name, whether a file gives it there, in its profiles or in both.
-    const auto version = document_.facts.find("version");
+    const auto version = document_.facts.find(u"version");
     if (version == document_.facts.end())
         return;
     const auto section = [](const char* path) {
         return Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}, FindFactKey(path)};
     };
-    if (!document_.facts.count("profiles.compatibility.version")) {
+    if (!document_.facts.count(u"profiles.compatibility.version")) {
         document_.facts.try_emplace("profiles", section("profiles"));
         document_.facts.try_emplace("profiles.compatibility", section("profiles.compatibility"));
         Fact moved = version->second;
@@ -376,7 +379,42 @@ int SchemaVersion(const QJsonObject& object, const QString& source) {
 
 } // namespace
 
+namespace {
+
+// A number as Qt's JSON writer has it: an integer as it was read, a double
+// in its shortest form.
+QString JsonNumber(const QJsonValue& number) {
+    const QCborValue value = QCborValue::fromJsonValue(number);
+    if (value.isInteger())
+        return QString::number(value.toInteger());
+    const double d = value.toDouble();
+    if (!qIsFinite(d))
+        return QStringLiteral("null");
+    return QString::fromLatin1(QByteArray::number(d, 'g', QLocale::FloatingPointShortest));
+}
+
+// The values of a limit, most of what comparisons print, without a JSON
+// document for each: nullopt for any other value.
+std::optional<QString> NumbersJson(const QJsonValue& value) {
+    if (value.isDouble())
+        return JsonNumber(value);
+    if (!value.isArray())
+        return std::nullopt;
+    QString text(1, u'[');
+    for (const QJsonValue& item : value.toArray()) {
+        if (!item.isDouble())
+            return std::nullopt;
+        text.append(JsonNumber(item)).append(u',');
+    }
+    text.back() = u']';
+    return text.size() > 1 ? std::optional(text) : std::nullopt;
+}
+
+} // namespace
+
 QString CompactJson(const QJsonValue& value) {
+    if (std::optional<QString> numbers = NumbersJson(value))
+        return *std::move(numbers);
     // A document holds arrays and objects alone: the value goes in one and out again.
     const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(text.mid(1, text.size() - 2));
@@ -401,9 +439,10 @@ QByteArray ReadFactsBytes(const QString& name) {
         Fail(source, Tr("cannot be opened (%1)", QString::fromLocal8Bit(std::strerror(errno))));
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode))
+    const bool known = ::fstat(file.get(), &status) == 0;
+    if (known && S_ISDIR(status.st_mode))
         Fail(source, Tr("a directory, not a file"));
-    return ReadAtMost(file.get(), source);
+    return ReadAtMost(file.get(), source, known && S_ISREG(status.st_mode) ? status.st_size : 0);
 }
 
 FactsDocument ParseFacts(const QByteArray& bytes, const QString& source) {

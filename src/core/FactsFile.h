@@ -11,6 +11,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -36,11 +37,23 @@ struct Fact {
     bool Offered() const { return row && row->nature == FactNature::Offered; }
 };
 
+// Paths in the order of QString's operator<; a path is found by a view of it
+// too, without copying it into a string of its own.
+struct PathOrder {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a.compare(b) < 0; }
+    // A path written out in ASCII.
+    bool operator()(QStringView a, const char* b) const { return a.compare(QLatin1String(b)) < 0; }
+    bool operator()(const char* a, QStringView b) const { return b.compare(QLatin1String(a)) > 0; }
+};
+
+using FactMap = std::map<QString, Fact, PathOrder>;
+
 struct FactsDocument {
     QString source; // as the user named it, for messages
     int schemaVersion = 0;
-    std::map<QString, Fact> facts; // by JSON path
-    QStringList unknownKeys;       // paths of keys this program does not know
+    FactMap facts;           // by JSON path
+    QStringList unknownKeys; // paths of keys this program does not know
 };
 
 // A file that cannot be read as facts; what() is one line in the locale's

@@ -242,6 +242,13 @@ const FactKey* FindFactKey(std::string_view path) {
     return key == kKeys.end() ? nullptr : &*key;
 }
 
+const FactKey* FindFactKey(QStringView path) {
+    const auto key = std::find_if(kKeys.begin(), kKeys.end(), [path](const FactKey& k) {
+        return QLatin1String(k.path.data(), qsizetype(k.path.size())) == path;
+    });
+    return key == kKeys.end() ? nullptr : &*key;
+}
+
 const std::vector<std::string_view>& BufferKeys() {
     static const std::vector<std::string_view> keys{
         "red",       "green",       "blue",       "alpha",       "depth",       "stencil",

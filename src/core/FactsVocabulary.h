@@ -10,6 +10,7 @@
 #include "Facts.h"
 
 #include <QJsonValue>
+#include <QStringView>
 #include <string_view>
 #include <vector>
 
@@ -84,6 +85,7 @@ const std::vector<FactKey>& FactsVocabulary();
 // framebuffer bits have no rows of their own: the limits table and
 // BufferKeys() name them.
 const FactKey* FindFactKey(std::string_view path);
+const FactKey* FindFactKey(QStringView path);
 
 // The keys of the framebuffer bits, of requested and framebuffer alike, and
 // the one only the granted framebuffer has.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -179,9 +180,15 @@ const std::vector<LimitRow>& LimitTable() {
 }
 
 const LimitRow* FindLimit(std::string_view key) {
-    const auto row =
-        std::find_if(kRows.begin(), kRows.end(), [key](const LimitRow& r) { return r.key == key; });
-    return row == kRows.end() ? nullptr : &*row;
+    // Facts files may name hundreds of thousands of limits: each is found by its hash.
+    static const std::unordered_map<std::string_view, const LimitRow*> byKey = [] {
+        std::unordered_map<std::string_view, const LimitRow*> rows;
+        for (const LimitRow& row : kRows)
+            rows.emplace(row.key, &row);
+        return rows;
+    }();
+    const auto row = byKey.find(key);
+    return row == byKey.end() ? nullptr : row->second;
 }
 
 bool LimitApplies(const LimitRow& row, const LimitContext& context) {

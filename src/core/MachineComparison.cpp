@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -20,15 +21,6 @@ std::optional<QJsonValue> SectionShown(const FactsDocument& document, const QStr
         version && key.startsWith("profiles."))
         return version->value;
     return section->value;
-}
-
-std::set<QString> AllKeys(const FactsDocument& a, const FactsDocument& b) {
-    std::set<QString> keys;
-    for (const auto& [key, fact] : a.facts)
-        keys.insert(key);
-    for (const auto& [key, fact] : b.facts)
-        keys.insert(key);
-    return keys;
 }
 
 std::optional<QJsonValue> ValueOf(const Fact* fact) {
@@ -73,29 +65,38 @@ class Comparer {
         : a_(a), b_(b), comparison_{SourceOf(a), SourceOf(b), {}, {}, {}, {}} {}
 
     Comparison Result() {
-        for (const QString& key : AllKeys(a_, b_))
+        // Both in path order: each key of either file once, with its facts on both sides.
+        auto a = a_.facts.begin(), b = b_.facts.begin();
+        while (a != a_.facts.end() || b != b_.facts.end()) {
+            const bool inA = a != a_.facts.end() && (b == b_.facts.end() || a->first <= b->first);
+            const bool inB = b != b_.facts.end() && (a == a_.facts.end() || b->first <= a->first);
+            const QString& key = inA ? a->first : b->first;
             if (!InSkippedSection(key))
-                Key(key);
+                Key(key, inA ? &a->second : nullptr, inB ? &b->second : nullptr);
+            a = inA ? std::next(a) : a;
+            b = inB ? std::next(b) : b;
+        }
         std::stable_sort(
             comparison_.differences.begin(), comparison_.differences.end(),
             [](const Difference& x, const Difference& y) { return x.group < y.group; });
-        return comparison_;
+        return std::move(comparison_);
     }
 
   private:
     bool InSkippedSection(const QString& key) const {
-        const std::vector<QString> above = SectionsAbove(key);
-        return std::any_of(above.begin(), above.end(),
-                           [&](const QString& section) { return skipped_.count(section) > 0; });
+        if (skipped_.empty())
+            return false;
+        for (qsizetype dot = key.indexOf('.'); dot >= 0; dot = key.indexOf('.', dot + 1))
+            if (skipped_.count(QStringView(key).left(dot)))
+                return true;
+        return false;
     }
 
-    void Key(const QString& key) {
-        const Fact* factA = Find(a_, key);
-        const Fact* factB = Find(b_, key);
+    void Key(const QString& key, const Fact* factA, const Fact* factB) {
         const Fact& fact = factA ? *factA : *factB;
         if (!fact.Offered())
             return Observed(key, fact, factA, factB);
-        const Told toldA = WhatIsTold(a_, key), toldB = WhatIsTold(b_, key);
+        const Told toldA = WhatIsTold(a_, key, factA), toldB = WhatIsTold(b_, key, factB);
         if (fact.kind == FactKind::Section)
             return Section(key, fact, factA, factB, toldA, toldB);
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
@@ -170,7 +171,7 @@ class Comparer {
     const FactsDocument& a_;
     const FactsDocument& b_;
     Comparison comparison_;
-    std::set<QString> skipped_; // sections shown as a whole: their keys are not
+    std::set<QString, PathOrder> skipped_; // sections shown as a whole: their keys are not
 };
 
 } // namespace

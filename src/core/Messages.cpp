@@ -86,4 +86,22 @@ std::string MessageText(const QString& message) {
     return message.toLocal8Bit().toStdString();
 }
 
+void AppendMessageText(std::string& text, const QString& message) {
+    const QByteArray encoded = message.toLocal8Bit();
+    text.append(encoded.constData(), size_t(encoded.size()));
+}
+
+std::string MessageLines(const QStringList& lines) {
+    std::string text;
+    size_t size = 0; // as many bytes as characters, as for ASCII
+    for (const QString& line : lines)
+        size += size_t(line.size()) + 1;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        AppendMessageText(text, line);
+        text.push_back('\n');
+    }
+    return text;
+}
+
 Failure::Failure(const QString& message) : std::runtime_error(MessageText(message)) {}

@@ -8,6 +8,7 @@
 // driver's messages stay as they come.
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -45,6 +46,25 @@ QString Translated(const char* context, const char* sourceText, const Arguments&
         return TranslatedSource(context, sourceText).arg(MessageArgument(arguments)...);
 }
 
+// A message translated once and filled in for each of many lines: what
+// Translated(context, sourceText, arguments...) gives, without looking the
+// translation up again for every line.
+class MessageTemplate {
+  public:
+    MessageTemplate(const char* context, const char* sourceText)
+        : text_(TranslatedSource(context, sourceText)) {}
+
+    template <typename... Arguments> QString operator()(const Arguments&... arguments) const {
+        if constexpr (sizeof...(Arguments) == 0)
+            return text_;
+        else
+            return text_.arg(MessageArgument(arguments)...);
+    }
+
+  private:
+    QString text_;
+};
+
 // Text that came from input (a file's name, a key or a value read from it),
 // as a message shows it: control characters, line and paragraph separators,
 // invisible format characters such as bidirectional overrides, and halves of
@@ -54,6 +74,13 @@ QString Printable(const QString& text);
 
 // A message as text in the locale's encoding, for stderr lines.
 std::string MessageText(const QString& message);
+
+// Appends the message to text in the locale's encoding.
+void AppendMessageText(std::string& text, const QString& message);
+
+// Lines as text in the locale's encoding, each ended by a newline; a list
+// of any length is converted a line at a time, not copied whole.
+std::string MessageLines(const QStringList& lines);
 
 // The same as Translated, as text in the locale's encoding.
 template <typename... Arguments>
