@@ -34,6 +34,7 @@ import tempfile
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MACHINE = os.path.join(SOURCE, "tests", "facts", "machine.json")
 NO_DISPLAY = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")
+MEASURABLE_CPU = 0.02  # seconds: /usr/bin/time counts in hundredths
 
 
 def measure(program, arguments):
@@ -91,11 +92,13 @@ def report(name, option, sizes, per_round, size_of):
     for n in sizes:
         wall = statistics.median(r[n][0] for r in per_round)
         per_key = statistics.median(r[n][1] / n * 1e6 for r in per_round)
-        ratio = statistics.median((r[n][1] / n) / max(r[smallest][1] / smallest, 1e-9)
-                                  for r in per_round)
+        # Below the clock's resolution the smallest file gives no ratio.
+        measurable = all(r[smallest][1] >= MEASURABLE_CPU for r in per_round)
+        ratio = "%.2f" % statistics.median((r[n][1] / n) / (r[smallest][1] / smallest)
+                                           for r in per_round) if measurable else "-"
         rss = statistics.median(r[n][2] for r in per_round) / 1024
         megabytes = size_of(n) / 1e6
-        print("%-12s %-9s %9d %9.1f %8.2f %12.2f %8.2f %9.1f %8.1f" % (
+        print("%-12s %-9s %9d %9.1f %8.2f %12.2f %8s %9.1f %8.1f" % (
             name, option, n, megabytes, wall, per_key, ratio, rss, rss * 1.048576 / megabytes))
 
 
