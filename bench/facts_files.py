@@ -1,7 +1,8 @@
 """What reading facts files costs as they grow: --common, --compare and
 --require of files with N limit keys that the limits table does not know
-(the keys a vendor's driver or a hand-written baseline may add), and --common
-of many files at once.
+(the keys a vendor's driver or a hand-written baseline may add), --compare of
+a file with N top-level keys it does not know (each named on stderr), and
+--common of many files at once.
 
   python3 bench/facts_files.py [--rounds R] [--sizes N,N,...] [--files F,F,...]
                                [NAME=PATH ...]
@@ -56,9 +57,13 @@ def write_inputs(directory, sizes):
         keys = {"vendor_limit_%07d" % i: i for i in range(n)}
         facts = dict(machine, limits=dict(machine["limits"], **keys))
         files[n] = (os.path.join(directory, "facts%d.json" % n),
-                    os.path.join(directory, "baseline%d.json" % n))
+                    os.path.join(directory, "baseline%d.json" % n),
+                    os.path.join(directory, "unknown%d.json" % n))
         json.dump(facts, open(files[n][0], "w"))
         json.dump({"schema_version": 2, "limits": keys}, open(files[n][1], "w"))
+        # Top-level keys this program does not know: each is named on stderr.
+        json.dump(dict(machine, **{"vendor_key_%07d" % i: i for i in range(n)}),
+                  open(files[n][2], "w"))
     empty = os.path.join(directory, "empty.json")
     json.dump({"schema_version": 2}, open(empty, "w"))
     return files, empty
@@ -66,13 +71,14 @@ def write_inputs(directory, sizes):
 
 def growth(builds, sizes, rounds, directory):
     files, empty = write_inputs(directory, sizes)
-    print("%-12s %-9s %9s %9s %8s %12s %8s %9s %8s" % ("build", "option", "keys", "MB", "wall s",
+    print("%-12s %-26s %9s %9s %8s %12s %8s %9s %8s" % ("build", "option", "keys", "MB", "wall s",
                                                      "CPU ms/1k", "ratio", "RSS MiB",
                                                      "RSS/file"))
     options = {
         "--common": lambda n: ["--common", files[n][0]],
         "--compare": lambda n: ["--compare", files[n][0], MACHINE],
         "--require": lambda n: ["--require", files[n][1]],
+        "--compare, keys left aside": lambda n: ["--compare", files[n][2], MACHINE],
     }
     for option, arguments in options.items():
         per_round = {name: [] for name, _ in builds}
@@ -83,8 +89,9 @@ def growth(builds, sizes, rounds, directory):
                 per_round[name].append({n: (wall, max(cpu - fixed, 0.0), rss)
                                         for n, (wall, cpu, rss) in runs.items()})
         for name, _ in builds:
+            which = {"--require": 1, "--compare, keys left aside": 2}.get(option, 0)
             report(name, option, sizes, per_round[name],
-                   lambda n: os.path.getsize(files[n][0 if option != "--require" else 1]))
+                   lambda n: os.path.getsize(files[n][which]))
 
 
 def report(name, option, sizes, per_round, size_of):
@@ -98,7 +105,7 @@ def report(name, option, sizes, per_round, size_of):
                                            for r in per_round) if measurable else "-"
         rss = statistics.median(r[n][2] for r in per_round) / 1024
         megabytes = size_of(n) / 1e6
-        print("%-12s %-9s %9d %9.1f %8.2f %12.2f %8s %9.1f %8.1f" % (
+        print("%-12s %-26s %9d %9.1f %8.2f %12.2f %8s %9.1f %8.1f" % (
             name, option, n, megabytes, wall, per_key, ratio, rss, rss * 1.048576 / megabytes))
 
 
