@@ -1,7 +1,8 @@
 """What reading facts files costs as they grow: --common, --compare and
 --require of files with N limit keys that the limits table does not know
-(the keys a vendor's driver or a hand-written baseline may add), and --common
-of many files at once.
+(the keys a vendor's driver or a hand-written baseline may add), --compare of
+a file with N top-level keys it does not know (each named on stderr), and
+--common of many files at once.
 
   python3 bench/facts_files.py [--rounds R] [--sizes N,N,...] [--files F,F,...]
                                [NAME=PATH ...]
@@ -10,9 +11,14 @@ Every NAME=PATH is a build of the program (default: this=$TALMIRO). Figures:
   1. wall time and CPU time of each option at each N (the median of R
      rounds), the CPU time per thousand keys, and its ratio to the smallest
      N's in the same round: about 1 at every N when the time grows linearly;
-  2. peak RSS (/usr/bin/time -v) of --common over F copies of one machine's
+     the peak RSS and its ratio to the file's size;
+  2. each option on a realistic pair of files (one machine's facts and the
+     same machine with a few limits and extensions less): wall and CPU time;
+  3. peak RSS (/usr/bin/time -v) of --common over F copies of one machine's
      facts, and its ratio to that of the first F: about 1 when memory does
      not grow with the number of files.
+With several builds, each option's runs alternate between them round by
+round, so that a before/after pair shares the machine's load.
 --require takes this machine's facts first (through EGL without a display):
 that cost is the same at every N and is measured apart, as --require of an
 empty baseline, and taken off.
@@ -29,6 +35,7 @@ import tempfile
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MACHINE = os.path.join(SOURCE, "tests", "facts", "machine.json")
 NO_DISPLAY = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")
+MEASURABLE_CPU = 0.02  # seconds: /usr/bin/time counts in hundredths
 
 
 def measure(program, arguments):
@@ -50,9 +57,13 @@ def write_inputs(directory, sizes):
         keys = {"vendor_limit_%07d" % i: i for i in range(n)}
         facts = dict(machine, limits=dict(machine["limits"], **keys))
         files[n] = (os.path.join(directory, "facts%d.json" % n),
-                    os.path.join(directory, "baseline%d.json" % n))
+                    os.path.join(directory, "baseline%d.json" % n),
+                    os.path.join(directory, "unknown%d.json" % n))
         json.dump(facts, open(files[n][0], "w"))
         json.dump({"schema_version": 2, "limits": keys}, open(files[n][1], "w"))
+        # Top-level keys this program does not know: each is named on stderr.
+        json.dump(dict(machine, **{"vendor_key_%07d" % i: i for i in range(n)}),
+                  open(files[n][2], "w"))
     empty = os.path.join(directory, "empty.json")
     json.dump({"schema_version": 2}, open(empty, "w"))
     return files, empty
@@ -60,31 +71,65 @@ def write_inputs(directory, sizes):
 
 def growth(builds, sizes, rounds, directory):
     files, empty = write_inputs(directory, sizes)
-    print("%-12s %-9s %9s %9s %8s %12s %8s" % ("build", "option", "keys", "MB", "wall s",
-                                              "CPU ms/1k", "ratio"))
-    for name, program in builds:
-        options = {
-            "--common": lambda n: ["--common", files[n][0]],
-            "--compare": lambda n: ["--compare", files[n][0], MACHINE],
-            "--require": lambda n: ["--require", files[n][1]],
-        }
-        for option, arguments in options.items():
-            per_round = []
-            for _ in range(rounds):
+    print("%-12s %-26s %9s %9s %8s %12s %8s %9s %8s" % ("build", "option", "keys", "MB", "wall s",
+                                                     "CPU ms/1k", "ratio", "RSS MiB",
+                                                     "RSS/file"))
+    options = {
+        "--common": lambda n: ["--common", files[n][0]],
+        "--compare": lambda n: ["--compare", files[n][0], MACHINE],
+        "--require": lambda n: ["--require", files[n][1]],
+        "--compare, keys left aside": lambda n: ["--compare", files[n][2], MACHINE],
+    }
+    for option, arguments in options.items():
+        per_round = {name: [] for name, _ in builds}
+        for _ in range(rounds):
+            for name, program in builds:
                 fixed = measure(program, ["--require", empty])[1] if option == "--require" else 0
-                per_round.append({n: measure(program, arguments(n)) for n in sizes})
-                for n in sizes:
-                    wall, cpu, rss = per_round[-1][n]
-                    per_round[-1][n] = (wall, max(cpu - fixed, 0.0), rss)
-            smallest = sizes[0]
-            for n in sizes:
-                wall = statistics.median(r[n][0] for r in per_round)
-                per_key = statistics.median(r[n][1] / n * 1e6 for r in per_round)
-                ratio = statistics.median((r[n][1] / n) / max(r[smallest][1] / smallest, 1e-9)
-                                          for r in per_round)
-                megabytes = os.path.getsize(files[n][0 if option != "--require" else 1]) / 1e6
-                print("%-12s %-9s %9d %9.1f %8.2f %12.2f %8.2f" % (name, option, n, megabytes,
-                                                                  wall, per_key, ratio))
+                runs = {n: measure(program, arguments(n)) for n in sizes}
+                per_round[name].append({n: (wall, max(cpu - fixed, 0.0), rss)
+                                        for n, (wall, cpu, rss) in runs.items()})
+        for name, _ in builds:
+            which = {"--require": 1, "--compare, keys left aside": 2}.get(option, 0)
+            report(name, option, sizes, per_round[name],
+                   lambda n: os.path.getsize(files[n][which]))
+
+
+def report(name, option, sizes, per_round, size_of):
+    smallest = sizes[0]
+    for n in sizes:
+        wall = statistics.median(r[n][0] for r in per_round)
+        per_key = statistics.median(r[n][1] / n * 1e6 for r in per_round)
+        # Below the clock's resolution the smallest file gives no ratio.
+        measurable = all(r[smallest][1] >= MEASURABLE_CPU for r in per_round)
+        ratio = "%.2f" % statistics.median((r[n][1] / n) / (r[smallest][1] / smallest)
+                                           for r in per_round) if measurable else "-"
+        rss = statistics.median(r[n][2] for r in per_round) / 1024
+        megabytes = size_of(n) / 1e6
+        print("%-12s %-26s %9d %9.1f %8.2f %12.2f %8s %9.1f %8.1f" % (
+            name, option, n, megabytes, wall, per_key, ratio, rss, rss * 1.048576 / megabytes))
+
+
+def realistic(builds, rounds, directory):
+    machine = json.load(open(MACHINE, encoding="utf-8"))
+    other = dict(machine, extensions=machine["extensions"][:-1],
+                 limits=dict(machine["limits"], max_lights=4, line_width_range=[1, 10]))
+    other_path = os.path.join(directory, "other.json")
+    json.dump(other, open(other_path, "w"))
+    print("\n%-12s %-30s %8s %8s" % ("build", "realistic files", "wall s", "CPU s"))
+    cases = {
+        "--common of two": ["--common", MACHINE, other_path],
+        "--compare of two": ["--compare", MACHINE, other_path],
+        "--require (facts through EGL)": ["--require", other_path],
+    }
+    for case, arguments in cases.items():
+        runs = {name: [] for name, _ in builds}
+        for _ in range(rounds):
+            for name, program in builds:
+                runs[name].append(measure(program, arguments))
+        for name, _ in builds:
+            print("%-12s %-30s %8.3f %8.3f" % (name, case,
+                                               statistics.median(r[0] for r in runs[name]),
+                                               statistics.median(r[1] for r in runs[name])))
 
 
 def memory(builds, counts):
@@ -108,6 +153,7 @@ def main():
     sizes = [int(n) for n in options.sizes.split(",")]
     with tempfile.TemporaryDirectory() as directory:
         growth(builds, sizes, options.rounds, directory)
+        realistic(builds, options.rounds, directory)
     memory(builds, [int(n) for n in options.files.split(",")])
 
 

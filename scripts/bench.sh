@@ -14,11 +14,14 @@
 #     -noreset, --json without a display against a plain EGL program
 #     (bench/HeadlessPeer.cpp), --compare against --version and jq | diff
 #     (bench/facts_paths.py, BENCH_PATHS_ROUNDS pairs);
-#  4. facts files as they grow: --common, --compare and --require of files
+#  4. the window's first frame after exec beside glxgears' first frame on the
+#     same Xvfb screen, paired, on no page and on each page: wall and CPU time
+#     (bench/first_frame.py, BENCH_FIRST_FRAME_ROUNDS pairs);
+#  5. facts files as they grow: --common, --compare and --require of files
 #     with up to 500,000 limit keys (CPU time per key and its ratio to the
 #     smallest file's: linear time shows as ratios near 1), and the peak RSS
 #     of --common over 10 to 5,000 files (bench/facts_files.py);
-#  5. the micro view: the frame loop of talmiro_bench, frames rendered back to
+#  6. the micro view: the frame loop of talmiro_bench, frames rendered back to
 #     back, with glibc's malloc thresholds pinned to their defaults (a loop
 #     that allocates and frees large blocks would otherwise raise them and
 #     hide what a fresh program pays for memory given back and faulted in).
@@ -32,7 +35,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALMIRO_TESTS=OFF -DTALMIRO_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target talmiro talmiro_bench talmiro_headless_peer
+cmake --build build-bench -j"$(nproc)" --target talmiro talmiro_bench talmiro_headless_peer \
+  talmiro_first_frame
 
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
@@ -56,6 +60,11 @@ echo
 echo "== Each way to the facts beside its peer (X11 with and without server resets, no display, --compare) =="
 python3 bench/facts_paths.py --rounds "${BENCH_PATHS_ROUNDS:-15}" "${before[@]}" \
   build-bench/talmiro build-bench/talmiro_headless_peer
+
+echo
+echo "== The window's first frame after exec beside glxgears' (paired runs on a private Xvfb screen) =="
+python3 bench/first_frame.py --rounds "${BENCH_FIRST_FRAME_ROUNDS:-15}" build-bench/talmiro_first_frame \
+  "${builds[@]}"
 
 echo
 echo "== Facts files as they grow: time per key, and memory per number of files =="

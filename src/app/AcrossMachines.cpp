@@ -73,9 +73,13 @@ FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
 // A key this program does not know would otherwise pass unseen: neither
 // compared nor required.
 void WarnOfUncheckedKeys(const FactsDocument& baseline) {
+    const MessageTemplate leftAside("AcrossMachines",
+                                    "%1: '%2' is no key that talmiro checks; it is left aside");
+    const QString source = Printable(baseline.source);
+    ErrorLines lines;
     for (const QString& key : UncheckedKeys(baseline))
-        WriteErrorLine(MessageText(Tr("%1: '%2' is no key that talmiro checks; it is left aside",
-                                      Printable(baseline.source), Printable(key))));
+        lines.Add(MessageText(leftAside(source, Printable(key))));
+    lines.Write();
 }
 
 int Print(const FactsOutcome& outcome) {

@@ -2,34 +2,37 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringTokenizer>
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-// Values by their paths, made into nested objects in one pass: each object
-// is built once, whatever the number of keys in it.
-struct PathTree {
-    std::optional<QJsonValue> value;
-    std::map<QString, PathTree> children;
-
-    void Set(const QString& path, const QJsonValue& leaf) {
-        PathTree* node = this;
-        // The paths come sorted, so a new key mostly belongs at the end.
-        for (const QStringView key : qTokenize(path, u'.'))
-            node = &node->children.try_emplace(node->children.end(), key.toString())->second;
-        node->value = leaf;
+// Facts in path order made into nested objects, each object built once: the
+// facts from begin to end all have paths that go on at offset, and those of
+// one section follow each other. Each fact leaves the map as soon as it is
+// in the JSON. No fact's path lies inside another's: the
+// values kept (numbers, names, versions) have no keys of their own.
+QJsonObject Nested(FactMap& facts, FactMap::iterator begin, FactMap::iterator end,
+                   qsizetype offset) {
+    QJsonObject object;
+    while (begin != end) {
+        const QStringView rest = QStringView(begin->first).mid(offset);
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot < 0) {
+            object.insert(rest, begin->second.value);
+            begin = facts.erase(begin);
+            continue;
+        }
+        const QStringView section = rest.left(dot + 1);
+        const auto last = std::find_if(begin, end, [&](const FactMap::value_type& fact) {
+            return !QStringView(fact.first).mid(offset).startsWith(section);
+        });
+        const QString key = section.chopped(1).toString(); // the path may leave with its facts
+        object.insert(key, Nested(facts, begin, last, offset + dot + 1));
+        begin = last;
     }
-
-    QJsonValue Json() const {
-        if (value)
-            return *value;
-        QJsonObject object;
-        for (const auto& [key, child] : children)
-            object.insert(key, child.Json());
-        return object;
-    }
-};
+    return object;
+}
 
 // The weakest of the limit's values; nullopt where they cannot be weighed.
 std::optional<QJsonValue> Weakest(const QString& key, const std::vector<QJsonValue>& values) {
@@ -92,7 +95,8 @@ std::optional<QJsonValue> Common(const QString& key, FactKind kind,
 
 // Whether a baseline for every platform may need the document's fact.
 bool Needable(const FactsDocument& document, const QString& key, const Fact& fact) {
-    return fact.Offered() && fact.row->everywhere && WhatIsTold(document, key) == Told::Value;
+    return fact.Offered() && fact.row->everywhere &&
+           WhatIsTold(document, key, &fact) == Told::Value;
 }
 
 } // namespace
@@ -126,6 +130,7 @@ void RunningBaseline::Add(FactsDocument&& document) {
         return Add(std::as_const(document));
     // Which facts are kept is asked of the whole document before any leaves it.
     std::vector<std::pair<FactMap::iterator, QJsonValue>> kept;
+    kept.reserve(document.facts.size());
     for (auto it = document.facts.begin(); it != document.facts.end(); ++it) {
         if (!Needable(document, it->first, it->second))
             continue;
@@ -143,8 +148,7 @@ void RunningBaseline::Add(FactsDocument&& document) {
 
 namespace {
 
-QJsonObject BaselineOf(const PathTree& tree) {
-    QJsonObject baseline = tree.Json().toObject();
+QJsonObject BaselineOf(QJsonObject baseline) {
     baseline.insert("schema_version", kFactsSchemaVersion);
     return baseline;
 }
@@ -152,20 +156,18 @@ QJsonObject BaselineOf(const PathTree& tree) {
 } // namespace
 
 QJsonObject RunningBaseline::Json() const& {
-    PathTree tree;
-    if (facts_)
-        for (const auto& [key, fact] : *facts_)
-            tree.Set(key, fact.value);
-    return BaselineOf(tree);
+    if (!facts_)
+        return BaselineOf({});
+    FactMap copy = *facts_;
+    return BaselineOf(Nested(copy, copy.begin(), copy.end(), 0));
 }
 
 QJsonObject RunningBaseline::Json() && {
-    PathTree tree;
-    if (facts_)
-        for (auto it = facts_->begin(); it != facts_->end(); it = facts_->erase(it))
-            tree.Set(it->first, it->second.value);
+    if (!facts_)
+        return BaselineOf({});
+    QJsonObject baseline = Nested(*facts_, facts_->begin(), facts_->end(), 0);
     facts_.reset();
-    return BaselineOf(tree);
+    return BaselineOf(std::move(baseline));
 }
 
 QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents) {

@@ -126,6 +126,11 @@ QString ValuesOf(const Difference& difference) {
 // The group of a limit that differs, in the order of their first limits.
 class LimitGroups {
   public:
+    explicit LimitGroups(size_t limits) {
+        groups_.reserve(limits);
+        firstOfName_.reserve(limits);
+    }
+
     void Add(const Difference* difference) {
         const QStringView name = LastName(difference->key);
         const auto [named, isNew] = firstOfName_.try_emplace(name, groups_.size());
@@ -162,7 +167,7 @@ class LimitGroups {
 // The limits' differences, one line for a limit that differs alike in
 // several profiles: "max_texture_size (compatibility, core): A 16384, B 8192".
 int LimitLines(const LineTexts& texts, const std::vector<const Difference*>& limits, Lines& lines) {
-    LimitGroups alike;
+    LimitGroups alike(limits.size());
     for (const Difference* difference : limits)
         alike.Add(difference);
     if (alike.Groups().empty())

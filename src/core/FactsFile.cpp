@@ -1,5 +1,6 @@
 #include "FactsFile.h"
 
+#include "FactWeighing.h"
 #include "GLVersion.h"
 #include "JsonSyntax.h"
 #include "LimitTable.h"
@@ -247,7 +248,7 @@ class Reader {
 
     void Limit(const QString& path, const FactKey& limits, const QString& key,
                const QJsonValue& value) {
-        const LimitRow* row = FindLimit(key.toStdString());
+        const LimitRow* row = RowOf(key);
         if (row && row->count > 1) {
             if (!IsNumberArray(value) || value.toArray().size() != row->count)
                 WrongType(path, value, Tr("an array of %1 numbers", row->count));
@@ -308,7 +309,7 @@ class Reader {
             if (path.isEmpty() && it.key() == "schema_version")
                 continue;
             const QString key = Child(path, it.key());
-            if (const FactKey* row = FindFactKey(key.toStdString()))
+            if (const FactKey* row = FindFactKey(QStringView(key)))
                 Key(key, *row, it.value());
             else
                 document_.unknownKeys << key;

@@ -66,6 +66,7 @@ class Comparer {
 
     Comparison Result() {
         // Both in path order: each key of either file once, with its facts on both sides.
+        comparison_.differences.reserve(a_.facts.size() + b_.facts.size());
         auto a = a_.facts.begin(), b = b_.facts.begin();
         while (a != a_.facts.end() || b != b_.facts.end()) {
             const bool inA = a != a_.facts.end() && (b == b_.facts.end() || a->first <= b->first);
@@ -76,9 +77,13 @@ class Comparer {
             a = inA ? std::next(a) : a;
             b = inB ? std::next(b) : b;
         }
-        std::stable_sort(
-            comparison_.differences.begin(), comparison_.differences.end(),
-            [](const Difference& x, const Difference& y) { return x.group < y.group; });
+        const auto byGroup = [](const Difference& x, const Difference& y) {
+            return x.group < y.group;
+        };
+        if (!std::is_sorted(comparison_.differences.begin(), comparison_.differences.end(),
+                            byGroup))
+            std::stable_sort(comparison_.differences.begin(), comparison_.differences.end(),
+                             byGroup);
         return std::move(comparison_);
     }
 

@@ -2,6 +2,7 @@
 // The program's own text on standard output and its complaints on standard
 // error, each written through one checked path.
 
+#include <string>
 #include <string_view>
 
 // Writes all of text to the file descriptor; throws Failure
@@ -11,6 +12,18 @@ void WriteOutput(int fd, std::string_view text);
 // Writes "talmiro: <message>" as one line on standard error. Where that
 // fails there is nobody left to tell, so it never throws.
 void WriteErrorLine(std::string_view message);
+
+// Lines for standard error, each as WriteErrorLine writes it, gathered to be
+// written some kilobytes at a time: a list of any length in few writes and
+// little memory. Write() writes what is left.
+class ErrorLines {
+  public:
+    void Add(std::string_view message);
+    void Write();
+
+  private:
+    std::string text_;
+};
 
 // Gives each closed standard descriptor (0, 1, 2) /dev/null opened for
 // reading, so that no pipe or file opened later gets its number (output
