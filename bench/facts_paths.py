@@ -14,7 +14,7 @@ alternating) for --rounds rounds after two warm-up pairs:
      --version, --compare A B and --json on X11 (-noreset) against OTHER's.
 
 For each: min/median/max of wall time, CPU time (user + system) and peak RSS
-(ru_maxrss of the waited-for process tree, what /usr/bin/time -v reports),
+(/usr/bin/time's, of the process and the children it waited for),
 and the median of the pairs' ratios.
 
 Usage: facts_paths.py [--rounds N] [--before OTHER] TALMIRO HEADLESS_PEER
@@ -30,14 +30,19 @@ import time
 
 
 def measure(command, env, statuses=(0,)):
-    start = time.perf_counter()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
+    """Wall and CPU time of command, and its peak RSS as /usr/bin/time gives
+    it: that of a child of time's own small process, where a child forked
+    from this script would start with the script's pages counted."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name] + command,
+                                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.perf_counter() - start
+        rss = int(peak.read().split()[-1]) / 1024.0
     if os.waitstatus_to_exitcode(status) not in statuses:
         raise SystemExit("%s: exit status %d" % (" ".join(command), status))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0  # s, s, MiB
+    return wall, usage.ru_utime + usage.ru_stime, rss  # s, s, MiB
 
 
 def start_xvfb(options):

@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 mesa-vulkan-drivers
   libfontconfig-dev libfreetype-dev fonts-liberation
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils python3 valgrind
+  xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils python3 valgrind time jq
   locales
   desktop-file-utils appstream librsvg2-bin
   help2man man-db lintian qt6-l10n-tools
