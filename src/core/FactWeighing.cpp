@@ -30,20 +30,6 @@ std::vector<QString> SectionsAbove(const QString& key) {
     return sections;
 }
 
-const LimitRow* RowOf(QStringView key) {
-    // The table's keys are ASCII: a name with anything else is none of them.
-    const QStringView name = key.mid(key.lastIndexOf('.') + 1);
-    char ascii[64];
-    if (name.size() > qsizetype(sizeof ascii))
-        return nullptr;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i].unicode() >= 0x80)
-            return nullptr;
-        ascii[i] = char(name[i].unicode());
-    }
-    return FindLimit(std::string_view(ascii, size_t(name.size())));
-}
-
 LimitBetter Direction(const LimitRow& row, size_t i) {
     if (row.better != LimitBetter::Wider)
         return row.better;

@@ -23,9 +23,6 @@ inline const Fact* Find(const FactsDocument& document, const QString& key) {
 // "profiles.core.version" lies in "profiles" and "profiles.core".
 std::vector<QString> SectionsAbove(const QString& key);
 
-// The limits table's row of a limit's path; nullptr for one it does not know.
-const LimitRow* RowOf(QStringView key);
-
 // Which way value i of a limit is better: the first of a [smallest,
 // largest] range lower, the second higher.
 LimitBetter Direction(const LimitRow& row, size_t i);

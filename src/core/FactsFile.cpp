@@ -1,6 +1,5 @@
 #include "FactsFile.h"
 
-#include "FactWeighing.h"
 #include "GLVersion.h"
 #include "JsonSyntax.h"
 #include "LimitTable.h"

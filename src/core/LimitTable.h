@@ -4,6 +4,7 @@
 // compares two machines' values. Adding a limit is one row here (and its key
 // in data/facts.schema.json).
 
+#include <QStringView>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ const std::vector<LimitRow>& LimitTable();
 
 // The row of a JSON key; nullptr when there is none.
 const LimitRow* FindLimit(std::string_view key);
+
+// The row of a limit's path in the facts ("limits.max_texture_size",
+// "profiles.core.limits.max_samples"); nullptr for one the table does not know.
+const LimitRow* RowOf(QStringView key);
 
 // What decides whether a context answers a row: its version (major * 10 +
 // minor), its profile and its extensions.
