@@ -1,7 +1,7 @@
 #include "FactWeighing.h"
 
 #include <QJsonArray>
-#include <set>
+#include <QSet>
 
 namespace {
 
@@ -92,10 +92,10 @@ QStringList Names(const QJsonValue& extensions) {
 }
 
 QStringList Missing(const QStringList& names, const QStringList& from) {
-    const std::set<QString> present(from.begin(), from.end());
+    const QSet<QString> present(from.begin(), from.end());
     QStringList missing;
     for (const QString& name : names)
-        if (!present.count(name))
+        if (!present.contains(name))
             missing << name;
     return missing;
 }

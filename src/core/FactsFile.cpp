@@ -200,10 +200,9 @@ class Reader {
         return child.append(path).append('.').append(key);
     }
 
+    // No path comes twice: the keys of an object differ and hold no dot.
     void Put(const QString& path, const FactKey& row, FactKind kind, const QJsonValue& value) {
-        // Keys come in their sorted order, and so do most paths: the end is the usual place.
-        document_.facts.insert_or_assign(document_.facts.end(), path,
-                                         Fact{row.group, kind, value, &row});
+        document_.facts.Append(path, Fact{row.group, kind, value, &row});
     }
 
     void String(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -349,6 +348,7 @@ class Reader {
 
 void Reader::TopLevel(const QJsonObject& object) {
     Keys(QString(), object);
+    document_.facts.Sort();
     // The top-level version is the compatibility context's: one fact under one
     // name, whether a file gives it there, in its profiles or in both.
     const auto version = document_.facts.find(u"version");
@@ -357,14 +357,14 @@ void Reader::TopLevel(const QJsonObject& object) {
     const auto section = [](const char* path) {
         return Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}, FindFactKey(path)};
     };
-    if (!document_.facts.count(u"profiles.compatibility.version")) {
-        document_.facts.try_emplace("profiles", section("profiles"));
-        document_.facts.try_emplace("profiles.compatibility", section("profiles.compatibility"));
-        Fact moved = version->second;
-        moved.row = FindFactKey("profiles.compatibility.version");
-        document_.facts["profiles.compatibility.version"] = moved;
-    }
+    Fact moved = version->second;
     document_.facts.erase(version);
+    if (document_.facts.count(u"profiles.compatibility.version"))
+        return;
+    document_.facts.Insert("profiles", section("profiles"));
+    document_.facts.Insert("profiles.compatibility", section("profiles.compatibility"));
+    moved.row = FindFactKey("profiles.compatibility.version");
+    document_.facts.Insert("profiles.compatibility.version", moved);
 }
 
 int SchemaVersion(const QJsonObject& object, const QString& source) {
@@ -411,6 +411,22 @@ std::optional<QString> NumbersJson(const QJsonValue& value) {
 }
 
 } // namespace
+
+bool FactMap::Insert(QString path, Fact fact) {
+    const auto at = LowerBound(facts_.begin(), facts_.end(), QStringView(path));
+    if (at != facts_.end() && at->first == path)
+        return false;
+    facts_.emplace(at, std::move(path), std::move(fact));
+    return true;
+}
+
+void FactMap::Sort() {
+    const auto byPath = [](const value_type& a, const value_type& b) {
+        return PathOrder()(a.first, b.first);
+    };
+    if (!std::is_sorted(facts_.begin(), facts_.end(), byPath))
+        std::sort(facts_.begin(), facts_.end(), byPath);
+}
 
 QString CompactJson(const QJsonValue& value) {
     if (std::optional<QString> numbers = NumbersJson(value))

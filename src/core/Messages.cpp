@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QTranslator>
+#include <algorithm>
 
 bool GermanMessages() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -63,6 +64,9 @@ QString Escape(char32_t c) {
 } // namespace
 
 QString Printable(const QString& text) {
+    // Most text from input is printable ASCII, shown as it is.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u' ' && c < u'\x7f'; }))
+        return text;
     QString printable;
     printable.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
