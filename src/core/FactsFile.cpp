@@ -181,6 +181,9 @@ class Reader {
     void TopLevel(const QJsonObject& object);
 
   private:
+    // Keys beyond the vocabulary's rows: the framebuffers' bits.
+    static constexpr size_t kMoreKeys = 32;
+
     [[noreturn]] void WrongType(const QString& path, const QJsonValue& value,
                                 const QString& expected) const {
         Fail(document_.source,
@@ -201,8 +204,8 @@ class Reader {
     }
 
     // No path comes twice: the keys of an object differ and hold no dot.
-    void Put(const QString& path, const FactKey& row, FactKind kind, const QJsonValue& value) {
-        document_.facts.Append(path, Fact{row.group, kind, value, &row});
+    void Put(QString path, const FactKey& row, FactKind kind, QJsonValue value) {
+        document_.facts.Append(std::move(path), Fact{row.group, kind, std::move(value), &row});
     }
 
     void String(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -244,8 +247,7 @@ class Reader {
         Put(path, row, FactKind::Extensions, value);
     }
 
-    void Limit(const QString& path, const FactKey& limits, const QString& key,
-               const QJsonValue& value) {
+    void Limit(QString path, const FactKey& limits, const QString& key, QJsonValue value) {
         const LimitRow* row = RowOf(key);
         if (row && row->count > 1) {
             if (!IsNumberArray(value) || value.toArray().size() != row->count)
@@ -256,15 +258,20 @@ class Reader {
         } else if (!value.isDouble() && !IsNumberArray(value)) {
             WrongType(path, value, Tr("a number or an array of numbers"));
         }
-        Put(path, limits, FactKind::Limit, value);
+        Put(std::move(path), limits, FactKind::Limit, std::move(value));
     }
 
     void Limits(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!Section(path, row, value))
             return;
         const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            Limit(Child(path, it.key()), row, it.key(), it.value());
+        // Room for the limits, and for the keys that may follow them.
+        document_.facts.reserve(document_.facts.size() + size_t(object.size()) +
+                                FactsVocabulary().size() + kMoreKeys);
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = it.key();
+            Limit(Child(path, key), row, key, it.value());
+        }
     }
 
     void Buffers(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -304,9 +311,10 @@ class Reader {
     // The keys of an object, each by its row; a key without one is unknown.
     void Keys(const QString& path, const QJsonObject& object) {
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (path.isEmpty() && it.key() == "schema_version")
+            const QString name = it.key();
+            if (path.isEmpty() && name == "schema_version")
                 continue;
-            const QString key = Child(path, it.key());
+            const QString key = Child(path, name);
             if (const FactKey* row = FindFactKey(QStringView(key)))
                 Key(key, *row, it.value());
             else
