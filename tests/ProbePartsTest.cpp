@@ -50,10 +50,10 @@ TEST(ProbeParts, AMissingPartArrivesMissing) {
 
 TEST(ProbeParts, BytesThatAreNoPartChangeNothing) {
     const GLFacts sent = SentFacts();
-    const QByteArray core = EncodePart(ProbePart::Core, sent);
-    const QByteArray unknownLimit =
-        QByteArray(core).replace("max_texture_size", "max_texture_sizz");
-    for (const QByteArray& bytes : {core.left(core.size() / 2), core + "x", unknownLimit}) {
+    const std::string core = EncodePart(ProbePart::Core, sent);
+    std::string unknownLimit = core;
+    unknownLimit.replace(unknownLimit.find("max_texture_size"), 16, "max_texture_sizz");
+    for (const std::string& bytes : {core.substr(0, core.size() / 2), core + "x", unknownLimit}) {
         GLFacts received;
         EXPECT_FALSE(DecodePart(ProbePart::Core, bytes, received));
         EXPECT_FALSE(received.core);

@@ -4,14 +4,14 @@
 #include "ModuleEntries.h"
 #include "StandardOutput.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -25,24 +25,27 @@ struct Module {
 constexpr Module kProbeModule{"talmiro-probe.so", "TalmiroProbeModule"};
 constexpr Module kWindowModule{"talmiro-window.so", "TalmiroWindowModule"};
 
-// The folder the program's own file is in, symbolic links resolved.
-QString ProgramFolder() {
+// The folder the program's own file is in, symbolic links resolved. Plain
+// strings: the probe process takes this path first, and what it touches of
+// Qt stays in its memory.
+std::filesystem::path ProgramFolder() {
     const std::unique_ptr<char, decltype(&std::free)> program(realpath("/proc/self/exe", nullptr),
                                                               &std::free);
     if (!program)
         throw Failure("Modules", "the program cannot find its own file (/proc/self/exe): %1",
                       std::strerror(errno));
-    return QFileInfo(QFile::decodeName(program.get())).path();
+    return std::filesystem::path(program.get()).parent_path();
 }
 
 // The module's absolute path: in the folder that lies, from the program's,
 // where the build and the install put the modules.
-QString ModulePath(const Module& module) {
-    return QDir::cleanPath(ProgramFolder() + '/' + TALMIRO_MODULE_FOLDER + '/' + module.file);
+std::string ModulePath(const Module& module) {
+    return (ProgramFolder() / TALMIRO_MODULE_FOLDER / module.file).lexically_normal();
 }
 
-[[noreturn]] void CannotLoad(const QString& path) {
-    throw Failure("Modules", "the module %1 cannot be loaded: %2", Printable(path),
+[[noreturn]] void CannotLoad(const std::string& path) {
+    throw Failure("Modules", "the module %1 cannot be loaded: %2",
+                  Printable(QFile::decodeName(path.c_str())),
                   Printable(QString::fromLocal8Bit(dlerror())));
 }
 
@@ -51,8 +54,8 @@ QString ModulePath(const Module& module) {
 // them, so that a preloaded library that finds the GL functions after itself
 // (RTLD_NEXT, as tracing and overlay tools do) finds them there.
 template <typename Entry> Entry LoadEntry(const Module& module) {
-    const QString path = ModulePath(module);
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL);
+    const std::string path = ModulePath(module);
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle)
         CannotLoad(path);
     void* entry = dlsym(handle, module.entry);

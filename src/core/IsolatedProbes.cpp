@@ -4,7 +4,6 @@
 #include "ProbeParts.h"
 #include "StandardOutput.h"
 
-#include <QByteArray>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <string>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ enum class FrameType : std::uint8_t { Begin = 1, Done, Failed, Finish, End };
 struct Frame {
     FrameType type = FrameType::End;
     ProbePart part = ProbePart::Context;
-    QByteArray payload;
+    std::string payload;
 };
 
 constexpr int kHeaderBytes = 6; // type, part, payload length (32 bits, little-endian)
@@ -47,7 +48,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-void WriteFrame(int fd, FrameType type, ProbePart part, const QByteArray& payload = {}) {
+void WriteFrame(int fd, FrameType type, ProbePart part, std::string_view payload = {}) {
     const auto length = static_cast<std::uint32_t>(payload.size());
     const char header[kHeaderBytes] = {char(type),
                                        char(part),
@@ -55,9 +56,9 @@ void WriteFrame(int fd, FrameType type, ProbePart part, const QByteArray& payloa
                                        char((length >> 8) & 0xff),
                                        char((length >> 16) & 0xff),
                                        char(length >> 24)};
-    QByteArray frame(header, kHeaderBytes);
+    std::string frame(header, kHeaderBytes);
     frame += payload;
-    WriteAll(fd, frame.constData(), size_t(frame.size()));
+    WriteAll(fd, frame.data(), frame.size());
 }
 
 enum class Got { Frame, End, TimedOut };
@@ -85,7 +86,7 @@ class FrameReader {
                 continue;
             if (read <= 0)
                 return Got::End;
-            buffer_.append(chunk, int(read));
+            buffer_.append(chunk, size_t(read));
         }
         return Got::Frame;
     }
@@ -100,13 +101,13 @@ class FrameReader {
             return false;
         frame.type = FrameType(byte(0));
         frame.part = ProbePart(byte(1));
-        frame.payload = buffer_.mid(kHeaderBytes, int(length));
-        buffer_.remove(0, kHeaderBytes + int(length));
+        frame.payload = buffer_.substr(kHeaderBytes, length);
+        buffer_.erase(0, kHeaderBytes + size_t(length));
         return true;
     }
 
     int fd_;
-    QByteArray buffer_;
+    std::string buffer_;
 };
 
 // Standard input, output and error of a helper process go nowhere: a

@@ -2,9 +2,9 @@
 
 #include "Messages.h"
 
-#include <QDataStream>
-#include <QIODevice>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -45,18 +45,26 @@ template <typename Stream, typename Identity> void IdentityFields(Stream& s, Ide
       i.driver.version, i.rendererQuery, i.devices);
 }
 
-// Writes a record's fields, each after the other.
+// Writes a record's fields, each after the other, as the machine holds them:
+// both ends are this program on this machine.
 class Writer {
   public:
-    explicit Writer(QByteArray& bytes) : stream_(&bytes, QIODevice::WriteOnly) {}
+    explicit Writer(std::string& bytes) : bytes_(bytes) {}
 
     template <typename... T> void operator()(const T&... values) { (Put(values), ...); }
 
   private:
-    void Put(bool value) { stream_ << value; }
-    void Put(double value) { stream_ << value; }
-    void Put(long long value) { stream_ << qint64(value); }
-    void Put(const std::string& text) { stream_ << QByteArray::fromStdString(text); }
+    template <typename T> void Raw(T value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Put(bool value) { Raw<char>(value ? 1 : 0); }
+    void Put(double value) { Raw(value); }
+    void Put(long long value) { Raw<std::int64_t>(value); }
+    void Put(int value) { Raw<std::int32_t>(value); }
+    void Put(const std::string& text) {
+        Raw(static_cast<std::uint32_t>(text.size()));
+        bytes_ += text;
+    }
     void Put(const LimitNumber& number) {
         Put(std::holds_alternative<double>(number));
         std::visit([this](auto value) { Put(value); }, number);
@@ -67,13 +75,12 @@ class Writer {
             Put(*value);
     }
     template <typename T> void Put(const std::vector<T>& items) {
-        stream_ << quint32(items.size());
+        Raw(static_cast<std::uint32_t>(items.size()));
         for (const T& item : items)
             Put(item);
     }
     // A limit travels by its key: the row is the table's own on both sides.
     void Put(const LimitValue& value) { (*this)(std::string(value.row->key), value.values); }
-    void Put(int value) { stream_ << qint32(value); }
     void Put(Platform value) { Put(static_cast<int>(value)); }
     void Put(const BufferFacts& value) { BufferFields(*this, value); }
     void Put(const ProfileFacts& value) { ProfileFields(*this, value); }
@@ -82,31 +89,41 @@ class Writer {
     void Put(const RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Put(const IdentityFacts& value) { IdentityFields(*this, value); }
 
-    QDataStream stream_;
+    std::string& bytes_;
 };
 
 // Reads what Writer wrote; Good() tells whether all of it was there and nothing more.
 class Reader {
   public:
-    explicit Reader(const QByteArray& bytes) : stream_(bytes) {}
+    explicit Reader(std::string_view bytes) : rest_(bytes) {}
 
     template <typename... T> void operator()(T&... values) { (Get(values), ...); }
 
-    bool Good() const { return stream_.status() == QDataStream::Ok && stream_.atEnd(); }
+    bool Good() const { return good_ && rest_.empty(); }
 
   private:
-    void Get(bool& value) { stream_ >> value; }
-    void Get(double& value) { stream_ >> value; }
-    void Get(long long& value) {
-        qint64 read = 0;
-        stream_ >> read;
-        value = read;
+    // Takes size bytes; none, and the reading failed, where fewer are left.
+    std::string_view Take(size_t size) {
+        if (!good_ || rest_.size() < size) {
+            good_ = false;
+            return {};
+        }
+        const std::string_view taken = rest_.substr(0, size);
+        rest_.remove_prefix(size);
+        return taken;
     }
-    void Get(std::string& text) {
-        QByteArray bytes;
-        stream_ >> bytes;
-        text = bytes.toStdString();
+    template <typename T> T Raw() {
+        T value{};
+        const std::string_view bytes = Take(sizeof value);
+        if (good_)
+            std::memcpy(&value, bytes.data(), sizeof value);
+        return value;
     }
+    void Get(bool& value) { value = Raw<char>() != 0; }
+    void Get(double& value) { value = Raw<double>(); }
+    void Get(long long& value) { value = Raw<std::int64_t>(); }
+    void Get(int& value) { value = Raw<std::int32_t>(); }
+    void Get(std::string& text) { text = Take(Raw<std::uint32_t>()); }
     void Get(LimitNumber& number) {
         bool isDouble = false;
         Get(isDouble);
@@ -131,10 +148,9 @@ class Reader {
         value = std::move(read);
     }
     template <typename T> void Get(std::vector<T>& items) {
-        quint32 count = 0;
-        stream_ >> count;
+        const auto count = Raw<std::uint32_t>();
         items.clear();
-        for (quint32 i = 0; i < count && stream_.status() == QDataStream::Ok; ++i)
+        for (std::uint32_t i = 0; i < count && good_; ++i)
             Get(items.emplace_back());
     }
     void Get(LimitValue& value) {
@@ -142,12 +158,7 @@ class Reader {
         (*this)(key, value.values);
         value.row = FindLimit(key);
         if (!value.row)
-            stream_.setStatus(QDataStream::ReadCorruptData);
-    }
-    void Get(int& value) {
-        qint32 read = 0;
-        stream_ >> read;
-        value = read;
+            good_ = false;
     }
     void Get(Platform& value) {
         int read = 0;
@@ -161,13 +172,14 @@ class Reader {
     void Get(RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Get(IdentityFacts& value) { IdentityFields(*this, value); }
 
-    QDataStream stream_;
+    std::string_view rest_;
+    bool good_ = true;
 };
 
 } // namespace
 
-QByteArray EncodePart(ProbePart part, const GLFacts& facts) {
-    QByteArray bytes;
+std::string EncodePart(ProbePart part, const GLFacts& facts) {
+    std::string bytes;
     Writer out(bytes);
     if (part == ProbePart::Core)
         out(facts.core);
@@ -183,7 +195,7 @@ QByteArray EncodePart(ProbePart part, const GLFacts& facts) {
 namespace {
 
 // target read from bytes; left as it was where they hold no such value.
-template <typename T> bool ReadInto(const QByteArray& bytes, T& target) {
+template <typename T> bool ReadInto(std::string_view bytes, T& target) {
     Reader in(bytes);
     T read{};
     in(read);
@@ -193,7 +205,7 @@ template <typename T> bool ReadInto(const QByteArray& bytes, T& target) {
     return true;
 }
 
-bool ReadPages(const QByteArray& bytes, GLFacts& facts) {
+bool ReadPages(std::string_view bytes, GLFacts& facts) {
     Reader in(bytes);
     GLFacts read;
     PagesFields(in, read);
@@ -209,7 +221,7 @@ bool ReadPages(const QByteArray& bytes, GLFacts& facts) {
 
 } // namespace
 
-bool DecodePart(ProbePart part, const QByteArray& bytes, GLFacts& facts) {
+bool DecodePart(ProbePart part, std::string_view bytes, GLFacts& facts) {
     switch (part) {
     case ProbePart::Core:
         return ReadInto(bytes, facts.core);
@@ -225,20 +237,20 @@ bool DecodePart(ProbePart part, const QByteArray& bytes, GLFacts& facts) {
     return false;
 }
 
-QByteArray EncodeFailure(const ProbeFailure& failure) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << qint32(failure.part) << qint32(failure.how) << qint32(failure.signal)
-        << qint32(failure.seconds) << qint32(failure.status);
+std::string EncodeFailure(const ProbeFailure& failure) {
+    std::string bytes;
+    Writer out(bytes);
+    out(static_cast<int>(failure.part), static_cast<int>(failure.how), failure.signal,
+        failure.seconds, failure.status);
     return bytes;
 }
 
-bool DecodeFailure(const QByteArray& bytes, ProbeFailure& failure) {
-    QDataStream in(bytes);
-    qint32 part = 0, how = 0, signal = 0, seconds = 0, status = 0;
-    in >> part >> how >> signal >> seconds >> status;
-    if (in.status() != QDataStream::Ok || part < 0 || part > qint32(ProbePart::Es) || how < 0 ||
-        how > qint32(ProbeFailure::How::Ended))
+bool DecodeFailure(std::string_view bytes, ProbeFailure& failure) {
+    Reader in(bytes);
+    int part = 0, how = 0, signal = 0, seconds = 0, status = 0;
+    in(part, how, signal, seconds, status);
+    if (!in.Good() || part < 0 || part > int(ProbePart::Es) || how < 0 ||
+        how > int(ProbeFailure::How::Ended))
         return false;
     failure = {ProbePart(part), ProbeFailure::How(how), signal, seconds, status};
     return true;

@@ -4,20 +4,20 @@
 
 #include "Facts.h"
 
-#include <QByteArray>
 #include <string>
 #include <string_view>
 
 // The facts of part (the pages' facts and their origin for Context, the
 // identity for RendererQuery and Devices, the core profile, OpenGL ES) as
-// bytes, and put back into facts from them.
-QByteArray EncodePart(ProbePart part, const GLFacts& facts);
+// bytes, and put back into facts from them. Plain bytes, no Qt: a probe
+// process keeps apart from what it need not touch.
+std::string EncodePart(ProbePart part, const GLFacts& facts);
 // False where the bytes are no such part (facts are then left as they were).
-bool DecodePart(ProbePart part, const QByteArray& bytes, GLFacts& facts);
+bool DecodePart(ProbePart part, std::string_view bytes, GLFacts& facts);
 
 // A failure as bytes, and read back.
-QByteArray EncodeFailure(const ProbeFailure& failure);
-bool DecodeFailure(const QByteArray& bytes, ProbeFailure& failure);
+std::string EncodeFailure(const ProbeFailure& failure);
+bool DecodeFailure(std::string_view bytes, ProbeFailure& failure);
 
 // The part's name in the facts: "context", "renderer_query", "devices", "core", "es".
 const char* ProbePartName(ProbePart part);

@@ -54,12 +54,7 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
 // show its windows there through GLX; nullptr where Qt would take another
 // platform or EGL.
 std::unique_ptr<GlxConnection> GlxWay(const DisplayCheck& display) {
-    const QList<QByteArray> candidates = PlatformCandidates();
-    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
-    if (candidates.isEmpty() || candidates.front() != "xcb" ||
-        !(integration.isEmpty() || integration == "xcb_glx"))
-        return nullptr;
-    return GlxConnection::On(display.x11Connection);
+    return FactsThroughGlx() ? GlxConnection::On(display.x11Connection) : nullptr;
 }
 
 int Fail(const std::string& message) {
@@ -73,18 +68,17 @@ int Fail(const std::string& message) {
 int ProbeAsAsked(const Session& session, ProbeChannel* further) {
     const Invocation& invocation = session.invocation;
     if (HeadlessChosen(invocation))
-        return ProbeUnderCoreApplication(session, [&] {
-            return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further);
-        });
+        return ProbeWithOwnOutput(
+            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further); });
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (!invocation.platform && display.noDisplayReachable)
-        return ProbeUnderCoreApplication(
-            session, [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
+        return ProbeWithOwnOutput(
+            [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
     if (!display.problem.empty())
         return Fail(display.problem);
     if (const std::unique_ptr<GlxConnection> glx = GlxWay(display))
-        return ProbeUnderCoreApplication(session, [&] {
+        return ProbeWithOwnOutput([&] {
             return FactsOfDisplay(
                 invocation, [&] { return ProbeGlxFacts(*glx, further); }, further);
         });

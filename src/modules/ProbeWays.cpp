@@ -4,8 +4,6 @@
 #include "Messages.h"
 #include "StandardOutput.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 // From the display or, where it gives no context, through EGL without a
@@ -46,9 +44,8 @@ GLFacts FactsOfDisplay(const Invocation& invocation, const std::function<GLFacts
     return invocation.platform ? fromDisplay() : FactsOfDisplayOrEgl(fromDisplay, further);
 }
 
-int ProbeUnderCoreApplication(const Session& session, const std::function<GLFacts()>& probe) {
+int ProbeWithOwnOutput(const std::function<GLFacts()>& probe) {
     const OwnStandardOutput output;
-    const QCoreApplication application(session.argc, session.argv);
     probe();
     return 0;
 }

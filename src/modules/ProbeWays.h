@@ -25,5 +25,7 @@ GLFacts FactsOfDisplay(const Invocation& invocation, const std::function<GLFacts
                        ProbeChannel* further);
 
 // Runs probe with standard output kept for the program's own text (what a
-// driver prints there goes to stderr) under Qt's core application object.
-int ProbeUnderCoreApplication(const Session& session, const std::function<GLFacts()>& probe);
+// driver prints there goes to stderr). No application object: the program
+// set the locale before the probe process was forked, and what Qt would set
+// up besides would only stay in the probe process's memory.
+int ProbeWithOwnOutput(const std::function<GLFacts()>& probe);

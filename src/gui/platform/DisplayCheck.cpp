@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -137,8 +138,45 @@ Problem WaylandProblem() {
     return {Tr("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name), why)};
 }
 
-Problem ProblemOf(const QByteArray& plugin, std::shared_ptr<XConnection>& reached) {
-    if (!InstalledPlatforms().contains(QString::fromLocal8Bit(plugin)))
+// The folders Qt looks for platform plugins in.
+QStringList PlatformFolders() {
+    QStringList folders = QCoreApplication::libraryPaths();
+    for (QString& folder : folders)
+        folder += "/platforms";
+    folders += qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(':', Qt::SkipEmptyParts);
+    return folders;
+}
+
+// The platforms a plugin file declares, in lower case, read from its
+// metadata; the plugin is not loaded.
+QStringList PlatformsOf(const QString& file) {
+    QStringList names;
+    const QJsonObject meta = QPluginLoader(file).metaData();
+    for (const QJsonValue& key : meta["MetaData"].toObject()["Keys"].toArray())
+        names << key.toString().toLower();
+    return names;
+}
+
+// Whether Qt finds a plugin for the platform. Qt's own plugins bear their
+// platform's name, so that file is asked first; every plugin only where it
+// does not declare the platform.
+bool PlatformInstalled(const QString& name) {
+    for (const QString& folder : PlatformFolders()) {
+        const QString file = folder + "/libq" + name + ".so";
+        if (QFileInfo(file).isFile() && PlatformsOf(file).contains(name))
+            return true;
+    }
+    return InstalledPlatforms().contains(name);
+}
+
+// Whether the platform's plugin must be there for use: facts through GLX
+// ask the X server, not Qt.
+bool PluginNeeded(const QByteArray& plugin, DisplayUse use) {
+    return !(use == DisplayUse::Facts && IsX11(plugin) && FactsThroughGlx());
+}
+
+Problem ProblemOf(const QByteArray& plugin, DisplayUse use, std::shared_ptr<XConnection>& reached) {
+    if (PluginNeeded(plugin, use) && !PlatformInstalled(QString::fromLocal8Bit(plugin)))
         return {Tr("no Qt platform '%1' is installed", QString::fromLocal8Bit(plugin)),
                 Remedy::InstalledPlatform};
     if (IsWayland(plugin))
@@ -217,21 +255,20 @@ std::string Advice(Remedy remedy, const QStringList& arguments, DisplayUse use) 
 } // namespace
 
 QStringList InstalledPlatforms() {
-    QStringList folders = QCoreApplication::libraryPaths();
-    for (QString& folder : folders)
-        folder += "/platforms";
-    folders += qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(':', Qt::SkipEmptyParts);
     QStringList names;
-    for (const QString& folder : folders)
-        for (const QFileInfo& file : QDir(folder).entryInfoList({"*.so"}, QDir::Files)) {
-            // Read from the file's metadata; the plugin is not loaded.
-            const QJsonObject meta = QPluginLoader(file.filePath()).metaData();
-            for (const QJsonValue& key : meta["MetaData"].toObject()["Keys"].toArray())
-                names << key.toString().toLower();
-        }
+    for (const QString& folder : PlatformFolders())
+        for (const QFileInfo& file : QDir(folder).entryInfoList({"*.so"}, QDir::Files))
+            names += PlatformsOf(file.filePath());
     names.removeDuplicates();
     names.sort();
     return names;
+}
+
+bool FactsThroughGlx() {
+    const QList<QByteArray> candidates = PlatformCandidates();
+    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+    return !candidates.isEmpty() && candidates.front() == "xcb" &&
+           (integration.isEmpty() || integration == "xcb_glx");
 }
 
 QList<QByteArray> PlatformCandidates() {
@@ -251,10 +288,10 @@ QList<QByteArray> PlatformCandidates() {
 namespace {
 
 // What keeps each candidate platform from starting; none when one of them can.
-std::vector<Problem> CandidateProblems(std::shared_ptr<XConnection>& reached) {
+std::vector<Problem> CandidateProblems(DisplayUse use, std::shared_ptr<XConnection>& reached) {
     std::vector<Problem> problems;
     for (const QByteArray& entry : PlatformCandidates()) {
-        problems.push_back(ProblemOf(PluginName(entry), reached));
+        problems.push_back(ProblemOf(PluginName(entry), use, reached));
         if (problems.back().why.empty())
             return {};
     }
@@ -271,7 +308,7 @@ bool OnlyDisplaysMissing(const std::vector<Problem>& problems) {
 
 DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use) {
     DisplayCheck check;
-    std::vector<Problem> problems = CandidateProblems(check.x11Connection);
+    std::vector<Problem> problems = CandidateProblems(use, check.x11Connection);
     if (problems.empty())
         return check;
     const bool onlyDisplaysMissing = OnlyDisplaysMissing(problems);

@@ -13,6 +13,11 @@
 // set or the session type is wayland, then X11.
 QList<QByteArray> PlatformCandidates();
 
+// Whether the facts on an X display are taken through GLX directly, without
+// any Qt platform: X11 is the platform Qt would try first, and GLX its GL
+// integration there (as QT_XCB_GL_INTEGRATION leaves it).
+bool FactsThroughGlx();
+
 // The names of the platform plugins in Qt's plugin folders, sorted.
 QStringList InstalledPlatforms();
 
@@ -21,8 +26,9 @@ QStringList InstalledPlatforms();
 // whether the only trouble is that the platforms Qt would try find no display
 // to connect to (none set, or nothing listening): a machine without a desktop.
 // arguments: the program's, its name first, for the command that the advice
-// gives; use: what the display is for (the facts can do without one). Each
-// check connects once to each display it tries.
+// gives; use: what the display is for (the facts can do without one, and
+// through GLX without Qt's X11 platform). Each check connects once to each
+// display it tries.
 // x11Connection: the X display's (Xlib) connection that the check opened,
 // kept open until Qt has connected, or used itself for the facts: an X server
 // resets when its last client leaves, and Xvfb (xvfb-run) then answers the
