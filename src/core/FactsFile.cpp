@@ -34,6 +34,7 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 QByteArray ReadAtMost(int fd, const QString& source, qint64 expectedSize = 0) {
     QByteArray bytes;
     bytes.reserve(qsizetype(std::clamp<qint64>(expectedSize, 0, kMaxFactsFileBytes) + 1));
+    AdviseHugePagesFor(bytes);
     char buffer[65536];
     while (bytes.size() <= kMaxFactsFileBytes) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
