@@ -9,26 +9,24 @@ namespace {
 
 // Facts in path order made into nested objects, each object built once: the
 // facts from begin to end all have paths that go on at offset, and those of
-// one section follow each other. Each fact leaves the map as soon as it is
-// in the JSON. No fact's path lies inside another's: the
-// values kept (numbers, names, versions) have no keys of their own.
-QJsonObject Nested(FactMap& facts, FactMap::iterator begin, FactMap::iterator end,
-                   qsizetype offset) {
+// one section follow each other. Each value moves into the JSON. No fact's
+// path lies inside another's: the values kept (numbers, names, versions)
+// have no keys of their own.
+QJsonObject Nested(FactMap::iterator begin, FactMap::iterator end, qsizetype offset) {
     QJsonObject object;
     while (begin != end) {
         const QStringView rest = QStringView(begin->first).mid(offset);
         const qsizetype dot = rest.indexOf(u'.');
         if (dot < 0) {
-            object.insert(rest, begin->second.value);
-            begin = facts.erase(begin);
+            object.insert(rest, std::move(begin->second.value));
+            ++begin;
             continue;
         }
         const QStringView section = rest.left(dot + 1);
         const auto last = std::find_if(begin, end, [&](const FactMap::value_type& fact) {
             return !QStringView(fact.first).mid(offset).startsWith(section);
         });
-        const QString key = section.chopped(1).toString(); // the path may leave with its facts
-        object.insert(key, Nested(facts, begin, last, offset + dot + 1));
+        object.insert(section.chopped(1), Nested(begin, last, offset + dot + 1));
         begin = last;
     }
     return object;
@@ -108,42 +106,38 @@ void RunningBaseline::Add(const FactsDocument& document) {
             if (!Needable(document, key, fact))
                 continue;
             if (const std::optional<QJsonValue> common = Common(key, fact.kind, {fact.value}))
-                facts_->emplace_hint(facts_->end(), key,
-                                     Fact{fact.group, fact.kind, *common, fact.row});
+                facts_->Append(key, Fact{fact.group, fact.kind, *common, fact.row});
         }
         return;
     }
-    for (auto it = facts_->begin(); it != facts_->end();) {
-        const Fact* other = Find(document, it->first);
+    facts_->KeepIf([&document](const QString& key, Fact& fact) {
+        const Fact* other = Find(document, key);
         std::optional<QJsonValue> common;
-        if (other && other->kind == it->second.kind && Needable(document, it->first, *other))
-            common = Common(it->first, it->second.kind, {it->second.value, other->value});
+        if (other && other->kind == fact.kind && Needable(document, key, *other))
+            common = Common(key, fact.kind, {fact.value, other->value});
         if (common)
-            (it++)->second.value = *common;
-        else
-            it = facts_->erase(it);
-    }
+            fact.value = *std::move(common);
+        return common.has_value();
+    });
 }
 
 void RunningBaseline::Add(FactsDocument&& document) {
     if (facts_)
         return Add(std::as_const(document));
     // Which facts are kept is asked of the whole document before any leaves it.
-    std::vector<std::pair<FactMap::iterator, QJsonValue>> kept;
+    std::vector<std::optional<QJsonValue>> kept;
     kept.reserve(document.facts.size());
-    for (auto it = document.facts.begin(); it != document.facts.end(); ++it) {
-        if (!Needable(document, it->first, it->second))
-            continue;
-        if (std::optional<QJsonValue> common =
-                Common(it->first, it->second.kind, {it->second.value}))
-            kept.emplace_back(it, std::move(*common));
-    }
-    facts_.emplace();
-    for (auto& [it, common] : kept) {
-        auto node = document.facts.extract(it);
-        node.mapped().value = std::move(common);
-        facts_->insert(facts_->end(), std::move(node));
-    }
+    for (const auto& [key, fact] : document.facts)
+        kept.push_back(Needable(document, key, fact) ? Common(key, fact.kind, {fact.value})
+                                                     : std::nullopt);
+    auto common = kept.begin();
+    document.facts.KeepIf([&common](const QString&, Fact& fact) {
+        std::optional<QJsonValue>& value = *common++;
+        if (value)
+            fact.value = *std::move(value);
+        return value.has_value();
+    });
+    facts_ = std::move(document.facts);
 }
 
 namespace {
@@ -159,13 +153,13 @@ QJsonObject RunningBaseline::Json() const& {
     if (!facts_)
         return BaselineOf({});
     FactMap copy = *facts_;
-    return BaselineOf(Nested(copy, copy.begin(), copy.end(), 0));
+    return BaselineOf(Nested(copy.begin(), copy.end(), 0));
 }
 
 QJsonObject RunningBaseline::Json() && {
     if (!facts_)
         return BaselineOf({});
-    QJsonObject baseline = Nested(*facts_, facts_->begin(), facts_->end(), 0);
+    QJsonObject baseline = Nested(facts_->begin(), facts_->end(), 0);
     facts_.reset();
     return BaselineOf(std::move(baseline));
 }

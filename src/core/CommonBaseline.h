@@ -4,7 +4,6 @@
 #include "FactWeighing.h"
 
 #include <QJsonObject>
-#include <map>
 #include <string>
 
 // The baseline that every document added so far meets, of what each offers
@@ -21,7 +20,7 @@ class RunningBaseline {
     // The same; the first document's facts are taken over instead of copied.
     void Add(FactsDocument&& document);
     QJsonObject Json() const&;
-    // The same, giving up each fact as soon as it is in the JSON.
+    // The same, moving the facts into the JSON.
     QJsonObject Json() &&;
 
   private:

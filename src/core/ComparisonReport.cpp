@@ -4,7 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <unordered_map>
+#include <cstdint>
 
 namespace {
 
@@ -126,18 +126,19 @@ QString ValuesOf(const Difference& difference) {
 // The group of a limit that differs, in the order of their first limits.
 class LimitGroups {
   public:
-    explicit LimitGroups(size_t limits) {
+    explicit LimitGroups(size_t limits) : firstOfName_(TableSize(limits)) {
         groups_.reserve(limits);
-        firstOfName_.reserve(limits);
     }
 
     void Add(const Difference* difference) {
         const QStringView name = LastName(difference->key);
-        const auto [named, isNew] = firstOfName_.try_emplace(name, groups_.size());
-        if (isNew)
+        size_t& first = FirstGroupOf(name);
+        if (first == kNone) {
+            first = groups_.size();
             return groups_.push_back({difference, {}, std::nullopt});
+        }
         const QString values = ValuesOf(*difference);
-        for (size_t index = named->second;; index = groups_[index].nextOfName) {
+        for (size_t index = first;; index = groups_[index].nextOfName) {
             AlikeLimits& group = groups_[index];
             if (!group.values)
                 group.values = ValuesOf(*group.first);
@@ -153,15 +154,43 @@ class LimitGroups {
     const std::vector<AlikeLimits>& Groups() const { return groups_; }
 
   private:
+    // A slot of the table: a name's hash beside its first group, so that a
+    // probe seldom needs to look at the name itself.
+    struct Slot {
+        size_t hash = 0;
+        size_t group = kNone;
+    };
+    static constexpr size_t kNone = SIZE_MAX;
+
     static QStringView LastName(const QString& key) {
         return QStringView(key).mid(key.lastIndexOf('.') + 1);
     }
 
+    // A power of two at least twice the number of names: the probes stay short.
+    static size_t TableSize(size_t names) {
+        size_t size = 16;
+        while (size < 2 * names)
+            size *= 2;
+        return size;
+    }
+
+    // The index of the name's first group in an open-addressed table, or the
+    // empty slot where it goes.
+    size_t& FirstGroupOf(QStringView name) {
+        const size_t hash = qHash(name), mask = firstOfName_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = firstOfName_[i];
+            if (slot.group == kNone) {
+                slot.hash = hash;
+                return slot.group;
+            }
+            if (slot.hash == hash && LastName(groups_[slot.group].first->key) == name)
+                return slot.group;
+        }
+    }
+
     std::vector<AlikeLimits> groups_;
-    struct NameHash {
-        size_t operator()(QStringView name) const { return qHash(name); }
-    };
-    std::unordered_map<QStringView, size_t, NameHash> firstOfName_;
+    std::vector<Slot> firstOfName_; // by the names' hashes
 };
 
 // The limits' differences, one line for a limit that differs alike in

@@ -1,7 +1,8 @@
 #include "FactWeighing.h"
 
 #include <QJsonArray>
-#include <set>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -92,10 +93,10 @@ QStringList Names(const QJsonValue& extensions) {
 }
 
 QStringList Missing(const QStringList& names, const QStringList& from) {
-    const std::set<QString> present(from.begin(), from.end());
+    const QSet<QString> present(from.begin(), from.end());
     QStringList missing;
     for (const QString& name : names)
-        if (!present.count(name))
+        if (!present.contains(name))
             missing << name;
     return missing;
 }
@@ -132,6 +133,27 @@ Told WhatIsTold(const FactsDocument& document, QStringView key, const Fact* fact
     const qsizetype dot = key.lastIndexOf('.');
     const FactKey* parent = dot < 0 ? nullptr : FindFactKey(key.left(dot));
     return parent && parent->type == FactType::Limits ? Told::None : Told::Unknown;
+}
+
+void SectionLookup::LookAbove(QStringView key) {
+    const QStringView parent = key.left(std::max<qsizetype>(key.lastIndexOf(u'.'), 0));
+    if (parent_ && *parent_ == parent)
+        return;
+    parent_ = parent.toString();
+    untold_ = ::UntoldSection(document_, key);
+    absent_ = ::WhatIsTold(document_, key, nullptr);
+}
+
+const std::optional<QString>& SectionLookup::UntoldSection(QStringView key) {
+    LookAbove(key);
+    return untold_;
+}
+
+Told SectionLookup::WhatIsTold(QStringView key, const Fact* fact) {
+    if (fact)
+        return ::WhatIsTold(document_, key, fact);
+    LookAbove(key);
+    return absent_;
 }
 
 QString Shown(const QJsonValue& value) {

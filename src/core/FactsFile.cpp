@@ -181,6 +181,9 @@ class Reader {
     void TopLevel(const QJsonObject& object);
 
   private:
+    // Keys beyond the vocabulary's rows: the framebuffers' bits.
+    static constexpr size_t kMoreKeys = 32;
+
     [[noreturn]] void WrongType(const QString& path, const QJsonValue& value,
                                 const QString& expected) const {
         Fail(document_.source,
@@ -200,10 +203,9 @@ class Reader {
         return child.append(path).append('.').append(key);
     }
 
-    void Put(const QString& path, const FactKey& row, FactKind kind, const QJsonValue& value) {
-        // Keys come in their sorted order, and so do most paths: the end is the usual place.
-        document_.facts.insert_or_assign(document_.facts.end(), path,
-                                         Fact{row.group, kind, value, &row});
+    // No path comes twice: the keys of an object differ and hold no dot.
+    void Put(QString path, const FactKey& row, FactKind kind, QJsonValue value) {
+        document_.facts.Append(std::move(path), Fact{row.group, kind, std::move(value), &row});
     }
 
     void String(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -245,8 +247,7 @@ class Reader {
         Put(path, row, FactKind::Extensions, value);
     }
 
-    void Limit(const QString& path, const FactKey& limits, const QString& key,
-               const QJsonValue& value) {
+    void Limit(QString path, const FactKey& limits, const QString& key, QJsonValue value) {
         const LimitRow* row = RowOf(key);
         if (row && row->count > 1) {
             if (!IsNumberArray(value) || value.toArray().size() != row->count)
@@ -257,15 +258,20 @@ class Reader {
         } else if (!value.isDouble() && !IsNumberArray(value)) {
             WrongType(path, value, Tr("a number or an array of numbers"));
         }
-        Put(path, limits, FactKind::Limit, value);
+        Put(std::move(path), limits, FactKind::Limit, std::move(value));
     }
 
     void Limits(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!Section(path, row, value))
             return;
         const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            Limit(Child(path, it.key()), row, it.key(), it.value());
+        // Room for the limits, and for the keys that may follow them.
+        document_.facts.reserve(document_.facts.size() + size_t(object.size()) +
+                                FactsVocabulary().size() + kMoreKeys);
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = it.key();
+            Limit(Child(path, key), row, key, it.value());
+        }
     }
 
     void Buffers(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -305,9 +311,10 @@ class Reader {
     // The keys of an object, each by its row; a key without one is unknown.
     void Keys(const QString& path, const QJsonObject& object) {
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (path.isEmpty() && it.key() == "schema_version")
+            const QString name = it.key();
+            if (path.isEmpty() && name == "schema_version")
                 continue;
-            const QString key = Child(path, it.key());
+            const QString key = Child(path, name);
             if (const FactKey* row = FindFactKey(QStringView(key)))
                 Key(key, *row, it.value());
             else
@@ -349,6 +356,7 @@ class Reader {
 
 void Reader::TopLevel(const QJsonObject& object) {
     Keys(QString(), object);
+    document_.facts.Sort();
     // The top-level version is the compatibility context's: one fact under one
     // name, whether a file gives it there, in its profiles or in both.
     const auto version = document_.facts.find(u"version");
@@ -357,14 +365,14 @@ void Reader::TopLevel(const QJsonObject& object) {
     const auto section = [](const char* path) {
         return Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}, FindFactKey(path)};
     };
-    if (!document_.facts.count(u"profiles.compatibility.version")) {
-        document_.facts.try_emplace("profiles", section("profiles"));
-        document_.facts.try_emplace("profiles.compatibility", section("profiles.compatibility"));
-        Fact moved = version->second;
-        moved.row = FindFactKey("profiles.compatibility.version");
-        document_.facts["profiles.compatibility.version"] = moved;
-    }
+    Fact moved = version->second;
     document_.facts.erase(version);
+    if (document_.facts.count(u"profiles.compatibility.version"))
+        return;
+    document_.facts.Insert("profiles", section("profiles"));
+    document_.facts.Insert("profiles.compatibility", section("profiles.compatibility"));
+    moved.row = FindFactKey("profiles.compatibility.version");
+    document_.facts.Insert("profiles.compatibility.version", moved);
 }
 
 int SchemaVersion(const QJsonObject& object, const QString& source) {
@@ -411,6 +419,22 @@ std::optional<QString> NumbersJson(const QJsonValue& value) {
 }
 
 } // namespace
+
+bool FactMap::Insert(QString path, Fact fact) {
+    const auto at = LowerBound(facts_.begin(), facts_.end(), QStringView(path));
+    if (at != facts_.end() && at->first == path)
+        return false;
+    facts_.emplace(at, std::move(path), std::move(fact));
+    return true;
+}
+
+void FactMap::Sort() {
+    const auto byPath = [](const value_type& a, const value_type& b) {
+        return PathOrder()(a.first, b.first);
+    };
+    if (!std::is_sorted(facts_.begin(), facts_.end(), byPath))
+        std::sort(facts_.begin(), facts_.end(), byPath);
+}
 
 QString CompactJson(const QJsonValue& value) {
     if (std::optional<QString> numbers = NumbersJson(value))

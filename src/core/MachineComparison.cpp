@@ -62,7 +62,8 @@ FactsSource SourceOf(const FactsDocument& document) {
 class Comparer {
   public:
     Comparer(const FactsDocument& a, const FactsDocument& b)
-        : a_(a), b_(b), comparison_{SourceOf(a), SourceOf(b), {}, {}, {}, {}} {}
+        : a_(a), b_(b), aboveA_(a),
+          aboveB_(b), comparison_{SourceOf(a), SourceOf(b), {}, {}, {}, {}} {}
 
     Comparison Result() {
         // Both in path order: each key of either file once, with its facts on both sides.
@@ -101,7 +102,7 @@ class Comparer {
         const Fact& fact = factA ? *factA : *factB;
         if (!fact.Offered())
             return Observed(key, fact, factA, factB);
-        const Told toldA = WhatIsTold(a_, key, factA), toldB = WhatIsTold(b_, key, factB);
+        const Told toldA = aboveA_.WhatIsTold(key, factA), toldB = aboveB_.WhatIsTold(key, factB);
         if (fact.kind == FactKind::Section)
             return Section(key, fact, factA, factB, toldA, toldB);
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
@@ -116,7 +117,7 @@ class Comparer {
             return Extensions(key, factA, factB);
         if (!factA || !factB) {
             // A limit one context lacks; a None section above is shown on its own.
-            if (!UntoldSection(a_, key) && !UntoldSection(b_, key))
+            if (!aboveA_.UntoldSection(key) && !aboveB_.UntoldSection(key))
                 comparison_.differences.push_back(
                     {fact.group, key, fact.kind, ValueOf(factA), ValueOf(factB), Better::Neither});
             return;
@@ -175,6 +176,7 @@ class Comparer {
 
     const FactsDocument& a_;
     const FactsDocument& b_;
+    SectionLookup aboveA_, aboveB_;
     Comparison comparison_;
     std::set<QString, PathOrder> skipped_; // sections shown as a whole: their keys are not
 };

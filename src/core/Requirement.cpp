@@ -52,7 +52,7 @@ QString ShortLimitLine(const LineTexts& texts, const LimitRow* row, bool several
 class Requirement {
   public:
     Requirement(const FactsDocument& baseline, const FactsDocument& machine)
-        : baseline_(baseline), machine_(machine) {}
+        : baseline_(baseline), machine_(machine), aboveMachine_(machine) {}
 
     QStringList Check() {
         for (const auto& [key, fact] : baseline_.facts)
@@ -110,10 +110,11 @@ class Requirement {
 
     // The machine's fact, or nullptr after saying why it has none.
     const Fact* Offered(const QString& key, const QJsonValue& needed) {
-        const Told told = WhatIsTold(machine_, key);
+        const Fact* fact = Find(machine_, key);
+        const Told told = aboveMachine_.WhatIsTold(key, fact);
         if (told == Told::Value)
-            return Find(machine_, key);
-        if (const std::optional<QString> section = UntoldSection(machine_, key)) {
+            return fact;
+        if (const std::optional<QString>& section = aboveMachine_.UntoldSection(key)) {
             if (reportedSections_.insert(*section).second)
                 lines_ << (told == Told::Unknown
                                ? texts_.sectionUntold(Printable(*section), PlatformOf(machine_),
@@ -157,6 +158,7 @@ class Requirement {
 
     const FactsDocument& baseline_;
     const FactsDocument& machine_;
+    SectionLookup aboveMachine_;
     const LineTexts texts_;
     QStringList lines_;
     std::set<QString> reportedSections_;
