@@ -140,34 +140,31 @@ TEST(GlxConfigChoice, PicksTheConfigurationQtsGlxIntegrationPicks) {
     Display* display = QtDisplay();
     const struct {
         const char* what;
-        GlxRequest request;
+        FramebufferBits bits;
+        int samples;
     } cases[] = {
-        {"the window's request", {8, 8, 8, 8, 32, 0, 0, true, false}},
-        {"depth 24 with stencil", {8, 8, 8, 0, 24, 8, 0, true, false}},
-        {"5/6/5 single-buffered", {5, 6, 5, 0, 16, 0, 0, false, false}},
-        {"nothing asked", {}},
-        {"deep colour nowhere offered: reduced", {16, 16, 16, 16, 0, 0, 0, true, false}},
-        {"10/10/10/2", {10, 10, 10, 2, 24, 0, 0, true, false}},
-        {"more depth than offered: reduced", {8, 8, 8, 8, 64, 0, 0, true, false}},
-        {"stencil 16", {8, 8, 8, 8, 24, 16, 0, true, false}},
+        {"the window's request", Bits(8, 8, 8, 8, 32, 0, true), 0},
+        {"depth 24 with stencil", Bits(8, 8, 8, 0, 24, 8, true), 0},
+        {"5/6/5 single-buffered", Bits(5, 6, 5, 0, 16, 0, false), 0},
+        {"nothing asked", Bits(-1, -1, -1, -1, -1, -1, true), -1},
+        {"deep colour nowhere offered: reduced", Bits(16, 16, 16, 16, 0, 0, true), 0},
+        {"10/10/10/2", Bits(10, 10, 10, 2, 24, 0, true), 0},
+        {"more depth than offered: reduced", Bits(8, 8, 8, 8, 64, 0, true), 0},
+        {"stencil 16", Bits(8, 8, 8, 8, 24, 16, true), 0},
+        {"4 samples", Bits(8, 8, 8, 8, 24, 8, true), 4},
+        {"2 samples", Bits(8, 8, 8, 0, 24, 0, true), 2},
+        {"more samples than offered: halved until found", Bits(8, 8, 8, 8, 24, 0, true), 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GlxRequest& r = c.request;
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setRedBufferSize(r.red);
-        format.setGreenBufferSize(r.green);
-        format.setBlueBufferSize(r.blue);
-        format.setAlphaBufferSize(r.alpha);
-        format.setDepthBufferSize(r.depth);
-        format.setStencilBufferSize(r.stencil);
-        format.setSamples(r.samples);
-        format.setSwapBehavior(r.doubleBuffered ? QSurfaceFormat::DoubleBuffer
-                                                : QSurfaceFormat::SingleBuffer);
-        const int qt = QtContextConfig(format);
+        format.setSamples(c.samples);
+        GlxRequest request = RequestOf(c.bits);
+        request.samples = c.samples;
+        const int qt = QtContextConfig(WithBits(format, c.bits));
         ASSERT_NE(qt, 0);
-        EXPECT_EQ(OurContextConfig(display, r), qt);
+        EXPECT_EQ(OurContextConfig(display, request), qt);
     }
 }
 
