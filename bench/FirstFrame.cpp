@@ -3,8 +3,9 @@
 // of 1 x 1) over and over until it shows the colour the first frame puts
 // there, then ends the program. Prints the milliseconds from just before the
 // fork to the first read that saw the colour, and the CPU milliseconds the
-// program's threads had used by then (a figure that a busy machine moves far
-// less than the wall time).
+// program had used by then, all its threads counted, those that ended before
+// too (a figure that a busy machine moves far less than the wall time): the
+// program is killed as soon as the colour shows, and its resource usage read.
 //
 //   talmiro_first_frame X Y (=RRGGBB | !RRGGBB) PROGRAM [ARGUMENT ...]
 //
@@ -18,11 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
-#include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -66,39 +65,16 @@ bool Shows(unsigned pixel, const Wanted& wanted) {
     return pixel != ~0u && (pixel == wanted.rgb) == wanted.equal;
 }
 
-// CPU time of the process's threads still running, from the scheduler's
-// nanosecond counts in /proc.
-double CpuMilliseconds(pid_t process) {
-    const std::string tasks = "/proc/" + std::to_string(process) + "/task";
-    DIR* folder = opendir(tasks.c_str());
-    if (!folder)
-        return 0;
-    double total = 0;
-    while (const dirent* entry = readdir(folder)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
-        double nanoseconds = 0;
-        if (stat >> nanoseconds)
-            total += nanoseconds / 1e6;
-    }
-    closedir(folder);
-    return total;
-}
-
-// Asks the program to end, and makes it where it does not within 2 s.
-void EndProgram(pid_t child) {
-    kill(child, SIGTERM);
-    const auto deadline = Clock::now() + std::chrono::seconds(2);
+// Kills the program and returns the CPU milliseconds its threads used, from
+// the kernel's count of the ended process.
+double KillForCpuMilliseconds(pid_t child) {
+    kill(child, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return 0;
+    const auto milliseconds = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
 } // namespace
@@ -148,15 +124,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (Clock::now() - start > kGiveUp) {
-            EndProgram(child);
+            KillForCpuMilliseconds(child);
             std::fprintf(stderr, "%s: no first frame of %s within 20 s\n", argv[0], argv[4]);
             return 1;
         }
         std::this_thread::sleep_for(kPollPause);
     }
     const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-    const double cpu = CpuMilliseconds(child);
-    EndProgram(child);
+    const double cpu = KillForCpuMilliseconds(child);
     xcb_disconnect(connection);
     std::printf("%.2f %.2f\n", elapsed.count(), cpu);
     return 0;

@@ -1,25 +1,27 @@
 #!/usr/bin/env python3
-"""How soon the window shows its first frame beside glxgears, paired (the
-two one after the other, their order alternating) for --rounds rounds after
-two warm-up pairs, on one private Xvfb (1280x1024x24, black root, -noreset,
-no window manager).
+"""How soon the window shows its first frame beside glxgears, on one private
+Xvfb (1280x1024x24, black root, -noreset, no window manager): in each of
+--rounds rounds after two warm-up rounds, glxgears and every build run once,
+one after the other, the order turning by one each round.
 
 Each run is timed by talmiro_first_frame (bench/FirstFrame.cpp): from just
 before the fork to the first read of one screen pixel that shows the
 program's first frame. talmiro opens maximised, and its first frame is the
 empty page's pale yellow in the middle of the screen; glxgears opens at the
 top left, 300 x 300, and its first frame puts the red gear where the black
-window was. Both are ended after their first frame.
+window was. Both are killed at their first frame.
 
-Prints min/median/max of both in milliseconds, wall time and the CPU time
-the program had used by its first frame (the threads' scheduler counts; a
-busy machine moves it far less than the wall time), and the median of the
-pairs' ratios, for talmiro on no page and on each page (--page). Every
-[NAME=]TALMIRO is a build measured so, one after the other in the same
-session.
+Prints min/median/max in milliseconds, wall time and the CPU time the
+program had used by its first frame (all its threads, those ended before
+too; a busy machine moves it far less than the wall time), and the median of
+the rounds' ratios to glxgears, for talmiro on no page and on each page
+(--page). Every [NAME=]TALMIRO is a build measured so in the same rounds;
+with more than one, each after the first is also set beside the first, round
+by round.
 
 Usage: first_frame.py [--rounds N] STOPWATCH [NAME=]TALMIRO ...
 """
+
 import argparse
 import os
 import statistics
@@ -47,22 +49,19 @@ def first_frame(stopwatch, pixel, command, env):
     return float(wall), float(cpu)
 
 
-def pair(ours, theirs, rounds):
-    """ours and theirs take no argument and return figures."""
-    for _ in range(2):  # warm-up: libraries into the page cache
-        ours()
-        theirs()
-    a_runs, b_runs = [], []
+def rounds_of(runners, rounds):
+    """Runs every runner once a round, the order turning by one each round,
+    after two warm-up rounds (libraries into the page cache); runners take
+    no argument and return figures. The figures of each runner, by round."""
+    for _ in range(2):
+        for run in runners:
+            run()
+    runs = [[] for _ in runners]
     for i in range(rounds):
-        if i % 2:
-            b = theirs()
-            a = ours()
-        else:
-            a = ours()
-            b = theirs()
-        a_runs.append(a)
-        b_runs.append(b)
-    return a_runs, b_runs
+        for k in range(len(runners)):
+            j = (i + k) % len(runners)
+            runs[j].append(runners[j]())
+    return runs
 
 
 def report(title, a_runs, b_runs):
@@ -90,15 +89,22 @@ def main():
         env.pop(name, None)
     server, env["DISPLAY"] = start_xvfb(["-br", "-noreset"])
     try:
-        print("First frame after exec beside glxgears', %d paired rounds; ms min/median/max, "
+        print("First frame after exec beside glxgears', %d rounds; ms min/median/max, "
               "median ratio (min/med/max)" % args.rounds)
-        print("    %-5s %-22s %-22s %s" % ("", "talmiro", "glxgears", "talmiro / glxgears"))
         gears = lambda: first_frame(args.stopwatch, GLXGEARS_PIXEL, ["glxgears"], env)
-        for name, path in builds:
-            for page in PAGES:
-                ours = lambda: first_frame(args.stopwatch, TALMIRO_PIXEL, [path, *page], env)
-                a, b = pair(ours, gears, args.rounds)
-                report("%s %s" % (name, " ".join(page) or "(no page)"), a, b)
+        for page in PAGES:
+            ours = [lambda path=path: first_frame(args.stopwatch, TALMIRO_PIXEL, [path, *page], env)
+                    for _, path in builds]
+            gears_runs, *builds_runs = rounds_of([gears, *ours], args.rounds)
+            print("%s:" % (" ".join(page) or "(no page)"))
+            print("    %-5s %-22s %-22s %s" % ("", "talmiro", "glxgears", "talmiro / glxgears"))
+            for (name, _), runs in zip(builds, builds_runs):
+                report(name, runs, gears_runs)
+            if len(builds) > 1:
+                print("    %-5s %-22s %-22s %s / %s" % ("", "build", builds[0][0], "build",
+                                                          builds[0][0]))
+                for (name, _), runs in zip(builds[1:], builds_runs[1:]):
+                    report(name, runs, builds_runs[0])
     finally:
         server.terminate()
         server.wait()

@@ -1,7 +1,12 @@
+#include "GlxConfigChoice.h"
+#include "SurfaceFormatBits.h"
+
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 // After Qt's headers: Xlib's macros clash with Qt's names.
 #include "GlxConfig.h"
@@ -45,41 +50,121 @@ int OurContextConfig(Display* display, const GlxRequest& request) {
     return id;
 }
 
-TEST(GlxConfigChoice, PicksTheConfigurationQtsGlxIntegrationPicks) {
-    Display* display = QtDisplay();
-    if (!display || QGuiApplication::platformName() != "xcb" ||
-        !qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+bool QtOnGlx() {
+    return QtDisplay() && QGuiApplication::platformName() == "xcb" &&
+           qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION");
+}
+
+std::string Describe(const FramebufferBits& b) {
+    return std::to_string(b.red) + "/" + std::to_string(b.green) + "/" + std::to_string(b.blue) +
+           "/" + std::to_string(b.alpha) + " depth " + std::to_string(b.depth) + " stencil " +
+           std::to_string(b.stencil) + " accum " + std::to_string(b.accumRed) + "/" +
+           std::to_string(b.accumGreen) + "/" + std::to_string(b.accumBlue) + "/" +
+           std::to_string(b.accumAlpha) + " aux " + std::to_string(b.auxBuffers) +
+           (b.doubleBuffered ? " double" : " single");
+}
+
+FramebufferBits Bits(int red, int green, int blue, int alpha, int depth, int stencil,
+                     bool doubleBuffered) {
+    FramebufferBits bits;
+    bits.red = red;
+    bits.green = green;
+    bits.blue = blue;
+    bits.alpha = alpha;
+    bits.depth = depth;
+    bits.stencil = stencil;
+    bits.doubleBuffered = doubleBuffered;
+    return bits;
+}
+
+// The look-up of one configuration answers as reading all of them does: it
+// finds every one offered, and none that is not.
+TEST(GlxConfigChoice, FindsExactlyWhatReadingEveryConfigurationFinds) {
+    if (!QtOnGlx())
         GTEST_SKIP() << "needs Qt on X11 through GLX";
+    Display* display = QtDisplay();
+    const int screen = DefaultScreen(display);
+    const std::vector<FramebufferBits> offered = OfferedForRgbaWindows(display, screen);
+    ASSERT_FALSE(offered.empty());
+    for (const FramebufferBits& bits : offered)
+        EXPECT_TRUE(OffersExactly(display, screen, bits)) << Describe(bits);
+
+    FramebufferBits accumulation = offered.front();
+    accumulation.accumRed = accumulation.accumGreen = accumulation.accumBlue = 1;
+    FramebufferBits auxiliary = offered.front();
+    auxiliary.auxBuffers = 7;
+    const FramebufferBits missing[] = {
+        Bits(16, 16, 16, 16, 24, 0, true), // more colour than any
+        Bits(8, 8, 8, 8, 31, 0, true),     // a depth between those offered
+        Bits(8, 8, 8, 8, 24, 3, true),     // a stencil between those offered
+        accumulation,
+        auxiliary,
+    };
+    for (const FramebufferBits& bits : missing) {
+        ASSERT_EQ(std::find(offered.begin(), offered.end(), bits), offered.end()) << Describe(bits);
+        EXPECT_FALSE(OffersExactly(display, screen, bits)) << Describe(bits);
+    }
+}
+
+// The format the window is steered to is the one closest among all offered,
+// whether the request is met exactly or not.
+TEST(GlxConfigChoice, ClosestFormatAsFromEveryConfiguration) {
+    if (!QtOnGlx())
+        GTEST_SKIP() << "needs Qt on X11 through GLX";
+    Display* display = QtDisplay();
+    const std::vector<FramebufferBits> offered =
+        OfferedForRgbaWindows(display, DefaultScreen(display));
     const struct {
         const char* what;
-        GlxRequest request;
+        FramebufferBits request;
     } cases[] = {
-        {"the window's request", {8, 8, 8, 8, 32, 0, 0, true, false}},
-        {"depth 24 with stencil", {8, 8, 8, 0, 24, 8, 0, true, false}},
-        {"5/6/5 single-buffered", {5, 6, 5, 0, 16, 0, 0, false, false}},
-        {"nothing asked", {}},
-        {"deep colour nowhere offered: reduced", {16, 16, 16, 16, 0, 0, 0, true, false}},
-        {"10/10/10/2", {10, 10, 10, 2, 24, 0, 0, true, false}},
-        {"more depth than offered: reduced", {8, 8, 8, 8, 64, 0, 0, true, false}},
-        {"stencil 16", {8, 8, 8, 8, 24, 16, 0, true, false}},
+        {"the window's request", Bits(8, 8, 8, 8, 32, 0, true)},
+        {"depth 24 with stencil", Bits(8, 8, 8, 0, 24, 8, true)},
+        {"5/6/5 single-buffered", Bits(5, 6, 5, 0, 16, 0, false)},
+        {"nothing asked", Bits(0, 0, 0, 0, 0, 0, true)},
+        {"deep colour nowhere offered", Bits(16, 16, 16, 16, 0, 0, true)},
+        {"a stencil between those offered", Bits(8, 8, 8, 8, 24, 3, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GlxRequest& r = c.request;
+        const QSurfaceFormat request = WithBits(QSurfaceFormat(), c.request);
+        const QSurfaceFormat chosen = ClosestGlxFormat(request);
+        EXPECT_EQ(Describe(BitsOfFormat(chosen)),
+                  Describe(BitsOfFormat(ClosestFormat(request, offered))));
+    }
+}
+
+TEST(GlxConfigChoice, PicksTheConfigurationQtsGlxIntegrationPicks) {
+    if (!QtOnGlx())
+        GTEST_SKIP() << "needs Qt on X11 through GLX";
+    Display* display = QtDisplay();
+    const struct {
+        const char* what;
+        FramebufferBits bits;
+        int samples;
+    } cases[] = {
+        {"the window's request", Bits(8, 8, 8, 8, 32, 0, true), 0},
+        {"depth 24 with stencil", Bits(8, 8, 8, 0, 24, 8, true), 0},
+        {"5/6/5 single-buffered", Bits(5, 6, 5, 0, 16, 0, false), 0},
+        {"nothing asked", Bits(-1, -1, -1, -1, -1, -1, true), -1},
+        {"deep colour nowhere offered: reduced", Bits(16, 16, 16, 16, 0, 0, true), 0},
+        {"10/10/10/2", Bits(10, 10, 10, 2, 24, 0, true), 0},
+        {"more depth than offered: reduced", Bits(8, 8, 8, 8, 64, 0, true), 0},
+        {"stencil 16", Bits(8, 8, 8, 8, 24, 16, true), 0},
+        {"4 samples", Bits(8, 8, 8, 8, 24, 8, true), 4},
+        {"2 samples", Bits(8, 8, 8, 0, 24, 0, true), 2},
+        {"more samples than offered: halved until found", Bits(8, 8, 8, 8, 24, 0, true), 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setRedBufferSize(r.red);
-        format.setGreenBufferSize(r.green);
-        format.setBlueBufferSize(r.blue);
-        format.setAlphaBufferSize(r.alpha);
-        format.setDepthBufferSize(r.depth);
-        format.setStencilBufferSize(r.stencil);
-        format.setSamples(r.samples);
-        format.setSwapBehavior(r.doubleBuffered ? QSurfaceFormat::DoubleBuffer
-                                                : QSurfaceFormat::SingleBuffer);
-        const int qt = QtContextConfig(format);
+        format.setSamples(c.samples);
+        GlxRequest request = RequestOf(c.bits);
+        request.samples = c.samples;
+        const int qt = QtContextConfig(WithBits(format, c.bits));
         ASSERT_NE(qt, 0);
-        EXPECT_EQ(OurContextConfig(display, r), qt);
+        EXPECT_EQ(OurContextConfig(display, request), qt);
     }
 }
 

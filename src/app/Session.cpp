@@ -28,5 +28,6 @@ int TakeFacts(const Session& session, const FactsUse& use) {
     output.Write(outcome.text);
     // Written and checked: what is left to tear down the process's end frees.
     std::fflush(nullptr);
+    probes.AwaitEnd();
     std::_Exit(outcome.status);
 }

@@ -162,6 +162,7 @@ struct ProbeRun {
     bool finished = false;
     std::optional<ProbeFailure> failure;
     std::set<ProbePart> done;
+    pid_t finishing = -1; // a process that finished and is still to be waited for
 };
 
 [[noreturn]] void RunProbeProcess(const std::function<void(ProbeChannel&)>& probe,
@@ -249,8 +250,8 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
             run.done.insert(frame.part);
             inPart = false;
         } else if (frame.type == FrameType::Finish) {
-            WaitFor(pid);
             run.finished = true;
+            run.finishing = pid;
             break;
         }
     }
@@ -267,10 +268,12 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
     Quieten();
     std::signal(SIGPIPE, SIG_DFL);
     std::set<ProbePart> settled;
+    pid_t finishing = -1;
     // Each run settles a part or makes no headway: a few runs end it either way.
     for (int run = 0; run < 8; ++run) {
         const ProbeRun outcome = SuperviseOne(probe, settled, out, run == 0 ? stderrCopy : -1);
         settled.insert(outcome.done.begin(), outcome.done.end());
+        finishing = outcome.finishing;
         if (outcome.finished)
             break;
         if (!outcome.failure)
@@ -281,7 +284,11 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
             break;
         settled.insert(outcome.failure->part);
     }
+    // The answers are complete: the program writes them while the last probe
+    // process takes its driver down, and waits for this one to end.
     WriteFrame(out, FrameType::End, ProbePart::Context);
+    if (finishing > 0)
+        WaitFor(finishing);
     ::_exit(0);
 }
 
@@ -326,6 +333,12 @@ IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
         fd_ = pipeFds[0];
 }
 
+void IsolatedProbes::AwaitEnd() {
+    if (supervisor_ > 0)
+        WaitFor(supervisor_);
+    supervisor_ = -1;
+}
+
 IsolatedProbes::~IsolatedProbes() {
     if (supervisor_ > 0) {
         ::kill(supervisor_, SIGKILL);
@@ -354,6 +367,7 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         return 1;
     }
     bool pages = false;
+    bool answered = false;
     std::optional<int> ending;
     const auto fail = [&](const ProbeFailure& failure) {
         if (failure.part == ProbePart::Context && !pages) {
@@ -384,11 +398,15 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         } else if (frame.type == FrameType::Failed && DecodeFailure(frame.payload, failure)) {
             fail(failure);
         } else if (frame.type == FrameType::End) {
-            WaitFor(supervisor_);
+            answered = true;
             break;
         }
     }
-    supervisor_ = -1;
+    // Where every answer came, the supervisor ends by itself once its last
+    // probe process is gone, and AwaitEnd waits for that; otherwise it was
+    // waited for above.
+    if (!answered)
+        supervisor_ = -1;
     if (!pages && !ending)
         ending = PagesFailed(FailureOf(ProbePart::Context, 0));
     return ending;

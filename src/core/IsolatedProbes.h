@@ -70,6 +70,10 @@ class IsolatedProbes {
     // after saying why (no display, no context).
     std::optional<int> AddTo(GLFacts& facts);
 
+    // After AddTo: waits for the supervising process, which ends once its
+    // last probe process is gone, so that no probe outlives the program.
+    void AwaitEnd();
+
   private:
     pid_t supervisor_ = -1;
     int startError_ = 0; // errno where the supervising process could not be started

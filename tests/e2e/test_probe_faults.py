@@ -8,6 +8,7 @@ build (TALMIRO_FAULT_SHIM).
   python3 test_probe_faults.py ProbeFaults.test_core_crashes_on_x11
 with TALMIRO set to the executable."""
 
+import ctypes
 import json
 import os
 import re
@@ -200,6 +201,24 @@ class DriverApart(unittest.TestCase):
 
     def test_without_display(self):
         self.check(environment(os.environ, NO_DISPLAY))
+
+    def test_no_probe_outlives_the_program(self):
+        """The output comes while the last probe process still takes its driver
+        down; the program ends after it all the same. This test process
+        adopts whatever would outlive it (a child subreaper) and finds none."""
+        libc = ctypes.CDLL(None, use_errno=True)
+        PR_SET_CHILD_SUBREAPER = 36
+        self.assertEqual(libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0), 0)
+        try:
+            result = subprocess.run([program_path(), "--json"],
+                                    env=environment(os.environ, NO_DISPLAY),
+                                    capture_output=True, text=True, timeout=60 * SLOWDOWN)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(json.loads(result.stdout)["renderer"])
+            with self.assertRaises(ChildProcessError):
+                os.waitpid(-1, os.WNOHANG)
+        finally:
+            libc.prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0)
 
 
 def add_rows():

@@ -24,6 +24,11 @@ Display* GlxDisplay() {
 
 QSurfaceFormat ClosestGlxFormat(const QSurfaceFormat& request) {
     Display* display = GlxDisplay();
-    return display ? ClosestFormat(request, OfferedForRgbaWindows(display, DefaultScreen(display)))
-                   : request;
+    if (!display)
+        return request;
+    // Met exactly, the request is the closest: every configuration is read only where it is not.
+    const int screen = DefaultScreen(display);
+    if (OffersExactly(display, screen, BitsOfFormat(request)))
+        return request;
+    return ClosestFormat(request, OfferedForRgbaWindows(display, screen));
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -168,6 +169,11 @@ int GlxName(ConfigAttribute attribute) {
     return GLX_RED_SIZE; // not reached: every attribute is named above
 }
 
+FramebufferBits BitsOf(Display* display, GLXFBConfig config) {
+    return ReadConfigBits(
+        [&](ConfigAttribute attribute) { return Attribute(display, config, GlxName(attribute)); });
+}
+
 } // namespace
 
 GlxRequest RequestOf(const FramebufferBits& bits) {
@@ -229,8 +235,38 @@ std::vector<FramebufferBits> OfferedForRgbaWindows(Display* display, int screen)
     std::vector<FramebufferBits> offered;
     for (int i = 0; configs && i < count; ++i)
         if (ForRgbaWindows(display, configs.get()[i]))
-            offered.push_back(ReadConfigBits([&](ConfigAttribute attribute) {
-                return Attribute(display, configs.get()[i], GlxName(attribute));
-            }));
+            offered.push_back(BitsOf(display, configs.get()[i]));
     return offered;
+}
+
+bool OffersExactly(Display* display, int screen, const FramebufferBits& bits) {
+    // Sizes are minimums to glXChooseFBConfig: the exact ones are among those it returns.
+    const std::pair<int, int> wanted[] = {
+        {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT},
+        {GLX_RENDER_TYPE, GLX_RGBA_BIT},
+        {GLX_X_RENDERABLE, True},
+        {GLX_DOUBLEBUFFER, bits.doubleBuffered},
+        {GLX_RED_SIZE, bits.red},
+        {GLX_GREEN_SIZE, bits.green},
+        {GLX_BLUE_SIZE, bits.blue},
+        {GLX_ALPHA_SIZE, bits.alpha},
+        {GLX_DEPTH_SIZE, bits.depth},
+        {GLX_STENCIL_SIZE, bits.stencil},
+        {GLX_ACCUM_RED_SIZE, bits.accumRed},
+        {GLX_ACCUM_GREEN_SIZE, bits.accumGreen},
+        {GLX_ACCUM_BLUE_SIZE, bits.accumBlue},
+        {GLX_ACCUM_ALPHA_SIZE, bits.accumAlpha},
+        {GLX_AUX_BUFFERS, bits.auxBuffers},
+    };
+    std::vector<int> spec;
+    for (const auto& [name, value] : wanted)
+        spec.insert(spec.end(), {name, value});
+    spec.push_back(None);
+    int count = 0;
+    const XFreed<GLXFBConfig> configs(glXChooseFBConfig(display, screen, spec.data(), &count),
+                                      &XFree);
+    for (int i = 0; configs && i < count; ++i)
+        if (ForRgbaWindows(display, configs.get()[i]) && BitsOf(display, configs.get()[i]) == bits)
+            return true;
+    return false;
 }

@@ -34,3 +34,9 @@ GlxRequest GrantedRequest(Display* display, GLXFBConfig config, GlxRequest reque
 
 // The bits of every configuration on screen that Qt can make an RGBA window of.
 std::vector<FramebufferBits> OfferedForRgbaWindows(Display* display, int screen);
+
+// Whether OfferedForRgbaWindows holds bits exactly: looked for among the few
+// configurations GLX chooses for at least those sizes, without reading every
+// configuration's attributes (hundreds, each read a linear search in the
+// client library).
+bool OffersExactly(Display* display, int screen, const FramebufferBits& bits);

@@ -113,18 +113,13 @@ class HiddenGlxContext {
             NoContext(
                 Translated("OpenGL12", "GLX gives no context for the window's configuration"));
         CreateWindow(*visual, screen);
-        if (!glXMakeCurrent(display_, window_, context_))
+        if (!glXMakeCurrent(display_, window_, context_)) {
+            Release(); // no destructor runs for a constructor that throws
             throw Failure("OpenGL12", "glXMakeCurrent failed: the rendering context cannot be "
                                       "made current on the window");
+        }
     }
-    ~HiddenGlxContext() {
-        glXMakeCurrent(display_, None, nullptr);
-        glXDestroyContext(display_, context_);
-        if (window_)
-            XDestroyWindow(display_, window_);
-        if (colormap_)
-            XFreeColormap(display_, colormap_);
-    }
+    ~HiddenGlxContext() { Release(); }
     HiddenGlxContext(const HiddenGlxContext&) = delete;
     HiddenGlxContext& operator=(const HiddenGlxContext&) = delete;
 
@@ -136,6 +131,15 @@ class HiddenGlxContext {
     }
 
   private:
+    void Release() {
+        glXMakeCurrent(display_, None, nullptr);
+        glXDestroyContext(display_, context_);
+        if (window_)
+            XDestroyWindow(display_, window_);
+        if (colormap_)
+            XFreeColormap(display_, colormap_);
+    }
+
     // As small as Qt's hidden window for the facts: they do not depend on its size.
     void CreateWindow(const XVisualInfo& visual, int screen) {
         const Window root = RootWindow(display_, screen);
