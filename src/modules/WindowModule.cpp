@@ -3,6 +3,7 @@
 #include "ContextOrigin.h"
 #include "DisplayStart.h"
 #include "FactsProbe.h"
+#include "FontConfigurationLoad.h"
 #include "HeadlessProbe.h"
 #include "MainWindow.h"
 #include "Messages.h"
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -61,7 +63,9 @@ int RunWindow(Application& application, std::uint8_t page) {
                                              QGuiApplication::platformName()));
     if (const QString problem = ScaleProblem(); !problem.isEmpty())
         return Fail(kWrongUse, MessageText(problem));
+    std::optional<FontConfigurationLoad> fontConfiguration(std::in_place);
     MainWindow window(page);
+    fontConfiguration.reset(); // the window's menu bar is laid out next
     // Nobody could see the window or why it stays empty; the reason is on stderr.
     if (!window.Context() && !application.CanShowBoxes())
         return kFailure;
