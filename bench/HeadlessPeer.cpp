@@ -1,7 +1,8 @@
 // The same work as talmiro --json without a display, as a plain program
 // would do it: Mesa's surfaceless EGL display, a compatibility context on a
 // small pbuffer, a core 4.5 and an OpenGL ES 3.2 context without a surface;
-// the strings, the extension lists and the limits of each, printed. Nothing
+// the strings, the extension lists and the limits of each, and the pbuffer's
+// framebuffer, printed. Nothing
 // of the program's own code, no Qt: the yardstick of bench/facts_paths.py.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -229,6 +230,21 @@ void PrintContext(bool desktop) {
     }
 }
 
+// The surface's framebuffer as the program reports it: colour, depth,
+// stencil, accumulation and auxiliary buffers, and double buffering.
+void PrintFramebuffer() {
+    for (GLenum name : {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS, GL_DEPTH_BITS,
+                        GL_STENCIL_BITS, GL_ACCUM_RED_BITS, GL_ACCUM_GREEN_BITS, GL_ACCUM_BLUE_BITS,
+                        GL_ACCUM_ALPHA_BITS, GL_AUX_BUFFERS}) {
+        GLint bits = 0;
+        glGetIntegerv(name, &bits);
+        std::printf("0x%04x %d\n", name, bits);
+    }
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    std::printf("double buffered %d\n", doubleBuffered);
+}
+
 bool Surfaceless(EGLDisplay display, EGLenum api, EGLint renderable, const EGLint* attributes,
                  bool desktop) {
     eglBindAPI(api);
@@ -281,6 +297,7 @@ int main() {
     if (!eglMakeCurrent(display, surface, surface, context))
         return 1;
     PrintContext(true);
+    PrintFramebuffer();
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION,
                            4,

@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""What talmiro --json costs beside the usual tools, on a private Xvfb screen:
---json against glxinfo -l, which does the same work (a core and a
-compatibility context, an ES one, the limits), and against glxinfo -B. The
-runs are paired (the program and the tool one after the other, their order
-alternating, the same number of times) and each pair gives a ratio; printed
-are the medians of wall time, CPU time (user and system) and peak RSS
-(ru_maxrss of the child) and the median and spread of the ratios. CPU time
-shows the work apart from waiting (for the X server, or for a core on a busy
-machine). With --before, another build's --json is paired with this one's
-too: what a change to the facts costs.
+"""What talmiro --json costs beside the tools that do the same work:
 
-Usage: facts_vs_glxinfo.py [--rounds N] [--before OTHER_PROGRAM] PROGRAM [ARGUMENTS...]
+  - on X11, against glxinfo -l (a compatibility, a core and an ES context, the
+    limits), on a private Xvfb started without -noreset (the server resets
+    when its last client leaves, and the next one waits) and with it;
+  - without a display, against talmiro_headless_peer, a plain program doing
+    the same EGL work (bench/HeadlessPeer.cpp), where it is given.
+
+With --before OTHER, another build's --json (main before a change, say) runs
+in the same rounds, beside the tool and beside this build.
+
+Every command of a comparison runs once in each round, their order turning
+from round to round, after two warm-up rounds; the pairs' ratios come from
+the same round. Printed: min/median/max of wall time, CPU time (user +
+system) and peak RSS (/usr/bin/time's, the largest of the program's
+processes), and the median (min/median/max) of the paired ratios.
+
+Usage: facts_vs_glxinfo.py [--rounds N] [--before OTHER] TALMIRO [HEADLESS_PEER]
 """
 import argparse
 import os
@@ -21,71 +27,63 @@ import tempfile
 import facts_paths  # the same measuring, beside this script
 
 
-def measure(command, env):
-    wall, cpu, rss = facts_paths.measure(command, env)
-    return wall, rss, cpu  # s, MiB, s
-
-
-def start_xvfb():
-    return facts_paths.start_xvfb([])
-
-
-def pair(program, tool, env, rounds):
-    ours, theirs, wall_ratios, rss_ratios, cpu_ratios = [], [], [], [], []
+def rounds(commands, env, count):
+    """Each command's runs, one a round, the order turning each round."""
+    runs = [[] for _ in commands]
     for _ in range(2):  # warm-up: libraries into the page cache
-        measure(program, env)
-        measure(tool, env)
-    for i in range(rounds):
-        if i % 2:
-            b = measure(tool, env)
-            a = measure(program, env)
-        else:
-            a = measure(program, env)
-            b = measure(tool, env)
-        ours.append(a)
-        theirs.append(b)
-        wall_ratios.append(a[0] / b[0])
-        rss_ratios.append(a[1] / b[1])
-        cpu_ratios.append(a[2] / b[2])
-    return ours, theirs, wall_ratios, rss_ratios, cpu_ratios
+        for command in commands:
+            facts_paths.measure(command, env)
+    for i in range(count):
+        order = list(range(len(commands)))
+        shift = i % len(order)
+        for k in order[shift:] + order[:shift]:
+            runs[k].append(facts_paths.measure(commands[k], env))
+    return runs
 
 
-def spread(values):
-    return "%.2f-%.2f" % (min(values), max(values))
+def compare(title, named_commands, env, count, pairs):
+    """Runs the commands in the same rounds and reports each pair (ours,
+    theirs) of their indices."""
+    names = [name for name, _ in named_commands]
+    runs = rounds([command for _, command in named_commands], env, count)
+    print(title)
+    for ours, theirs in pairs:
+        facts_paths.report("  %s vs %s" % (names[ours], names[theirs]), names[ours],
+                           names[theirs], runs[ours], runs[theirs])
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--rounds", type=int, default=20)
-    parser.add_argument("--before", help="another build of talmiro, paired with --json too")
-    parser.add_argument("program", nargs="+")
+    parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--before", help="another build of talmiro, run in the same rounds")
+    parser.add_argument("talmiro")
+    parser.add_argument("peer", nargs="?", help="the plain EGL program (talmiro_headless_peer)")
     args = parser.parse_args()
-    server, display = start_xvfb()
-    try:
-        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=tempfile.mkdtemp())
-        env.pop("WAYLAND_DISPLAY", None)
-        env.pop("QT_QPA_PLATFORM", None)
-        print("%-26s %8s %8s %9s %17s %17s %17s" % ("", "wall ms", "CPU ms", "peak MiB",
-                                                    "wall ratio", "CPU ratio", "RSS ratio"))
-        tools = [["glxinfo", "-l"], ["glxinfo", "-B"]]
+    base = dict(os.environ, XDG_RUNTIME_DIR=tempfile.mkdtemp())
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
+        base.pop(name, None)
+    print("%d rounds" % args.rounds)
+
+    def with_before(peer_name, peer):
+        named = [("this build", [args.talmiro, "--json"]), (peer_name, peer)]
+        pairs = [(0, 1)]
         if args.before:
-            tools.append([args.before] + args.program[1:] + ["--json"])
-        for tool in tools:
-            program = args.program + ["--json"]
-            ours, theirs, wall, rss, cpu = pair(program, tool, env, args.rounds)
-            name = " ".join(os.path.basename(a) if i == 0 else a for i, a in enumerate(program))
-            tool_name = "before: " + " ".join(tool[1:]) if tool[0] == args.before else " ".join(tool)
-            for label, runs in ((name, ours), (tool_name, theirs)):
-                print("%-26s %8.1f %8.1f %9.1f" % (
-                    label, 1000 * statistics.median(r[0] for r in runs),
-                    1000 * statistics.median(r[2] for r in runs),
-                    statistics.median(r[1] for r in runs)))
-            print("%-26s %8s %8s %9s %6.2fx %10s %6.2fx %10s %6.2fx %10s" % (
-                "  ratio (median, spread)", "", "", "", statistics.median(wall), spread(wall),
-                statistics.median(cpu), spread(cpu), statistics.median(rss), spread(rss)))
-    finally:
-        server.terminate()
-        server.wait()
+            named.append(("before", [args.before, "--json"]))
+            pairs += [(2, 1), (0, 2)]
+        return named, pairs
+
+    for options, label in (([], "resets between clients"), (["-noreset"], "-noreset")):
+        server, display = facts_paths.start_xvfb(options)
+        try:
+            named, pairs = with_before("glxinfo -l", ["glxinfo", "-l"])
+            compare("--json on X11 (Xvfb, %s)" % label, named, dict(base, DISPLAY=display),
+                    args.rounds, pairs)
+        finally:
+            server.terminate()
+            server.wait()
+    if args.peer:
+        named, pairs = with_before(os.path.basename(args.peer), [args.peer])
+        compare("--json without a display", named, base, args.rounds, pairs)
     return 0
 
 
