@@ -4,6 +4,7 @@
 #include "ComparisonReport.h"
 #include "FactsFile.h"
 #include "FactsReport.h"
+#include "HugePages.h"
 #include "MachineComparison.h"
 #include "Messages.h"
 #include "Metrics.h"
@@ -11,7 +12,10 @@
 #include "Requirement.h"
 #include "StandardOutput.h"
 
+#include <QFile>
+#include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -100,8 +104,40 @@ int PrintCommon(const QStringList& names) {
     return Print({BaselineJson(std::move(baseline).Json()), kSame});
 }
 
+// The bytes of a file as it is there now; 0 for standard input or where it
+// cannot be told (reading the file says why).
+qint64 FileSize(const QString& name) {
+    struct stat status {};
+    if (IsStandardInput(name) || ::stat(QFile::encodeName(name).constData(), &status) != 0 ||
+        !S_ISREG(status.st_mode))
+        return 0;
+    return std::min<qint64>(status.st_size, kMaxFactsFileBytes);
+}
+
+// Reading large files holds about this many bytes in memory for each of
+// theirs: the bytes, Qt's document of them, the facts with their paths, and
+// the lines that name them.
+constexpr qint64 kMemoryPerFileByte = 16;
+// Below this the heap grows as it is used.
+constexpr qint64 kLargeFileBytes = 4 << 20;
+
+// Room on the heap for reading large files at once, two at most (a
+// comparison, or the running baseline and the next file).
+void MakeRoomFor(const QStringList& names) {
+    qint64 all = 0, largest = 0;
+    for (const QString& name : names) {
+        const qint64 size = FileSize(name);
+        all += size;
+        largest = std::max(largest, size);
+    }
+    const qint64 held = std::min(all, 2 * largest);
+    if (held >= kLargeFileBytes)
+        ReserveHugePageHeap(size_t(held * kMemoryPerFileByte));
+}
+
 int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     using Action = Invocation::Action;
+    MakeRoomFor(invocation.files);
     if (invocation.action == Action::Common)
         return PrintCommon(invocation.files);
     std::vector<FactsDocument> files;

@@ -1,5 +1,7 @@
 #include "ComparisonReport.h"
 
+#include "HugePages.h"
+
 #include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,7 +30,10 @@ QString Heading(FactGroup group) {
 // The report's text, a line at a time.
 class Lines {
   public:
-    explicit Lines(size_t expected) { text_.reserve(expected * kBytesPerLine); }
+    explicit Lines(size_t expected) {
+        text_.reserve(expected * kBytesPerLine);
+        AdviseHugePagesFor(text_);
+    }
 
     Lines& operator<<(const QString& line) {
         AppendMessageText(text_, line);
@@ -128,6 +133,8 @@ class LimitGroups {
   public:
     explicit LimitGroups(size_t limits) : firstOfName_(TableSize(limits)) {
         groups_.reserve(limits);
+        AdviseHugePagesFor(groups_);
+        AdviseHugePagesFor(firstOfName_);
     }
 
     void Add(const Difference* difference) {

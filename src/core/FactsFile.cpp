@@ -30,23 +30,34 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
     throw FactsFileError(Printable(source) + ": " + what);
 }
 
-// Reads the whole descriptor, but never more than the limit and one byte.
+// Reads the whole descriptor straight into the bytes, but never more than
+// the limit and one byte. Room is made for the size expected and one byte
+// more, where the end shows.
 QByteArray ReadAtMost(int fd, const QString& source, qint64 expectedSize = 0) {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(std::clamp<qint64>(expectedSize, 0, kMaxFactsFileBytes) + 1));
-    char buffer[65536];
-    while (bytes.size() <= kMaxFactsFileBytes) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
+    constexpr qint64 kMostRead = kMaxFactsFileBytes + 1;
+    constexpr qint64 kFirstRoom = 65536;
+    QByteArray bytes(qsizetype(std::clamp<qint64>(expectedSize + 1, kFirstRoom, kMostRead)),
+                     Qt::Uninitialized);
+    AdviseHugePagesFor(bytes);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size == kMostRead)
+                Fail(source, Tr("larger than 16 MiB; talmiro --json writes some kilobytes"));
+            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(size), kMostRead)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+        if (got == 0) {
+            bytes.truncate(size);
             return bytes;
+        }
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             Fail(source, Tr("cannot be read (%1)", QString::fromLocal8Bit(std::strerror(errno))));
         }
-        bytes.append(buffer, got);
+        size += got;
     }
-    Fail(source, Tr("larger than 16 MiB; talmiro --json writes some kilobytes"));
 }
 
 class FileDescriptor {

@@ -5,6 +5,7 @@
 // "profiles.core.version"), checked for its type on the way in.
 
 #include "FactsVocabulary.h"
+#include "HugePages.h"
 #include "Messages.h"
 
 #include <QByteArray>
@@ -105,7 +106,10 @@ class FactMap {
         }
         facts_.erase(kept, facts_.end());
     }
-    void reserve(size_t size) { facts_.reserve(size); }
+    void reserve(size_t size) {
+        facts_.reserve(size);
+        AdviseHugePagesFor(facts_);
+    }
 
   private:
     static QStringView Key(const value_type& fact) { return fact.first; }

@@ -1,5 +1,7 @@
 #include "MachineComparison.h"
 
+#include "HugePages.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -68,6 +70,7 @@ class Comparer {
     Comparison Result() {
         // Both in path order: each key of either file once, with its facts on both sides.
         comparison_.differences.reserve(a_.facts.size() + b_.facts.size());
+        AdviseHugePagesFor(comparison_.differences);
         auto a = a_.facts.begin(), b = b_.facts.begin();
         while (a != a_.facts.end() || b != b_.facts.end()) {
             const bool inA = a != a_.facts.end() && (b == b_.facts.end() || a->first <= b->first);
