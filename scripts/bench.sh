@@ -7,8 +7,10 @@
 #     to the empty frame of the same round, peak RSS and minor page faults per
 #     frame (bench/running_program.py);
 #  2. talmiro --json beside glxinfo -l (the same work: compatibility, core and
-#     ES contexts, the limits) and glxinfo -B, paired: wall time and peak RSS
-#     and their ratios (bench/facts_vs_glxinfo.py, BENCH_FACTS_ROUNDS pairs);
+#     ES contexts, the limits) on a server with and without -noreset, and
+#     without a display beside the plain EGL program; with BENCH_BASELINE,
+#     that build in the same rounds: wall time, CPU time and peak RSS and the
+#     paired ratios (bench/facts_vs_glxinfo.py, BENCH_FACTS_ROUNDS rounds);
 #  3. each way to the facts beside a peer doing the same work, paired:
 #     --json on X11 against glxinfo -l on a server with and without
 #     -noreset, --json without a display against a plain EGL program
@@ -51,10 +53,11 @@ python3 bench/running_program.py --rounds "${BENCH_ROUNDS:-3}" --window "${BENCH
   --warm-up "${BENCH_WARM_UP:-5}" "${builds[@]}"
 
 echo
-echo "== talmiro --json beside glxinfo -l and -B (paired runs on a private Xvfb screen) =="
+echo "== talmiro --json beside glxinfo -l and the plain EGL program (the same rounds) =="
 before=()
 [ -n "${BENCH_BASELINE:-}" ] && before=(--before "$BENCH_BASELINE")
-python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" "${before[@]}" build-bench/talmiro
+python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" "${before[@]}" \
+  build-bench/talmiro build-bench/talmiro_headless_peer
 
 echo
 echo "== Each way to the facts beside its peer (X11 with and without server resets, no display, --compare) =="
