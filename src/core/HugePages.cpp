@@ -35,6 +35,9 @@ void AdviseHugePages(const void* data, size_t bytes) {
 }
 
 void ReserveHugePageHeap(size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    return; // AddressSanitizer's allocator is not glibc's: mallopt does not reach it
+#endif
     if (AddressSpaceLimited())
         return;
     // Blocks up to the largest come from the heap, and the heap is not

@@ -170,6 +170,8 @@ class Comparer {
     }
 
     void Extensions(const QString& key, const Fact* factA, const Fact* factB) {
+        if (factA->value == factB->value)
+            return;
         const QStringList namesA = Names(factA->value), namesB = Names(factB->value);
         ExtensionDifference difference{key, Sorted(Missing(namesA, namesB)),
                                        Sorted(Missing(namesB, namesA))};
