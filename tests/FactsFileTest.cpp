@@ -94,6 +94,36 @@ TEST(ParseFacts, APartialBaselineNamesOnlyWhatItNeeds) {
     EXPECT_EQ(typo.unknownKeys, QStringList{"extension"});
 }
 
+// The facts are found by their paths, and walked in path order beside
+// another file's, whatever order the file's text sorts its keys in: here
+// UTF-8 and UTF-16 order two names apart, and '-' sorts before a section's
+// dot.
+TEST(ParseFacts, FindsEveryPathAndWalksThemInOrder) {
+    const FactsDocument facts = ParseFacts(
+        R"({"schema_version": 2, "version": "4.5", "accelerated": true,
+            "limits": {"\uff21": 1, "\ud83d\ude00": 2, "a": 3, "a-b": 4},
+            "profiles": {"core": {"limits": {"b": 5}}}})",
+        "order.json");
+    const QString paths[] = {"accelerated",
+                             "limits",
+                             QString::fromUtf8("limits.\xEF\xBC\xA1"),
+                             QString::fromUtf8("limits.\xF0\x9F\x98\x80"),
+                             "limits.a",
+                             "limits.a-b",
+                             "profiles",
+                             "profiles.compatibility",
+                             "profiles.compatibility.version",
+                             "profiles.core",
+                             "profiles.core.limits",
+                             "profiles.core.limits.b"};
+    for (const QString& path : paths)
+        EXPECT_EQ(facts.facts.count(QStringView(path)), 1u) << path.toStdString();
+    EXPECT_EQ(facts.facts.size(), std::size(paths));
+    EXPECT_TRUE(std::is_sorted(facts.facts.begin(), facts.facts.end(),
+                               [](const auto& a, const auto& b) { return a.first < b.first; }));
+    EXPECT_FALSE(facts.facts.count("version"));
+}
+
 struct BadInput {
     const char* what;
     QByteArray bytes;

@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,13 +88,17 @@ void WarnOfUncheckedKeys(const FactsDocument& baseline) {
     lines.Write();
 }
 
-int Print(const FactsOutcome& outcome) {
+// Written and checked, the outcome ends the process: what it holds (the
+// files' facts, some hundred thousand of them in a large file) is left to
+// the process's end to free.
+[[noreturn]] void PrintAndEnd(const FactsOutcome& outcome) {
     WriteOutput(STDOUT_FILENO, outcome.text);
-    return outcome.status;
+    std::fflush(nullptr);
+    std::_Exit(outcome.status);
 }
 
 // One file at a time: what all have in common is all that is kept.
-int PrintCommon(const QStringList& names) {
+[[noreturn]] void PrintCommon(const QStringList& names) {
     RunningBaseline baseline;
     for (const QString& name : names) {
         try {
@@ -101,7 +107,7 @@ int PrintCommon(const QStringList& names) {
             FailForLackOfMemory(name);
         }
     }
-    return Print({BaselineJson(std::move(baseline).Json()), kSame});
+    PrintAndEnd({BaselineJson(std::move(baseline).Json()), kSame});
 }
 
 // The bytes of a file as it is there now; 0 for standard input or where it
@@ -139,14 +145,14 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     using Action = Invocation::Action;
     MakeRoomFor(invocation.files);
     if (invocation.action == Action::Common)
-        return PrintCommon(invocation.files);
+        PrintCommon(invocation.files);
     std::vector<FactsDocument> files;
     for (const QString& name : invocation.files)
         files.push_back(ReadFactsFile(name));
     for (const FactsDocument& file : files)
         WarnOfUncheckedKeys(file);
     if (invocation.action == Action::Compare && files.size() == 2)
-        return Print(Compared(files[0], files[1], invocation.json, false));
+        PrintAndEnd(Compared(files[0], files[1], invocation.json, false));
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;
