@@ -11,16 +11,17 @@ struct Session;
 extern "C" {
 
 // The probe module, run in a probe process: takes the facts as the session
-// asks and reports each part through channel. Returns where every wanted part
-// was reported; ends the process with a failure status where it cannot go
-// the way, after saying why.
+// asks and reports each part through channel, and ends the process once
+// every wanted part is reported (ProbeChannel::FinishAndExit); ends it with a
+// failure status where it cannot go the way, after saying why.
 [[gnu::visibility("default")]] void TalmiroProbeModule(const Session* session,
                                                        ProbeChannel* channel) noexcept;
 
 // The window module: without further, opens the main window on the display
 // the session points to and runs it. With further, in a probe process, takes
 // the facts through Qt's platform on display, which was checked and found
-// usable, and reports each part through further. Returns the exit status.
+// usable, reports each part through further and ends the probe process once
+// every part is reported. Returns the exit status.
 [[gnu::visibility("default")]] int
 TalmiroWindowModule(const Session* session, ProbeChannel* further, DisplayCheck* display) noexcept;
 }

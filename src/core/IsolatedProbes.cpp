@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -311,6 +312,12 @@ void ProbeChannel::Done(ProbePart part, const GLFacts& facts) {
 
 void ProbeChannel::Finish() {
     WriteFrame(fd_, FrameType::Finish, ProbePart::Context);
+}
+
+void ProbeChannel::FinishAndExit() {
+    std::fflush(nullptr);
+    Finish();
+    ::_exit(0);
 }
 
 IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {

@@ -44,6 +44,12 @@ class ProbeChannel {
     // Every part wanted has been run.
     void Finish();
 
+    // Every part wanted has been run: says so and ends the probe process at
+    // once. What it holds (contexts, displays, the driver) is left to the
+    // process's end, which frees it anyway; taking it down would only keep
+    // the program waiting. What libraries left in stdio's buffers is written.
+    [[noreturn]] void FinishAndExit();
+
   private:
     void Begin(ProbePart part);
     void Done(ProbePart part, const GLFacts& facts);

@@ -63,25 +63,31 @@ int Fail(const std::string& message) {
 }
 
 // The way to this machine's facts as the invocation asks, each part reported
-// through further. Where it goes through Qt's GUI (a Wayland display, X11
-// through EGL, a platform without windows), the window module takes it.
-int ProbeAsAsked(const Session& session, ProbeChannel* further) {
+// through channel; the probe process ends once every part is reported. Where
+// it goes through Qt's GUI (a Wayland display, X11 through EGL, a platform
+// without windows), the window module takes it. Returns a failure status
+// where it cannot go the way.
+int ProbeAsAsked(const Session& session, ProbeChannel& channel) {
+    ProbeChannel* further = &channel;
     const Invocation& invocation = session.invocation;
     if (HeadlessChosen(invocation))
-        return ProbeWithOwnOutput(
-            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further); });
+        ProbeWithOwnOutput(
+            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further); },
+            channel);
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (!invocation.platform && display.noDisplayReachable)
-        return ProbeWithOwnOutput(
-            [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); });
+        ProbeWithOwnOutput(
+            [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); }, channel);
     if (!display.problem.empty())
         return Fail(display.problem);
     if (const std::unique_ptr<GlxConnection> glx = GlxWay(display))
-        return ProbeWithOwnOutput([&] {
-            return FactsOfDisplay(
-                invocation, [&] { return ProbeGlxFacts(*glx, further); }, further);
-        });
+        ProbeWithOwnOutput(
+            [&] {
+                return FactsOfDisplay(
+                    invocation, [&] { return ProbeGlxFacts(*glx, further); }, further);
+            },
+            channel);
     return RunWindowModule(session, further, &display);
 }
 
@@ -89,7 +95,7 @@ int ProbeAsAsked(const Session& session, ProbeChannel* further) {
 void RunProbes(const Session& session, ProbeChannel& channel) {
     int status = kFailure;
     try {
-        status = ProbeAsAsked(session, &channel);
+        status = ProbeAsAsked(session, channel);
     } catch (const std::exception& e) {
         WriteErrorLine(e.what());
     }

@@ -44,8 +44,8 @@ GLFacts FactsOfDisplay(const Invocation& invocation, const std::function<GLFacts
     return invocation.platform ? fromDisplay() : FactsOfDisplayOrEgl(fromDisplay, further);
 }
 
-int ProbeWithOwnOutput(const std::function<GLFacts()>& probe) {
+void ProbeWithOwnOutput(const std::function<GLFacts()>& probe, ProbeChannel& channel) {
     const OwnStandardOutput output;
     probe();
-    return 0;
+    channel.FinishAndExit();
 }

@@ -25,7 +25,9 @@ GLFacts FactsOfDisplay(const Invocation& invocation, const std::function<GLFacts
                        ProbeChannel* further);
 
 // Runs probe with standard output kept for the program's own text (what a
-// driver prints there goes to stderr). No application object: the program
-// set the locale before the probe process was forked, and what Qt would set
-// up besides would only stay in the probe process's memory.
-int ProbeWithOwnOutput(const std::function<GLFacts()>& probe);
+// driver prints there goes to stderr), and ends the probe process once every
+// part is reported through channel, leaving what the caller holds (the
+// display's connection) to the process's end. No application object: the
+// program set the locale before the probe process was forked, and what Qt
+// would set up besides would only stay in the probe process's memory.
+[[noreturn]] void ProbeWithOwnOutput(const std::function<GLFacts()>& probe, ProbeChannel& channel);

@@ -90,8 +90,9 @@ int ShowWindow(const Session& session) {
 // The facts through Qt's platform on display: from a hidden window, or
 // through EGL where the platform has no windows of a display (offscreen, say).
 // Standard output is kept for the program's own text; what a driver prints
-// there goes to stderr.
-int ProbeThroughQt(const Session& session, ProbeChannel* further, DisplayCheck& display) {
+// there goes to stderr. Ends the probe process once every part is reported.
+[[noreturn]] void ProbeThroughQt(const Session& session, ProbeChannel* further,
+                                 DisplayCheck& display) {
     const OwnStandardOutput output;
     const std::unique_ptr<Application> application = OpenApplication(session, display);
     if (!WindowSystem())
@@ -99,7 +100,9 @@ int ProbeThroughQt(const Session& session, ProbeChannel* further, DisplayCheck& 
     else
         FactsOfDisplay(
             session.invocation, [further] { return ProbeFacts(further); }, further);
-    return 0;
+    // Every part is reported: the probe process ends here, leaving Qt's
+    // application and the display to the process's end.
+    further->FinishAndExit();
 }
 
 } // namespace
@@ -107,7 +110,9 @@ int ProbeThroughQt(const Session& session, ProbeChannel* further, DisplayCheck& 
 int TalmiroWindowModule(const Session* session, ProbeChannel* further,
                         DisplayCheck* display) noexcept {
     try {
-        return further ? ProbeThroughQt(*session, further, *display) : ShowWindow(*session);
+        if (further)
+            ProbeThroughQt(*session, further, *display);
+        return ShowWindow(*session);
     } catch (const std::exception& e) {
         return Fail(kFailure, e.what());
     }

@@ -191,7 +191,8 @@ void HeadlessContext::Close() noexcept {
         eglDestroySurface(display_, surface_);
     if (context_ != EGL_NO_CONTEXT)
         eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display is not terminated: EGL gives every user in the process the
+    // same one for the platform, and the process's end frees it.
     eglReleaseThread();
     display_ = EGL_NO_DISPLAY;
     surface_ = EGL_NO_SURFACE;
