@@ -72,9 +72,13 @@ std::optional<QJsonValue> Common(const QString& key, FactKind kind,
                                  const std::vector<QJsonValue>& values) {
     switch (kind) {
     case FactKind::Extensions: {
+        // A list has every name it has: lists alike are their own common part.
+        const auto alike = [&](const QJsonValue& value) { return value == values.front(); };
+        if (std::all_of(values.begin() + 1, values.end(), alike))
+            return values.front();
         QStringList names = Names(values.front());
-        for (const QJsonValue& value : values)
-            names = Missing(names, Missing(names, Names(value)));
+        for (auto value = values.begin() + 1; value != values.end(); ++value)
+            names = Missing(names, Missing(names, Names(*value)));
         return QJsonArray::fromStringList(names);
     }
     case FactKind::Limit:
