@@ -1,3 +1,4 @@
+#include "FramebufferBitsOf.h"
 #include "GlxConfigChoice.h"
 #include "SurfaceFormatBits.h"
 
@@ -62,19 +63,6 @@ std::string Describe(const FramebufferBits& b) {
            std::to_string(b.accumGreen) + "/" + std::to_string(b.accumBlue) + "/" +
            std::to_string(b.accumAlpha) + " aux " + std::to_string(b.auxBuffers) +
            (b.doubleBuffered ? " double" : " single");
-}
-
-FramebufferBits Bits(int red, int green, int blue, int alpha, int depth, int stencil,
-                     bool doubleBuffered) {
-    FramebufferBits bits;
-    bits.red = red;
-    bits.green = green;
-    bits.blue = blue;
-    bits.alpha = alpha;
-    bits.depth = depth;
-    bits.stencil = stencil;
-    bits.doubleBuffered = doubleBuffered;
-    return bits;
 }
 
 // The look-up of one configuration answers as reading all of them does: it
