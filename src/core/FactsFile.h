@@ -66,13 +66,9 @@ class FactMap {
     bool empty() const { return facts_.empty(); }
 
     // The fact of a path (a QStringView, or a path written out in ASCII).
-    template <typename Path> iterator find(const Path& path) {
-        const auto at = LowerBound(facts_.begin(), facts_.end(), path);
-        return at != facts_.end() && !PathOrder()(path, Key(*at)) ? at : facts_.end();
-    }
+    template <typename Path> iterator find(const Path& path) { return Find(facts_, path); }
     template <typename Path> const_iterator find(const Path& path) const {
-        const auto at = LowerBound(facts_.begin(), facts_.end(), path);
-        return at != facts_.end() && !PathOrder()(path, Key(*at)) ? at : facts_.end();
+        return Find(facts_, path);
     }
     template <typename Path> size_t count(const Path& path) const {
         return find(path) != end() ? 1 : 0;
@@ -113,6 +109,11 @@ class FactMap {
 
   private:
     static QStringView Key(const value_type& fact) { return fact.first; }
+    // An iterator of facts (const or not) to the fact of path, or its end.
+    template <typename Facts, typename Path> static auto Find(Facts& facts, const Path& path) {
+        const auto at = LowerBound(facts.begin(), facts.end(), path);
+        return at != facts.end() && !PathOrder()(path, Key(*at)) ? at : facts.end();
+    }
     template <typename Iterator, typename Path>
     static Iterator LowerBound(Iterator begin, Iterator end, const Path& path) {
         return std::lower_bound(begin, end, path, [](const value_type& fact, const Path& p) {

@@ -17,6 +17,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -374,7 +375,6 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         return 1;
     }
     bool pages = false;
-    bool answered = false;
     std::optional<int> ending;
     const auto fail = [&](const ProbeFailure& failure) {
         if (failure.part == ProbePart::Context && !pages) {
@@ -390,12 +390,12 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         const Got got = reader.Next(frame, deadline);
         if (got == Got::TimedOut) {
             ::kill(supervisor_, SIGKILL);
-            WaitFor(supervisor_);
+            WaitFor(std::exchange(supervisor_, -1));
             fail(TimedOut(ProbePart::Context, kAnswersLimit));
             break;
         }
         if (got == Got::End) {
-            fail(FailureOf(ProbePart::Context, WaitFor(supervisor_)));
+            fail(FailureOf(ProbePart::Context, WaitFor(std::exchange(supervisor_, -1))));
             break;
         }
         ProbeFailure failure;
@@ -405,15 +405,11 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         } else if (frame.type == FrameType::Failed && DecodeFailure(frame.payload, failure)) {
             fail(failure);
         } else if (frame.type == FrameType::End) {
-            answered = true;
+            // Every answer came: the supervisor ends by itself once its last
+            // probe process is gone, and AwaitEnd waits for that.
             break;
         }
     }
-    // Where every answer came, the supervisor ends by itself once its last
-    // probe process is gone, and AwaitEnd waits for that; otherwise it was
-    // waited for above.
-    if (!answered)
-        supervisor_ = -1;
     if (!pages && !ending)
         ending = PagesFailed(FailureOf(ProbePart::Context, 0));
     return ending;
