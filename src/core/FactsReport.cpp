@@ -222,6 +222,54 @@ void AddDevices(Section& section, const std::string& label, const QJsonArray& de
         section.Add("Geräte:", "keine");
 }
 
+// A configuration's value in a table cell.
+std::string Cell(const QJsonValue& value) {
+    if (value.isBool())
+        return YesNo(value.toBool());
+    if (value.isArray()) {
+        std::string names;
+        for (const std::string& name : Names(value))
+            names += (names.empty() ? "" : ",") + name;
+        return names.empty() ? "-" : names;
+    }
+    if (value.isString())
+        return value.toString().toStdString();
+    return value.isNull() ? "-" : std::to_string(value.toInteger());
+}
+
+// The configurations as a table in the columns' order: a line of column
+// names, then one line each, each column as wide as its widest cell.
+void AddConfigs(Section& section, const FactKey& key, const QJsonArray& configs) {
+    const std::string label = key.dumpLabel ? key.dumpLabel : "";
+    if (configs.isEmpty()) {
+        section.Add(label, "keine");
+        return;
+    }
+    QStringList columns;
+    for (std::string_view column :
+         IsUnder(key.path, "glx") ? GlxConfigColumns() : EglConfigColumns())
+        columns << QString::fromLatin1(column.data(), qsizetype(column.size()));
+    std::vector<std::vector<std::string>> cells{{}};
+    for (const QString& column : columns)
+        cells.front().push_back(column.toStdString());
+    for (const QJsonValue& config : configs) {
+        cells.emplace_back();
+        for (const QString& column : columns)
+            cells.back().push_back(Cell(config.toObject().value(column)));
+    }
+    std::vector<size_t> widths(columns.size(), 0);
+    for (const auto& line : cells)
+        for (size_t i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], line[i].size());
+    section.Add(label, std::to_string(configs.size()));
+    for (const auto& line : cells) {
+        std::string text;
+        for (size_t i = 0; i < line.size(); ++i)
+            text += (i ? " " : "") + std::string(widths[i] - line[i].size(), ' ') + line[i];
+        section.Add("", text);
+    }
+}
+
 } // namespace
 
 std::string FailedProbeText(const QJsonObject& failure) {
@@ -275,6 +323,9 @@ bool AddKey(Section& section, const FactKey& key, const QJsonValue& value) {
     case FactType::Devices:
         AddDevices(section, label, value.toArray());
         break;
+    case FactType::Configs:
+        AddConfigs(section, key, value.toArray());
+        break;
     case FactType::Failures:
         for (const QJsonValue& failure : value.toArray())
             section.Add(label, FailedProbeText(failure.toObject()));
@@ -310,6 +361,20 @@ std::string Headline(DumpSection section) {
         return "Grenzwerte Kompatibilitätsprofil";
     case DumpSection::CoreLimits:
         return "Grenzwerte Kernprofil";
+    case DumpSection::Glx:
+        return "GLX";
+    case DumpSection::Egl:
+        return "EGL";
+    case DumpSection::EglX11:
+        return "EGL-Plattform x11";
+    case DumpSection::EglWayland:
+        return "EGL-Plattform wayland";
+    case DumpSection::EglGbm:
+        return "EGL-Plattform gbm";
+    case DumpSection::EglSurfaceless:
+        return "EGL-Plattform surfaceless";
+    case DumpSection::EglDevice:
+        return "EGL-Plattform device";
     case DumpSection::Collection:
         return "Erhoben";
     }

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
+#include <deque>
 #include <type_traits>
 
 namespace {
@@ -73,7 +74,32 @@ QJsonValue DevicesJson(const GLFacts& f) {
         array.append(QJsonObject{{"software", Nullable(d.software)},
                                  {"drm_render_node", Nullable(d.drmRenderNode)},
                                  {"driver", Nullable(d.driver)},
-                                 {"in_use", Nullable(d.inUse)}});
+                                 {"in_use", Nullable(d.inUse)},
+                                 {"extensions", Names(d.extensions)}});
+    return array;
+}
+
+QJsonValue ConfigValueJson(const ConfigValue& value) {
+    if (const auto* number = std::get_if<long long>(&value))
+        return static_cast<qint64>(*number);
+    if (const auto* yes = std::get_if<bool>(&value))
+        return *yes;
+    if (const auto* name = std::get_if<std::string>(&value))
+        return Utf8(*name);
+    return Names(std::get<std::vector<std::string>>(value));
+}
+
+// Each configuration as an object of its table's columns.
+QJsonValue ConfigsJson(const std::vector<ConfigRow>& configs,
+                       const std::vector<std::string_view>& columns) {
+    QJsonArray array;
+    for (const ConfigRow& config : configs) {
+        QJsonObject object;
+        for (size_t i = 0; i < columns.size() && i < config.size(); ++i)
+            object[QLatin1String(columns[i].data(), qsizetype(columns[i].size()))] =
+                ConfigValueJson(config[i]);
+        array.append(object);
+    }
     return array;
 }
 
@@ -103,6 +129,33 @@ QJsonValue There(bool there) {
 template <typename Profile, typename Get>
 QJsonValue Of(const std::optional<Profile>& profile, Get get) {
     return profile ? get(*profile) : QJsonValue(QJsonValue::Null);
+}
+
+// --- the GLX layer: keys of a section null where the facts did not come through GLX ---
+
+template <typename Get> QJsonValue OfGlx(const GLFacts& f, Get get) {
+    return Of(f.glx, get);
+}
+
+// --- the EGL layer: each platform's keys, one set of rows per platform ---
+
+const std::optional<EglPlatformFacts>* PlatformOf(const GLFacts& f, EglPlatform platform) {
+    return f.egl ? &f.egl->platforms[int(platform)] : nullptr;
+}
+
+template <EglPlatform P, typename Get> QJsonValue OfPlatform(const GLFacts& f, Get get) {
+    const std::optional<EglPlatformFacts>* platform = PlatformOf(f, P);
+    return platform && *platform ? get(**platform) : QJsonValue(QJsonValue::Null);
+}
+
+template <EglPlatform P> QJsonValue PlatformThere(const GLFacts& f) {
+    const std::optional<EglPlatformFacts>* platform = PlatformOf(f, P);
+    return There(platform && platform->has_value());
+}
+
+// The names of a string of names (EGL_CLIENT_APIS).
+QJsonValue NamesOf(const std::optional<std::string>& names) {
+    return Names(ExtensionNames(names.value_or("")));
 }
 
 using G = FactGroup;
@@ -234,26 +287,115 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
     {"profiles.es.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Es, "Erweiterungen:",
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> QJsonValue { return Names(p.extensions); }); }},
+
+    // The GLX layer: there where the facts came through GLX on an X display.
+    {"glx", G::Versions, T::Section, kObserved, N::Unknown, false, D::Glx, nullptr,
+     [](const GLFacts& f) { return There(f.glx.has_value()); }},
+    {"glx.display", G::Collection, T::String, kObserved, N::NotNull, false, D::Glx, "Display:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> QJsonValue { return Utf8(g.display); }); }},
+    {"glx.screen", G::Collection, T::Integer, kObserved, N::NotNull, false, D::Glx, "Bildschirm:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> QJsonValue { return g.screen; }); }},
+    {"glx.direct_rendering", G::Device, T::Boolean, kOffered, N::NotNull, false, D::Glx, "Direktes Rendering:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> QJsonValue { return g.directRendering; }); }},
+    {"glx.indirect_reason", G::Collection, T::String, kObserved, N::None, false, D::Glx, "Grund für indirektes Rendering:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.indirectReason); }); }},
+    {"glx.server_vendor", G::Device, T::String, kOffered, N::Unknown, false, D::Glx, "Server-Hersteller:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.serverVendor); }); }},
+    {"glx.server_version", G::Versions, T::Version, kOffered, N::Unknown, false, D::Glx, "Server-Version:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.serverVersion); }); }},
+    {"glx.server_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "Server-Erweiterungen:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> QJsonValue { return Names(g.serverExtensions); }); }},
+    {"glx.client_vendor", G::Device, T::String, kOffered, N::Unknown, false, D::Glx, "Client-Hersteller:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.clientVendor); }); }},
+    {"glx.client_version", G::Versions, T::Version, kOffered, N::Unknown, false, D::Glx, "Client-Version:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.clientVersion); }); }},
+    {"glx.client_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "Client-Erweiterungen:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> QJsonValue { return Names(g.clientExtensions); }); }},
+    {"glx.version", G::Versions, T::Version, kOffered, N::NotNull, false, D::Glx, "GLX-Version:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> QJsonValue { return Utf8(g.version); }); }},
+    {"glx.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "GLX-Erweiterungen:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> QJsonValue { return Names(g.extensions); }); }},
+    {"glx.visuals", G::Framebuffer, T::Configs, kOffered, N::NotNull, false, D::Glx, "Visuals:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return ConfigsJson(g.visuals, GlxConfigColumns()); }); }},
+    {"glx.fbconfigs", G::Framebuffer, T::Configs, kOffered, N::NotNull, false, D::Glx, "FBConfigs:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return ConfigsJson(g.fbconfigs, GlxConfigColumns()); }); }},
+
+    // The EGL layer: what EGL offers before any display, and each platform.
+    {"egl", G::Versions, T::Section, kOffered, N::Unknown, true, D::Egl, nullptr,
+     [](const GLFacts& f) { return There(f.egl.has_value()); }},
+    {"egl.client_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Egl, "Client-Erweiterungen:",
+     [](const GLFacts& f) { return Of(f.egl, [](const EglLayerFacts& e) -> QJsonValue { return Names(e.clientExtensions); }); }},
+    {"egl.platforms", G::Versions, T::Section, kOffered, N::NotNull, true, D::Egl, nullptr,
+     [](const GLFacts& f) { return There(f.egl.has_value()); }},
 };
 // clang-format on
+
+// The rows of one EGL platform. Whether an X or Wayland display could be
+// reached here is how the run looked; the platforms without a display are
+// asked in every run.
+template <EglPlatform P>
+void AddPlatformRows(std::vector<FactKey>& keys, std::string_view name, DumpSection dump) {
+    const bool everywhere = P != EglPlatform::X11 && P != EglPlatform::Wayland;
+    // The rows' paths live as long as the rows; a deque keeps them in place.
+    static std::deque<std::string> paths;
+    const auto path = [&](std::string_view key) -> std::string_view {
+        paths.push_back("egl.platforms." + std::string(name) + (key.empty() ? "" : ".") +
+                        std::string(key));
+        return paths.back();
+    };
+    using Platform = const EglPlatformFacts&;
+    // clang-format off
+    keys.push_back({path(""), G::Versions, T::Section, everywhere ? kOffered : kObserved, N::Unknown, everywhere, dump, nullptr, &PlatformThere<P>});
+    keys.push_back({path("initialised"), G::Versions, T::Boolean, kOffered, N::NotNull, everywhere, dump, "Initialisiert:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> QJsonValue { return p.initialised; }); }});
+    keys.push_back({path("error"), G::Collection, T::String, kObserved, N::None, everywhere, dump, "Fehler:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.error); }); }});
+    keys.push_back({path("version"), G::Versions, T::Version, kOffered, N::None, everywhere, dump, "EGL-Version:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.version); }); }});
+    keys.push_back({path("vendor"), G::Device, T::String, kOffered, N::None, everywhere, dump, "Hersteller:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.vendor); }); }});
+    keys.push_back({path("version_string"), G::Versions, T::String, kOffered, N::None, everywhere, dump, "Versionstext:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.versionString); }); }});
+    keys.push_back({path("client_apis"), G::Versions, T::Strings, kOffered, N::NotNull, everywhere, dump, "Client-APIs:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return NamesOf(p.clientApis); }); }});
+    keys.push_back({path("driver"), G::Device, T::String, kOffered, N::None, everywhere, dump, "Treiber:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.driver); }); }});
+    keys.push_back({path("extensions"), G::Extensions, T::Extensions, kOffered, N::NotNull, everywhere, dump, "Erweiterungen:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> QJsonValue { return Names(p.extensions); }); }});
+    keys.push_back({path("configs"), G::Framebuffer, T::Configs, kOffered, N::NotNull, everywhere, dump, "Konfigurationen:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return ConfigsJson(p.configs, EglConfigColumns()); }); }});
+    // clang-format on
+}
+
+std::vector<FactKey> AllKeys() {
+    std::vector<FactKey> keys = kKeys;
+    AddPlatformRows<EglPlatform::X11>(keys, "x11", D::EglX11);
+    AddPlatformRows<EglPlatform::Wayland>(keys, "wayland", D::EglWayland);
+    AddPlatformRows<EglPlatform::Gbm>(keys, "gbm", D::EglGbm);
+    AddPlatformRows<EglPlatform::Surfaceless>(keys, "surfaceless", D::EglSurfaceless);
+    AddPlatformRows<EglPlatform::Device>(keys, "device", D::EglDevice);
+    return keys;
+}
+
+const std::vector<FactKey> kAllKeys = AllKeys();
 
 } // namespace
 
 const std::vector<FactKey>& FactsVocabulary() {
-    return kKeys;
+    return kAllKeys;
 }
 
 const FactKey* FindFactKey(std::string_view path) {
-    const auto key = std::find_if(kKeys.begin(), kKeys.end(),
+    const auto key = std::find_if(kAllKeys.begin(), kAllKeys.end(),
                                   [path](const FactKey& k) { return k.path == path; });
-    return key == kKeys.end() ? nullptr : &*key;
+    return key == kAllKeys.end() ? nullptr : &*key;
 }
 
 const FactKey* FindFactKey(QStringView path) {
-    const auto key = std::find_if(kKeys.begin(), kKeys.end(), [path](const FactKey& k) {
+    const auto key = std::find_if(kAllKeys.begin(), kAllKeys.end(), [path](const FactKey& k) {
         return QLatin1String(k.path.data(), qsizetype(k.path.size())) == path;
     });
-    return key == kKeys.end() ? nullptr : &*key;
+    return key == kAllKeys.end() ? nullptr : &*key;
 }
 
 const std::vector<std::string_view>& BufferKeys() {

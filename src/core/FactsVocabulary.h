@@ -34,6 +34,7 @@ enum class FactType {
     Limits,     // an object of the limits table's rows
     Buffers,    // an object of framebuffer bits (requested or granted)
     Devices,    // the array of EGL devices
+    Configs,    // an array of framebuffer configurations, an object each
     Failures,   // the array of probes that failed
     Section,    // an object whose keys are rows of their own
 };
@@ -50,6 +51,13 @@ enum class DumpSection {
     Es,
     CompatibilityLimits,
     CoreLimits,
+    Glx,
+    Egl,
+    EglX11,
+    EglWayland,
+    EglGbm,
+    EglSurfaceless,
+    EglDevice,
     Collection,
 };
 
