@@ -68,6 +68,10 @@ export before after out
 for locale in C de_DE.UTF-8; do
   xvfb-run -a -s "-screen 0 1280x1024x24" \
     bash "$0" --inside "x11.$locale" env LANG=$locale LC_ALL=$locale
+  # A driver that crashes while the core profile is made: its part is left out.
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash "$0" --inside "x11-core-crash.$locale" env LANG=$locale LC_ALL=$locale \
+    MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_float
   bash "$here/scripts/with-weston.sh" \
     bash "$0" --inside "wayland.$locale" env LANG=$locale LC_ALL=$locale
   run_all "surfaceless.$locale" env -u DISPLAY -u WAYLAND_DISPLAY LANG=$locale LC_ALL=$locale

@@ -32,6 +32,9 @@ std::string DumpText(const GLFacts& facts);
 // limits; strings in UTF-8, null where glGetString gave none.
 std::string JsonText(const GLFacts& facts);
 
+// The object JsonText writes.
+QJsonObject FactsJson(const GLFacts& facts);
+
 // How a probe failed, in German as the dump tells it ("core: Absturz (Signal
-// 11)"), from its entry of failed_probes in the JSON.
-std::string FailedProbeText(const QJsonObject& failure);
+// 11)").
+std::string FailedProbeText(const ProbeFailure& failure);

@@ -105,8 +105,8 @@ const FactKey& FailedProbesKey() {
 // The probes that failed, on one line: "core: Absturz (Signal 11), es: ...".
 std::string FailedProbesText(const GLFacts& facts) {
     std::string text;
-    for (const QJsonValue& failure : FailedProbesKey().write(facts).toArray())
-        text += (text.empty() ? "" : ", ") + FailedProbeText(failure.toObject());
+    for (const ProbeFailure& failure : facts.failedProbes)
+        text += (text.empty() ? "" : ", ") + FailedProbeText(failure);
     return text;
 }
 
@@ -170,7 +170,7 @@ std::string SummaryJson(const GLFacts& facts) {
                                                    : QJsonValue(QJsonValue::Null)},
         {"profiles", profiles},
         {"limits", limits},
-        {"failed_probes", FailedProbesKey().write(facts)}};
+        {"failed_probes", FactsJson(facts)["failed_probes"]}};
     // An empty list on one line, as "[]": the summary stays within a screen.
     // (A newline inside a string is escaped, so this touches no value.)
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented))
