@@ -198,7 +198,9 @@ QJsonArray FailedProbesJson(const std::vector<ProbeFailure>& failures) {
     return array;
 }
 
-QJsonValue Json(const FactValue& value) {
+} // namespace
+
+QJsonValue FactJson(const FactValue& value) {
     return std::visit(
         Overloaded{
             [](Untold) { return QJsonValue(QJsonValue::Null); },
@@ -219,12 +221,14 @@ QJsonValue Json(const FactValue& value) {
         value);
 }
 
+namespace {
+
 // --json: each key at its path.
 class JsonPrinter : public FactsPrinter {
   public:
     void Print(const FactKey& key, const FactValue& value) override {
         SetPath(root_, QString::fromLatin1(key.path.data(), int(key.path.size())).split('.'),
-                Json(value));
+                FactJson(value));
     }
     QJsonObject root_{{"schema_version", kFactsSchemaVersion}};
 };

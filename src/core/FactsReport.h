@@ -3,6 +3,7 @@
 // as the pages show them) and as JSON for scripts. Needs no GL.
 
 #include "Facts.h"
+#include "FactsVocabulary.h"
 #include "Pages.h"
 
 #include <QJsonObject>
@@ -31,6 +32,9 @@ std::string DumpText(const GLFacts& facts);
 // version, extensions (array), requested and framebuffer side by side, and
 // limits; strings in UTF-8, null where glGetString gave none.
 std::string JsonText(const GLFacts& facts);
+
+// A value of the facts as --json writes it.
+QJsonValue FactJson(const FactValue& value);
 
 // The object JsonText writes.
 QJsonObject FactsJson(const GLFacts& facts);

@@ -191,6 +191,25 @@ void WalkFacts(const GLFacts& facts, FactsPrinter& printer) {
     }
 }
 
+const FactValue& WalkedFacts::At(std::string_view path) const {
+    static const FactValue untold = Untold{};
+    const auto value = std::find_if(values_.begin(), values_.end(),
+                                    [path](const auto& v) { return v.first == path; });
+    return value == values_.end() ? untold : value->second;
+}
+
+const std::vector<ProfilePaths>& ProfilesPaths() {
+    static const std::vector<ProfilePaths> paths{
+        {"compatibility", "profiles.compatibility", "profiles.compatibility.version",
+         "profiles.compatibility.shading_language_version", "extensions", "limits"},
+        {"core", "profiles.core", "profiles.core.version", "profiles.core.shading_language_version",
+         "profiles.core.extensions", "profiles.core.limits"},
+        {"es", "profiles.es", "profiles.es.version", "profiles.es.shading_language_version",
+         "profiles.es.extensions", ""},
+    };
+    return paths;
+}
+
 const FactKey* FindFactKey(std::string_view path) {
     const auto key = std::find_if(kKeys.begin(), kKeys.end(),
                                   [path](const FactKey& k) { return k.path == path; });

@@ -109,6 +109,36 @@ class FactsPrinter {
 // order; the keys of a section that is not there (null) are left out.
 void WalkFacts(const GLFacts& facts, FactsPrinter& printer);
 
+// The walk kept by path, for an output that shows a few keys in an order of
+// its own.
+class WalkedFacts : public FactsPrinter {
+  public:
+    explicit WalkedFacts(const GLFacts& facts) { WalkFacts(facts, *this); }
+    void Print(const FactKey& key, const FactValue& value) override {
+        values_.emplace_back(key.path, value);
+    }
+    // The value of a path; Untold where the walk gave none (a key of a
+    // section that is not there).
+    const FactValue& At(std::string_view path) const;
+    // The value of a path where it is a T; nullptr otherwise.
+    template <typename T> const T* Get(std::string_view path) const {
+        return std::get_if<T>(&At(path));
+    }
+
+  private:
+    std::vector<std::pair<std::string_view, FactValue>> values_;
+};
+
+// Where each profile's facts are, in the order the outputs list them; the
+// compatibility context's extensions and limits are at the top level, and
+// OpenGL ES has no limits.
+struct ProfilePaths {
+    std::string_view name;    // as --json names it under profiles
+    std::string_view section; // null where no context of the profile could be made
+    std::string_view version, shadingLanguageVersion, extensions, limits;
+};
+const std::vector<ProfilePaths>& ProfilesPaths();
+
 // The row of a path; nullptr when no row has it. The keys inside limits and
 // framebuffer bits have no rows of their own: the limits table and
 // BufferKeys() name them.
