@@ -135,6 +135,22 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>Unknown option &apos;%1&apos;; long options take two dashes: --%2.</source>
         <translation>Unbekannte Option &apos;%1&apos;; lange Optionen haben zwei Bindestriche: --%2.</translation>
     </message>
+    <message>
+        <source>Write the output to &lt;file&gt; instead of standard output, whole or not at all: into a new file beside it that replaces it once written, with mode 0644. A run that writes no output leaves the file as it was; - is standard output.</source>
+        <translation>Die Ausgabe in &lt;file&gt; statt auf die Standardausgabe schreiben, ganz oder gar nicht: in eine neue Datei daneben, die sie ersetzt, sobald sie geschrieben ist, mit den Rechten 0644. Ein Lauf, der keine Ausgabe schreibt, lässt die Datei, wie sie war; - ist die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>--output takes what %1 write; the window writes nothing.</source>
+        <translation>--output nimmt auf, was %1 schreiben; das Fenster schreibt nichts.</translation>
+    </message>
+    <message>
+        <source>Give --output once.</source>
+        <translation>Geben Sie --output nur einmal an.</translation>
+    </message>
+    <message>
+        <source>--output needs the name of a file (- for standard output).</source>
+        <translation>--output braucht den Namen einer Datei (- für die Standardausgabe).</translation>
+    </message>
 </context>
 <context>
     <name>Modules</name>
@@ -328,6 +344,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>cannot keep standard output: %1</source>
         <translation>die Standardausgabe kann nicht behalten werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot write the output to %1: %2</source>
+        <translation>die Ausgabe kann nicht nach %1 geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
