@@ -264,6 +264,18 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>OpenGL12</name>
     <message>
+        <source>The OpenGL context gives no facts: it renders indirectly through the X server (LIBGL_ALWAYS_INDIRECT is set), and the server's context answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er rendert indirekt über den X-Server (LIBGL_ALWAYS_INDIRECT ist gesetzt), und dessen Kontext nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
+        <source>The OpenGL context gives no facts: it renders indirectly through the X server, and the server's context answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er rendert indirekt über den X-Server, und dessen Kontext nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
+        <source>The OpenGL context gives no facts: it answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
         <source>Cannot create an OpenGL rendering context: %1</source>
         <translation>Es kann kein OpenGL-Rendering-Kontext erzeugt werden: %1</translation>
     </message>

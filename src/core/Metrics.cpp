@@ -87,9 +87,11 @@ std::string IdentityText(const WalkedFacts& facts) {
     if (const auto* yes = facts.Get<bool>("accelerated"))
         accelerated.Add({}, *yes);
     Family memory("talmiro_video_memory_bytes",
-                  "The device's video memory in bytes (a software renderer's: the system's "
-                  "memory); no series where the platform does not tell.");
-    if (const auto* megabytes = facts.Get<long long>("device.video_memory_mb"))
+                  "The device's video memory in bytes; no series for a software renderer, "
+                  "whose memory is the system's, or where the platform does not tell.");
+    const auto* systemMemory = facts.Get<bool>("device.video_memory_is_system_memory");
+    if (const auto* megabytes = facts.Get<long long>("device.video_memory_mb");
+        megabytes && !(systemMemory && *systemMemory))
         memory.Add({}, double(*megabytes) * 1024 * 1024);
     return accelerated.Text() + memory.Text();
 }

@@ -37,11 +37,13 @@ class Row:
     stderr: a regular expression the one line after "talmiro: " must match
     in full, or "" for a quiet run. facts: what the JSON's platform and
     surface must be. egl: the granted framebuffer is an EGL configuration for
-    windows, as eglinfo lists it on that server, with depth egl bits."""
+    windows, as eglinfo lists it on that server, with depth egl bits. stdout:
+    a line standard output must hold."""
 
     def __init__(self, name, arguments, status, stderr, env=None, server=("1280x1024x24", []),
-                 close_streams=False, facts=None, egl=None, limits=()):
+                 close_streams=False, facts=None, egl=None, limits=(), stdout=None):
         self.name, self.arguments, self.status, self.stderr = name, arguments, status, stderr
+        self.stdout = stdout
         self.env = env or {}
         self.limits = limits  # (resource, value) pairs set as ulimit does
         self.server, self.close_streams, self.facts, self.egl = server, close_streams, facts, egl
@@ -101,6 +103,19 @@ ROWS = [
     # A platform given as an option is strict: no fall back there.
     Row("glx_8_bit_platform_xcb", ["--json", "--platform", "xcb"], 1,
         r"Cannot create an OpenGL rendering context: .*", server=("1280x1024x8", [])),
+    # Indirect rendering asked for: a server that allows it (+iglx) answers
+    # no OpenGL through it here, one that does not gives no context; either
+    # is a failure, never empty facts or another way's facts.
+    Row("indirect_rendering", ["--json"], 1,
+        r"The OpenGL context gives no facts: it renders indirectly through the X server "
+        r"\(LIBGL_ALWAYS_INDIRECT is set\), and the server's context answers no OpenGL version",
+        env={"LIBGL_ALWAYS_INDIRECT": "1"}, server=("1280x1024x24", ["+iglx"])),
+    Row("indirect_rendering_metrics", ["--metrics"], 1, r"The OpenGL context gives no facts: .*",
+        env={"LIBGL_ALWAYS_INDIRECT": "1"}, server=("1280x1024x24", ["+iglx"]),
+        stdout="talmiro_collection_success 0"),
+    Row("indirect_rendering_refused", ["--json"], 1,
+        r"Cannot create an OpenGL rendering context: GLX gives no context for the window's "
+        r"configuration", env={"LIBGL_ALWAYS_INDIRECT": "1"}),
     # A driver chosen by the environment that cannot load: named, with what helps.
     Row("gallium_driver_bogus", ["--json"], 1,
         r"Cannot create an OpenGL rendering context: the driver that GALLIUM_DRIVER=bogus names "
@@ -280,6 +295,8 @@ class UserFaults(unittest.TestCase):
         elif row.stderr is not None:
             self.assertEqual(len(ours), 1, result.stderr)
             self.assertRegex(ours[0][len("talmiro: "):], "^(?:%s)$" % row.stderr)
+        if row.stdout:
+            self.assertIn(row.stdout, result.stdout.splitlines())
         if row.facts:
             if "--dump" in row.arguments:
                 self.assertRegex(result.stdout, re.compile(
@@ -297,7 +314,7 @@ class UserFaults(unittest.TestCase):
                 self.assertEqual(tuple(granted[key] for key in BITS), listed, "as eglinfo lists it")
                 self.assertEqual(facts["limits"]["max_lights"], 8)
                 self.assertGreater(facts["limits"]["line_width_range"][1], 1)
-        elif row.status != 0:
+        elif row.status != 0 and not row.stdout:
             self.assertEqual(result.stdout, "")
 
 
