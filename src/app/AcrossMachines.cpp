@@ -54,7 +54,7 @@ QStringList UntoldByFailedProbes(const FactsDocument& baseline, const GLFacts& f
         for (const auto& [key, fact] : baseline.facts)
             if (ProbePartTells(failure.part, key.toStdString())) {
                 lines << Tr("%1 cannot be told here: %2", Printable(key),
-                            QString::fromLocal8Bit(ProbeFailureMessage(failure).c_str()));
+                            FromLocaleText(ProbeFailureMessage(failure)));
                 break;
             }
     return lines;
