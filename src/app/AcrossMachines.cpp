@@ -34,7 +34,7 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 }
 
 FactsDocument ThisMachine(const GLFacts& facts) {
-    return ParseFacts(QByteArray::fromStdString(JsonText(facts)), Tr("this machine"));
+    return FactsOfObject(FactsJson(facts), Tr("this machine"));
 }
 
 FactsOutcome Compared(const FactsDocument& a, const FactsDocument& b, bool json,

@@ -469,7 +469,10 @@ QByteArray ReadFactsBytes(const QString& name) {
 }
 
 FactsDocument ParseFacts(const QByteArray& bytes, const QString& source) {
-    const QJsonObject object = ParseObject(bytes, source);
+    return FactsOfObject(ParseObject(bytes, source), source);
+}
+
+FactsDocument FactsOfObject(const QJsonObject& object, const QString& source) {
     FactsDocument document;
     document.source = source;
     document.schemaVersion = SchemaVersion(object, source);
