@@ -34,7 +34,7 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 }
 
 FactsDocument ThisMachine(const GLFacts& facts) {
-    return ParseFacts(QByteArray::fromStdString(JsonText(facts)), Tr("this machine"));
+    return FactsOfObject(FactsJson(facts), Tr("this machine"));
 }
 
 FactsOutcome Compared(const FactsDocument& a, const FactsDocument& b, bool json,
@@ -54,7 +54,7 @@ QStringList UntoldByFailedProbes(const FactsDocument& baseline, const GLFacts& f
         for (const auto& [key, fact] : baseline.facts)
             if (ProbePartTells(failure.part, key.toStdString())) {
                 lines << Tr("%1 cannot be told here: %2", Printable(key),
-                            QString::fromLocal8Bit(ProbeFailureMessage(failure).c_str()));
+                            FromLocaleText(ProbeFailureMessage(failure)));
                 break;
             }
     return lines;

@@ -33,8 +33,7 @@ int Fail(int status, const std::string& message) {
 // The handlers of the command line's actions; each returns the exit status.
 
 int ShowText(const Session& session) {
-    WriteOutput(STDOUT_FILENO, session.invocation.text.toLocal8Bit().toStdString(),
-                session.invocation.outputFile);
+    WriteOutput(STDOUT_FILENO, MessageText(session.invocation.text), session.invocation.outputFile);
     return 0;
 }
 

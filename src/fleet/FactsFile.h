@@ -9,6 +9,7 @@
 #include "Messages.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -157,6 +158,9 @@ QByteArray ReadFactsBytes(const QString& name);
 // Parses bytes read from source; throws FactsFileError for anything that is
 // not a facts object of schema_version 1 or 2 with keys of the right types.
 FactsDocument ParseFacts(const QByteArray& bytes, const QString& source);
+
+// The facts of an object as ParseFacts reads them.
+FactsDocument FactsOfObject(const QJsonObject& object, const QString& source);
 
 // ReadFactsBytes and ParseFacts; running out of memory on the way is a
 // FactsFileError too.
