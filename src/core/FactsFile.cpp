@@ -1,5 +1,7 @@
 #include "FactsFile.h"
 
+#include "Version.h"
+
 #include "GLVersion.h"
 #include "JsonSyntax.h"
 #include "LimitTable.h"
@@ -386,11 +388,17 @@ void Reader::TopLevel(const QJsonObject& object) {
     document_.facts.Insert("profiles.compatibility.version", moved);
 }
 
-int SchemaVersion(const QJsonObject& object, const QString& source) {
+int SchemaVersion(const QJsonObject& object, const QString& source, SchemaVersionRule rule) {
     const QJsonValue version = object.value("schema_version");
     const int number = version.toInt(0);
+    if (version.isUndefined() && rule == SchemaVersionRule::CurrentWhereAbsent)
+        return kFactsSchemaVersion;
     if (version.isUndefined())
         Fail(source, Tr("no schema_version; expected 1 or 2"));
+    if (version.isDouble() && version.toDouble() == number && number > kFactsSchemaVersion)
+        Fail(source, Tr("schema_version %1 is newer than talmiro %2 reads (1 or 2); a later "
+                        "talmiro reads it",
+                        number, TALMIRO_VERSION));
     if (!version.isDouble() || (number != 1 && number != 2) || version.toDouble() != number)
         Fail(source, Tr("schema_version %1; expected 1 or 2", CompactJson(version)));
     return number;
@@ -480,18 +488,18 @@ QByteArray ReadFactsBytes(const QString& name) {
     return ReadAtMost(file.get(), source, known && S_ISREG(status.st_mode) ? status.st_size : 0);
 }
 
-FactsDocument ParseFacts(const QByteArray& bytes, const QString& source) {
+FactsDocument ParseFacts(const QByteArray& bytes, const QString& source, SchemaVersionRule rule) {
     const QJsonObject object = ParseObject(bytes, source);
     FactsDocument document;
     document.source = source;
-    document.schemaVersion = SchemaVersion(object, source);
+    document.schemaVersion = SchemaVersion(object, source, rule);
     Reader(document).TopLevel(object);
     return document;
 }
 
-FactsDocument ReadFactsFile(const QString& name) {
+FactsDocument ReadFactsFile(const QString& name, SchemaVersionRule rule) {
     try {
-        return ParseFacts(ReadFactsBytes(name), SourceName(name));
+        return ParseFacts(ReadFactsBytes(name), SourceName(name), rule);
     } catch (const std::bad_alloc&) {
         FailForLackOfMemory(name);
     }
