@@ -42,8 +42,10 @@ expect "surfaceless " --json --platform su
 expect "$files/baseline.json $files/box.json " --compare "$files/b"
 expect "$files/baseline.json " --require "$files/ba"
 expect "$files/box.json " --common "$files/baseline.json" "$files/bo"
-# Standard input where a file goes; no files where none goes; of the files,
-# the JSON ones and the folders that may hold them.
+# Standard input where a file goes; no files where none goes; of the facts
+# files, the JSON ones and the folders that may hold them; any file for --output.
+expect "$files/box.json " --json --output "$files/bo"
+expect "$files/baseline.json $files/bin $files/box.json " --json --output "$files/b"
 cd "$files"
 expect "- baseline.json box.json facts.d " --require ""
 expect "baseline.json box.json " --compare a.json b

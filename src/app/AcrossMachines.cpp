@@ -34,7 +34,7 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 }
 
 FactsDocument ThisMachine(const GLFacts& facts) {
-    return ParseFacts(QByteArray::fromStdString(JsonText(facts)), Tr("this machine"));
+    return FactsOfObject(FactsJson(facts), Tr("this machine"));
 }
 
 FactsOutcome Compared(const FactsDocument& a, const FactsDocument& b, bool json,
@@ -70,7 +70,7 @@ FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
 int GateTroubleOf(const Verdict& verdict, const Invocation& invocation) {
     WriteErrorLine(MessageText(verdict.troubleMessage));
     if (invocation.verdict)
-        WriteOutput(STDOUT_FILENO, invocation.verdict->print(verdict));
+        WriteOutput(STDOUT_FILENO, invocation.verdict->print(verdict), invocation.outputFile);
     return kTrouble;
 }
 
@@ -89,14 +89,14 @@ void WarnOfUncheckedKeys(const FactsDocument& baseline) {
 // Written and checked, the outcome ends the process: what it holds (the
 // files' facts, some hundred thousand of them in a large file) is left to
 // the process's end to free.
-[[noreturn]] void PrintAndEnd(const FactsOutcome& outcome) {
-    WriteOutput(STDOUT_FILENO, outcome.text);
+[[noreturn]] void PrintAndEnd(const FactsOutcome& outcome, const QString& outputFile) {
+    WriteOutput(STDOUT_FILENO, outcome.text, outputFile);
     std::fflush(nullptr);
     std::_Exit(outcome.status);
 }
 
 // One file at a time: what all have in common is all that is kept.
-[[noreturn]] void PrintCommon(const QStringList& names) {
+[[noreturn]] void PrintCommon(const QStringList& names, const QString& outputFile) {
     RunningBaseline baseline;
     for (const QString& name : names) {
         try {
@@ -105,7 +105,7 @@ void WarnOfUncheckedKeys(const FactsDocument& baseline) {
             FailForLackOfMemory(name);
         }
     }
-    PrintAndEnd({BaselineJson(std::move(baseline).Json()), kSame});
+    PrintAndEnd({BaselineJson(std::move(baseline).Json()), kSame}, outputFile);
 }
 
 // The bytes of a file as it is there now; 0 for standard input or where it
@@ -149,7 +149,7 @@ int Require(const Invocation& invocation, const FactsTaker& takeFacts) {
         baseline = ReadFactsFile(name, SchemaVersionRule::CurrentWhereAbsent);
     } catch (const FactsFileError& e) {
         return GateTroubleOf(TroubleVerdict(SourceName(name), GateTrouble::UnreadableBaseline,
-                                            QString::fromLocal8Bit(e.what())),
+                                            FromLocaleText(e.what())),
                              invocation);
     }
     if (const std::optional<Verdict> trouble = BaselineTrouble(*baseline))
@@ -163,12 +163,13 @@ int Require(const Invocation& invocation, const FactsTaker& takeFacts) {
         return status;
     // --metrics: no facts of this machine is a series too.
     if (invocation.output && invocation.output->withoutFacts)
-        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts());
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts(), invocation.outputFile);
     if (invocation.verdict)
         WriteOutput(STDOUT_FILENO,
                     invocation.verdict->print(TroubleVerdict(
                         baseline->source, GateTrouble::NoOpenGL,
-                        Tr("no OpenGL context can be had on this machine; nothing was checked"))));
+                        Tr("no OpenGL context can be had on this machine; nothing was checked"))),
+                    invocation.outputFile);
     return kTrouble;
 }
 
@@ -176,7 +177,7 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     using Action = Invocation::Action;
     MakeRoomFor(invocation.files);
     if (invocation.action == Action::Common)
-        PrintCommon(invocation.files);
+        PrintCommon(invocation.files, invocation.outputFile);
     if (invocation.action == Action::Require)
         return Require(invocation, takeFacts);
     std::vector<FactsDocument> files;
@@ -185,7 +186,7 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     for (const FactsDocument& file : files)
         WarnOfUncheckedKeys(file);
     if (invocation.action == Action::Compare && files.size() == 2)
-        PrintAndEnd(Compared(files[0], files[1], invocation.json, false));
+        PrintAndEnd(Compared(files[0], files[1], invocation.json, false), invocation.outputFile);
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;

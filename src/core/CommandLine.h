@@ -36,6 +36,8 @@ struct Invocation {
     // For Require: the form of the verdict (--json, --junit, ...), a row of
     // VerdictOutputs(); none for its lines.
     const VerdictOutput* verdict = nullptr;
+    // --output: the file the output is written to instead of standard output.
+    QString outputFile = {};
 };
 
 // Whether the action reads facts files: Compare, Require or Common.

@@ -9,6 +9,7 @@
 #include "Messages.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -162,6 +163,10 @@ enum class SchemaVersionRule { Required, CurrentWhereAbsent };
 // not a facts object of schema_version 1 or 2 with keys of the right types.
 FactsDocument ParseFacts(const QByteArray& bytes, const QString& source,
                          SchemaVersionRule rule = SchemaVersionRule::Required);
+
+// The facts of an object as ParseFacts reads them.
+FactsDocument FactsOfObject(const QJsonObject& object, const QString& source,
+                            SchemaVersionRule rule = SchemaVersionRule::Required);
 
 // ReadFactsBytes and ParseFacts; running out of memory on the way is a
 // FactsFileError too.

@@ -2,7 +2,6 @@
 
 #include "CodePage.h"
 #include "ExtensionString.h"
-#include "FactsFile.h"
 #include "FactsVocabulary.h"
 #include "NumberFormat.h"
 #include "ProbeParts.h"
@@ -11,18 +10,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
 
 namespace {
 
-// Where a page's values start: one blank after its longest label.
-size_t ValueColumn(const Page& page) {
-    size_t longestLabel = 0;
-    for (const PageRow& row : page.rows)
-        longestLabel = std::max(longestLabel, row.label.size());
-    return longestLabel + 1;
+template <typename... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// Characters, not bytes: the text is UTF-8.
+size_t Width(const std::string& utf8) {
+    return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 std::string RightTrimmed(std::string line) {
@@ -30,31 +32,49 @@ std::string RightTrimmed(std::string line) {
     return line;
 }
 
-// A line of the report from a Windows-1252 label and a value as the driver gave it.
-std::string Line(const std::string& label, const std::string& value) {
-    return RightTrimmed(CodePage::Windows1252ToUtf8(label) + CodePage::DriverStringToUtf8(value));
-}
+// A row of a text report, in UTF-8: its line below the headline (1 the
+// first), its label and its value (or words, one a line).
+struct TextRow {
+    long below = 1;
+    std::string label;
+    std::vector<std::string> values;
+};
 
-} // namespace
-
-std::string PageText(const Page& page) {
-    const size_t column = ValueColumn(page);
-    std::vector<std::string> lines{Line(page.headline, "")};
-    for (const PageRow& row : page.rows) {
-        const long below = std::lround(kHeadlineY - row.y);
-        lines.resize(std::max<size_t>(lines.size(), std::max(below, 1L)));
-        std::string label = row.label;
-        label.resize(std::max(label.size(), column), ' ');
-        const std::vector<std::string> values =
-            row.wordList ? ExtensionNames(row.value) : std::vector<std::string>{row.value};
-        lines.push_back(Line(label, values.empty() ? "" : values.front()));
-        for (size_t i = 1; i < values.size(); ++i)
-            lines.push_back(Line(std::string(column, ' '), values[i]));
+// The headline, then each row on its line below it (or the next free line,
+// should two rows share one), its value in the column one blank after the
+// longest label.
+std::string LaidOut(const std::string& headline, const std::vector<TextRow>& rows) {
+    size_t column = 0;
+    for (const TextRow& row : rows)
+        column = std::max(column, Width(row.label));
+    ++column;
+    std::vector<std::string> lines{RightTrimmed(headline)};
+    for (const TextRow& row : rows) {
+        lines.resize(std::max<size_t>(lines.size(), std::max(row.below, 1L)));
+        const std::string label = row.label + std::string(column - Width(row.label), ' ');
+        lines.push_back(RightTrimmed(label + (row.values.empty() ? "" : row.values.front())));
+        for (size_t i = 1; i < row.values.size(); ++i)
+            lines.push_back(RightTrimmed(std::string(column, ' ') + row.values[i]));
     }
     std::string text;
     for (const std::string& line : lines)
         text += line + '\n';
     return text;
+}
+
+} // namespace
+
+std::string PageText(const Page& page) {
+    std::vector<TextRow> rows;
+    for (const PageRow& row : page.rows) {
+        std::vector<std::string> values;
+        for (const std::string& value :
+             row.wordList ? ExtensionNames(row.value) : std::vector<std::string>{row.value})
+            values.push_back(CodePage::DriverStringToUtf8(value));
+        rows.push_back({std::lround(kHeadlineY - row.y), CodePage::Windows1252ToUtf8(row.label),
+                        std::move(values)});
+    }
+    return LaidOut(CodePage::Windows1252ToUtf8(page.headline), rows);
 }
 
 namespace {
@@ -77,11 +97,6 @@ void SetPath(QJsonObject& object, const QStringList& path, const QJsonValue& val
     object[path.first()] = child;
 }
 
-bool IsUnder(std::string_view path, std::string_view section) {
-    return path.size() > section.size() && path.substr(0, section.size()) == section &&
-           path[section.size()] == '.';
-}
-
 // The buffer page with the request beside each granted value, and double
 // buffering, which the window's page does not show, below.
 Page BufferPageBesideRequest(const BufferFacts& granted, const FactsOrigin& origin) {
@@ -101,139 +116,215 @@ Page BufferPageBesideRequest(const BufferFacts& granted, const FactsOrigin& orig
     return page;
 }
 
-// A section of the dump below the pages: a headline and "label value" lines,
-// laid out as a page is.
-struct Section {
-    std::string headline; // UTF-8
-    std::vector<PageRow> rows;
-
-    void Add(const std::string& label, const std::string& value) {
-        rows.push_back({label, 0.0, value});
-    }
-
-    // Names one a line.
-    void AddWords(const std::string& label, const std::vector<std::string>& words) {
-        std::string value;
-        for (const std::string& word : words)
-            value += (value.empty() ? "" : " ") + word;
-        rows.push_back({label, 0.0, value, true});
-    }
-
-    std::string Text() const {
-        Page page{CodePage::Utf8ToWindows1252(headline), 0.0, {}};
-        double y = kHeadlineY;
-        for (PageRow row : rows) {
-            row.label = CodePage::Utf8ToWindows1252(row.label);
-            row.y = --y;
-            page.rows.push_back(std::move(row));
-        }
-        return '\n' + PageText(page);
-    }
-};
-
-// The keys --json writes with their values, in the vocabulary's order; the
-// keys of a section that is not there (null) are left out.
-std::vector<std::pair<const FactKey*, QJsonValue>> WrittenKeys(const GLFacts& facts) {
-    std::vector<std::pair<const FactKey*, QJsonValue>> written;
-    std::vector<std::string_view> absent;
-    for (const FactKey& key : FactsVocabulary()) {
-        if (!key.write || std::any_of(absent.begin(), absent.end(),
-                                      [&](std::string_view s) { return IsUnder(key.path, s); }))
-            continue;
-        QJsonValue value = key.write(facts);
-        if (key.type == FactType::Section && value.isNull())
-            absent.push_back(key.path);
-        written.emplace_back(&key, std::move(value));
-    }
-    return written;
+QString Utf8(const std::string& driverString) {
+    return QString::fromStdString(CodePage::DriverStringToUtf8(driverString));
 }
+
+template <typename T> QJsonValue Nullable(const std::optional<T>& value) {
+    if (!value)
+        return QJsonValue(QJsonValue::Null);
+    if constexpr (std::is_same_v<T, std::string>)
+        return Utf8(*value);
+    else
+        return *value;
+}
+
+QJsonArray NamesJson(const std::vector<std::string>& names) {
+    QJsonArray array;
+    for (const std::string& name : names)
+        array.append(Utf8(name));
+    return array;
+}
+
+// The bits of a framebuffer under their keys, double buffering last.
+std::vector<std::pair<std::string_view, int>> BufferBits(const FramebufferBits& f) {
+    const std::vector<std::string_view>& keys = BufferKeys();
+    const int values[] = {f.red,       f.green,      f.blue,       f.alpha,
+                          f.depth,     f.stencil,    f.accumRed,   f.accumGreen,
+                          f.accumBlue, f.accumAlpha, f.auxBuffers, f.doubleBuffered};
+    static_assert(std::size(values) == 12);
+    std::vector<std::pair<std::string_view, int>> bits;
+    for (size_t i = 0; i < keys.size(); ++i)
+        bits.emplace_back(keys[i], values[i]);
+    return bits;
+}
+
+bool IsDoubleBuffered(std::string_view key) {
+    return key == BufferKeys().back();
+}
+
+QJsonObject BuffersJson(const BufferValue& buffers) {
+    QJsonObject object;
+    for (const auto& [key, value] : BufferBits(buffers.bits)) {
+        const QLatin1String name(key.data(), qsizetype(key.size()));
+        object[name] = IsDoubleBuffered(key) ? QJsonValue(value != 0) : QJsonValue(value);
+    }
+    if (buffers.configId)
+        object[QLatin1String(kConfigIdKey.data(), kConfigIdKey.size())] = *buffers.configId;
+    return object;
+}
+
+QJsonObject LimitsJson(const LimitValues& limits) {
+    QJsonObject object;
+    for (const LimitValue& value : limits)
+        object[QString::fromUtf8(value.row->key.data(), int(value.row->key.size()))] =
+            LimitJson(value);
+    return object;
+}
+
+QJsonArray DevicesJson(const std::vector<EglDeviceFacts>& devices) {
+    QJsonArray array;
+    for (const EglDeviceFacts& d : devices)
+        array.append(QJsonObject{{"software", Nullable(d.software)},
+                                 {"drm_render_node", Nullable(d.drmRenderNode)},
+                                 {"driver", Nullable(d.driver)},
+                                 {"in_use", Nullable(d.inUse)}});
+    return array;
+}
+
+// Each probe that failed: its part, how, and the signal, time limit or exit status.
+QJsonArray FailedProbesJson(const std::vector<ProbeFailure>& failures) {
+    QJsonArray array;
+    for (const ProbeFailure& failure : failures) {
+        const auto only = [&](ProbeFailure::How how, int value) {
+            return failure.how == how ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+        };
+        array.append(QJsonObject{{"probe", ProbePartName(failure.part)},
+                                 {"how", ProbeHowName(failure.how)},
+                                 {"signal", only(ProbeFailure::How::Crashed, failure.signal)},
+                                 {"seconds", only(ProbeFailure::How::TimedOut, failure.seconds)},
+                                 {"status", only(ProbeFailure::How::Ended, failure.status)}});
+    }
+    return array;
+}
+
+} // namespace
+
+QJsonValue FactJson(const FactValue& value) {
+    return std::visit(
+        Overloaded{
+            [](Untold) { return QJsonValue(QJsonValue::Null); },
+            [](SectionThere) { return QJsonValue(QJsonObject()); },
+            [](const std::string& text) { return QJsonValue(Utf8(text)); },
+            [](long long number) { return QJsonValue(qint64(number)); },
+            [](bool yes) { return QJsonValue(yes); },
+            [](const std::vector<std::string>& names) { return QJsonValue(NamesJson(names)); },
+            [](const LimitValues* limits) { return QJsonValue(LimitsJson(*limits)); },
+            [](const BufferValue& buffers) { return QJsonValue(BuffersJson(buffers)); },
+            [](const std::vector<EglDeviceFacts>* devices) {
+                return QJsonValue(DevicesJson(*devices));
+            },
+            [](const std::vector<ProbeFailure>* failures) {
+                return QJsonValue(FailedProbesJson(*failures));
+            },
+        },
+        value);
+}
+
+namespace {
+
+// --json: each key at its path.
+class JsonPrinter : public FactsPrinter {
+  public:
+    void Print(const FactKey& key, const FactValue& value) override {
+        SetPath(root_, QString::fromLatin1(key.path.data(), int(key.path.size())).split('.'),
+                FactJson(value));
+    }
+    QJsonObject root_{{"schema_version", kFactsSchemaVersion}};
+};
 
 const char* const kUnknown = "unbekannt";
 
-std::string Text(const QJsonValue& value) {
-    return value.isNull() ? kUnknown : value.toString().toStdString();
+// A value of the dump: driver or system text as UTF-8, null as unknown.
+std::string Text(const FactValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return CodePage::DriverStringToUtf8(*text);
+    return kUnknown;
 }
 
-std::string YesNo(const QJsonValue& value) {
-    return value.isNull() ? kUnknown : YesNo(value.toBool());
+template <typename T> std::string Text(const std::optional<T>& value) {
+    if (!value)
+        return kUnknown;
+    if constexpr (std::is_same_v<T, bool>)
+        return YesNo(*value);
+    else
+        return CodePage::DriverStringToUtf8(*value);
 }
 
-std::string Integer(const QJsonValue& value) {
-    return value.isNull() ? kUnknown : FormatInteger(value.toInteger());
+std::string YesNo(const FactValue& value) {
+    const auto* yes = std::get_if<bool>(&value);
+    return yes ? YesNo(*yes) : kUnknown;
 }
 
-std::string Hex(const QJsonValue& value) {
-    if (value.isNull())
+std::string Integer(const FactValue& value) {
+    const auto* number = std::get_if<long long>(&value);
+    return number ? FormatInteger(*number) : kUnknown;
+}
+
+std::string Hex(const FactValue& value) {
+    const auto* number = std::get_if<long long>(&value);
+    if (!number)
         return kUnknown;
     char text[32];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value.toInteger()));
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(*number));
     return text;
 }
 
-std::vector<std::string> Names(const QJsonValue& value) {
+std::vector<std::string> Names(const FactValue& value) {
     std::vector<std::string> names;
-    for (const QJsonValue& name : value.toArray())
-        names.push_back(name.toString().toStdString());
+    if (const auto* list = std::get_if<std::vector<std::string>>(&value))
+        for (const std::string& name : *list)
+            names.push_back(CodePage::DriverStringToUtf8(name));
     return names;
 }
 
-std::string Words(const QJsonValue& value) {
+std::string Words(const FactValue& value) {
     std::string text;
     for (const std::string& word : Names(value))
         text += (text.empty() ? "" : " ") + word;
     return text.empty() ? "keine" : text;
 }
 
-// A limit as --json wrote it, each value exact or a double as it was read.
-LimitValue LimitOf(const LimitRow& row, const QJsonValue& json) {
-    const auto number = [](const QJsonValue& v) -> LimitNumber {
-        if (v.toVariant().typeId() == QMetaType::Double)
-            return v.toDouble();
-        return static_cast<long long>(v.toInteger());
-    };
-    LimitValue value{&row, {}};
-    if (json.isArray())
-        for (const QJsonValue& v : json.toArray())
-            value.values.push_back(number(v));
-    else
-        value.values.push_back(number(json));
-    return value;
-}
+// A section of the dump below the pages: a headline and "label value"
+// lines, laid out as a page is.
+struct Section {
+    std::string headline;
+    std::vector<TextRow> rows;
 
-// The limits in the table's order, a line each under the GL's name.
-void AddLimits(Section& section, const QJsonObject& limits) {
-    for (const LimitRow& row : LimitTable()) {
-        const QJsonValue value = limits.value(QLatin1String(row.key.data(), int(row.key.size())));
-        if (!value.isUndefined())
-            section.Add(std::string(row.glName), LimitValueText(LimitOf(row, value)));
+    void Add(const std::string& label, const std::string& value) {
+        AddWords(label, {value});
     }
-}
+    // Names one a line.
+    void AddWords(const std::string& label, std::vector<std::string> words) {
+        rows.push_back({long(rows.size()) + 1, label, std::move(words)});
+    }
+    std::string Text() const { return '\n' + LaidOut(headline, rows); }
+};
 
-void AddDevices(Section& section, const std::string& label, const QJsonArray& devices) {
+void AddDevices(Section& section, const std::string& label,
+                const std::vector<EglDeviceFacts>& devices) {
     int number = 0;
-    for (const QJsonValue& device : devices) {
-        const QJsonObject d = device.toObject();
+    for (const EglDeviceFacts& d : devices)
         section.Add(label + ' ' + std::to_string(++number) + ':',
-                    "Software: " + YesNo(d["software"]) +
-                        ", DRM-Render-Knoten: " + Text(d["drm_render_node"]) +
-                        ", Treiber: " + Text(d["driver"]) + ", verwendet: " + YesNo(d["in_use"]));
-    }
-    if (devices.isEmpty())
+                    "Software: " + Text(d.software) + ", DRM-Render-Knoten: " +
+                        Text(d.drmRenderNode) + ", Treiber: " + Text(d.driver) +
+                        ", verwendet: " + Text(d.inUse));
+    if (devices.empty())
         section.Add("Geräte:", "keine");
 }
 
 } // namespace
 
-std::string FailedProbeText(const QJsonObject& failure) {
-    const std::string part = failure["probe"].toString().toStdString();
-    const QString how = failure["how"].toString();
-    const auto number = [&](const char* key) { return std::to_string(failure[key].toInt()); };
-    if (how == ProbeHowName(ProbeFailure::How::Crashed))
-        return part + ": Absturz (Signal " + number("signal") + ")";
-    if (how == ProbeHowName(ProbeFailure::How::TimedOut))
-        return part + ": keine Antwort in " + number("seconds") + " s";
-    if (how == ProbeHowName(ProbeFailure::How::Ended))
-        return part + ": beendet (Status " + number("status") + ")";
+std::string FailedProbeText(const ProbeFailure& failure) {
+    const std::string part = ProbePartName(failure.part);
+    switch (failure.how) {
+    case ProbeFailure::How::Crashed:
+        return part + ": Absturz (Signal " + std::to_string(failure.signal) + ")";
+    case ProbeFailure::How::TimedOut:
+        return part + ": keine Antwort in " + std::to_string(failure.seconds) + " s";
+    case ProbeFailure::How::Ended:
+        return part + ": beendet (Status " + std::to_string(failure.status) + ")";
+    }
     return part;
 }
 
@@ -241,7 +332,7 @@ namespace {
 
 // The lines of a key in its section; false when it is a section the
 // platform does not tell, which shows nothing.
-bool AddKey(Section& section, const FactKey& key, const QJsonValue& value) {
+bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
     const std::string label = key.dumpLabel ? key.dumpLabel : "";
     switch (key.type) {
     case FactType::String:
@@ -264,23 +355,28 @@ bool AddKey(Section& section, const FactKey& key, const QJsonValue& value) {
         section.AddWords(label, Names(value));
         break;
     case FactType::Limits:
-        AddLimits(section, value.toObject());
+        if (const auto* limits = std::get_if<const LimitValues*>(&value))
+            for (const LimitValue& limit : **limits)
+                section.Add(std::string(limit.row->glName), LimitValueText(limit));
         break;
     case FactType::Buffers:
-        for (const std::string_view bit : BufferKeys())
-            section.Add(
-                label + std::string(bit) + ':',
-                CompactJson(value[QLatin1String(bit.data(), int(bit.size()))]).toStdString());
+        if (const auto* buffers = std::get_if<BufferValue>(&value))
+            for (const auto& [bit, number] : BufferBits(buffers->bits))
+                section.Add(label + std::string(bit) + ':',
+                            IsDoubleBuffered(bit) ? (number ? "true" : "false")
+                                                  : std::to_string(number));
         break;
     case FactType::Devices:
-        AddDevices(section, label, value.toArray());
+        if (const auto* devices = std::get_if<const std::vector<EglDeviceFacts>*>(&value))
+            AddDevices(section, label, **devices);
         break;
     case FactType::Failures:
-        for (const QJsonValue& failure : value.toArray())
-            section.Add(label, FailedProbeText(failure.toObject()));
+        if (const auto* failures = std::get_if<const std::vector<ProbeFailure>*>(&value))
+            for (const ProbeFailure& failure : **failures)
+                section.Add(label, FailedProbeText(failure));
         break;
     case FactType::Section:
-        if (!value.isNull())
+        if (!std::holds_alternative<Untold>(value))
             break;
         if (key.null != NullMeans::None)
             return false;
@@ -316,40 +412,54 @@ std::string Headline(DumpSection section) {
     return "";
 }
 
-// What the pages do not show: each section with the keys the vocabulary
-// places in it; a section none of whose keys is there is left out.
-std::string AddedSections(const GLFacts& facts) {
-    const auto written = WrittenKeys(facts);
-    std::string text;
-    for (int s = int(DumpSection::Device); s <= int(DumpSection::Collection); ++s) {
-        Section section{Headline(DumpSection(s)), {}};
-        bool there = false;
-        for (const auto& [key, value] : written)
-            if (key->dump == DumpSection(s))
-                there = AddKey(section, *key, value) || there;
-        if (there)
-            text += section.Text();
+constexpr size_t kDumpSections = size_t(DumpSection::Collection) + 1;
+
+// --dump below the pages: each key in the section the vocabulary places it
+// in; a section none of whose keys is there is left out.
+class DumpPrinter : public FactsPrinter {
+  public:
+    DumpPrinter() {
+        for (size_t s = 0; s < kDumpSections; ++s)
+            sections_[s].headline = Headline(DumpSection(s));
     }
-    return text;
-}
+    void Print(const FactKey& key, const FactValue& value) override {
+        if (key.dump == DumpSection::Pages)
+            return;
+        const size_t s = size_t(key.dump);
+        there_[s] = AddKey(sections_[s], key, value) || there_[s];
+    }
+    std::string Text() const {
+        std::string text;
+        for (size_t s = 0; s < kDumpSections; ++s)
+            if (there_[s])
+                text += sections_[s].Text();
+        return text;
+    }
+
+  private:
+    std::array<Section, kDumpSections> sections_;
+    std::array<bool, kDumpSections> there_{};
+};
 
 } // namespace
 
 std::string DumpText(const GLFacts& facts) {
-    const std::string origin = Line("Plattform:  ", PlatformName(facts.origin.platform)) + '\n' +
-                               Line("Oberfl\xE4"
-                                    "che: ",
-                                    facts.origin.surface) +
-                               '\n';
+    DumpPrinter below;
+    WalkFacts(facts, below);
+    const std::string origin =
+        RightTrimmed("Plattform:  " + std::string(PlatformName(facts.origin.platform))) + '\n' +
+        RightTrimmed("Oberfläche: " + CodePage::DriverStringToUtf8(facts.origin.surface)) + '\n';
     return origin + '\n' + PageText(VersionPage(facts.version)) + '\n' +
            PageText(BufferPageBesideRequest(facts.buffer, facts.origin)) + '\n' +
-           PageText(MiscPage(facts.compatibility.limits)) + AddedSections(facts);
+           PageText(MiscPage(facts.compatibility.limits)) + below.Text();
+}
+
+QJsonObject FactsJson(const GLFacts& facts) {
+    JsonPrinter json;
+    WalkFacts(facts, json);
+    return json.root_;
 }
 
 std::string JsonText(const GLFacts& facts) {
-    QJsonObject root{{"schema_version", kFactsSchemaVersion}};
-    for (const auto& [key, value] : WrittenKeys(facts))
-        SetPath(root, QString::fromLatin1(key->path.data(), int(key->path.size())).split('.'),
-                value);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    return QJsonDocument(FactsJson(facts)).toJson(QJsonDocument::Indented).toStdString();
 }

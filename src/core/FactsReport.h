@@ -3,6 +3,7 @@
 // as the pages show them) and as JSON for scripts. Needs no GL.
 
 #include "Facts.h"
+#include "FactsVocabulary.h"
 #include "Pages.h"
 
 #include <QJsonObject>
@@ -32,6 +33,12 @@ std::string DumpText(const GLFacts& facts);
 // limits; strings in UTF-8, null where glGetString gave none.
 std::string JsonText(const GLFacts& facts);
 
+// A value of the facts as --json writes it.
+QJsonValue FactJson(const FactValue& value);
+
+// The object JsonText writes.
+QJsonObject FactsJson(const GLFacts& facts);
+
 // How a probe failed, in German as the dump tells it ("core: Absturz (Signal
-// 11)"), from its entry of failed_probes in the JSON.
-std::string FailedProbeText(const QJsonObject& failure);
+// 11)").
+std::string FailedProbeText(const ProbeFailure& failure);

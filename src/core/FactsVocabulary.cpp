@@ -1,108 +1,41 @@
 #include "FactsVocabulary.h"
 
-#include "CodePage.h"
 #include "ExtensionString.h"
 #include "ProbeParts.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <type_traits>
 
 namespace {
 
-QString Utf8(const std::string& driverString) {
-    return QString::fromStdString(CodePage::DriverStringToUtf8(driverString));
-}
-
-template <typename T> QJsonValue Nullable(const std::optional<T>& value) {
+template <typename T> FactValue Nullable(const std::optional<T>& value) {
     if (!value)
-        return QJsonValue(QJsonValue::Null);
-    if constexpr (std::is_same_v<T, std::string>)
-        return Utf8(*value);
-    else if constexpr (std::is_same_v<T, long long>)
-        return static_cast<qint64>(*value);
-    else
-        return *value;
+        return Untold{};
+    return *value;
 }
 
-QJsonArray Names(const std::vector<std::string>& names) {
-    QJsonArray array;
-    for (const std::string& name : names)
-        array.append(Utf8(name));
-    return array;
+FactValue Requested(const GLFacts& f) {
+    return BufferValue{f.origin.requested, std::nullopt};
 }
 
-QJsonObject BuffersJson(const BufferFacts& f, bool doubleBuffered) {
-    return {{"red", f.red},
-            {"green", f.green},
-            {"blue", f.blue},
-            {"alpha", f.alpha},
-            {"depth", f.depth},
-            {"stencil", f.stencil},
-            {"accum_red", f.accumRed},
-            {"accum_green", f.accumGreen},
-            {"accum_blue", f.accumBlue},
-            {"accum_alpha", f.accumAlpha},
-            {"aux_buffers", f.auxBuffers},
-            {"double_buffered", doubleBuffered}};
-}
-
-QJsonValue Requested(const GLFacts& f) {
-    return BuffersJson(f.origin.requested, f.origin.requested.doubleBuffered);
-}
-
-QJsonValue Granted(const GLFacts& f) {
-    QJsonObject object = BuffersJson(f.buffer, f.origin.doubleBuffered);
-    if (f.origin.configId)
-        object[QLatin1String(kConfigIdKey.data(), kConfigIdKey.size())] = *f.origin.configId;
-    return object;
-}
-
-QJsonObject LimitsJson(const LimitValues& limits) {
-    QJsonObject object;
-    for (const LimitValue& value : limits)
-        object[QString::fromUtf8(value.row->key.data(), int(value.row->key.size()))] =
-            LimitJson(value);
-    return object;
-}
-
-QJsonValue DevicesJson(const GLFacts& f) {
-    QJsonArray array;
-    for (const EglDeviceFacts& d : f.identity.devices)
-        array.append(QJsonObject{{"software", Nullable(d.software)},
-                                 {"drm_render_node", Nullable(d.drmRenderNode)},
-                                 {"driver", Nullable(d.driver)},
-                                 {"in_use", Nullable(d.inUse)}});
-    return array;
-}
-
-// Each probe that failed: its part, how, and the signal, time limit or exit status.
-QJsonValue FailedProbesJson(const GLFacts& f) {
-    QJsonArray array;
-    for (const ProbeFailure& failure : f.failedProbes) {
-        const auto only = [&](ProbeFailure::How how, int value) {
-            return failure.how == how ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
-        };
-        array.append(QJsonObject{{"probe", ProbePartName(failure.part)},
-                                 {"how", ProbeHowName(failure.how)},
-                                 {"signal", only(ProbeFailure::How::Crashed, failure.signal)},
-                                 {"seconds", only(ProbeFailure::How::TimedOut, failure.seconds)},
-                                 {"status", only(ProbeFailure::How::Ended, failure.status)}});
-    }
-    return array;
+FactValue Granted(const GLFacts& f) {
+    FramebufferBits bits;
+    static_cast<BufferFacts&>(bits) = f.buffer;
+    bits.doubleBuffered = f.origin.doubleBuffered;
+    return BufferValue{bits, f.origin.configId};
 }
 
 // A section that is there: its keys follow as rows of their own.
-QJsonValue There(bool there) {
-    return there ? QJsonValue(QJsonObject()) : QJsonValue(QJsonValue::Null);
+FactValue There(bool there) {
+    return there ? FactValue(SectionThere{}) : FactValue(Untold{});
 }
 
 // A key of the core profile or the ES context, null where there is none (the
-// section is null then, and its keys are not written).
+// section is null then, and its keys are not walked).
 template <typename Profile, typename Get>
-QJsonValue Of(const std::optional<Profile>& profile, Get get) {
-    return profile ? get(*profile) : QJsonValue(QJsonValue::Null);
+FactValue Of(const std::optional<Profile>& profile, Get get) {
+    return profile ? get(*profile) : FactValue(Untold{});
 }
 
 using G = FactGroup;
@@ -117,22 +50,22 @@ const std::vector<FactKey> kKeys = {
     // path, group, type, nature, null, told everywhere, where --dump shows it
     // and its label there, written as
     {"platform", G::Collection, T::String, kObserved, N::NotNull, true, D::Pages, nullptr,
-     [](const GLFacts& f) -> QJsonValue { return QString::fromLatin1(PlatformName(f.origin.platform)); }},
+     [](const GLFacts& f) -> FactValue { return std::string(PlatformName(f.origin.platform)); }},
     {"surface", G::Collection, T::String, kObserved, N::NotNull, true, D::Pages, nullptr,
-     [](const GLFacts& f) -> QJsonValue { return QString::fromStdString(f.origin.surface); }},
+     [](const GLFacts& f) -> FactValue { return f.origin.surface; }},
     {"collection", G::Collection, T::Section, kObserved, N::NotNull, true, D::Collection, nullptr,
      [](const GLFacts&) { return There(true); }},
     {"collection.program_version", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Programmversion:",
-     [](const GLFacts& f) -> QJsonValue { return Utf8(f.origin.collection.programVersion); }},
+     [](const GLFacts& f) -> FactValue { return f.origin.collection.programVersion; }},
     {"collection.host", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Rechner:",
-     [](const GLFacts& f) -> QJsonValue { return Utf8(f.origin.collection.host); }},
+     [](const GLFacts& f) -> FactValue { return f.origin.collection.host; }},
     {"collection.time", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Zeit (UTC):",
-     [](const GLFacts& f) -> QJsonValue { return Utf8(f.origin.collection.timeUtc); }},
+     [](const GLFacts& f) -> FactValue { return f.origin.collection.timeUtc; }},
     {"collection.kernel_release", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Kernel:",
-     [](const GLFacts& f) -> QJsonValue { return Utf8(f.origin.collection.kernelRelease); }},
+     [](const GLFacts& f) -> FactValue { return f.origin.collection.kernelRelease; }},
     // The probes beyond the pages' context that a crash or hang of the driver
     // cut short: their parts are null.
-    {"failed_probes", G::Collection, T::Failures, kObserved, N::NotNull, true, D::Collection, "Abfrage fehlgeschlagen:", &FailedProbesJson},
+    {"failed_probes", G::Collection, T::Failures, kObserved, N::NotNull, true, D::Collection, "Abfrage fehlgeschlagen:", [](const GLFacts& f) -> FactValue { return &f.failedProbes; }},
     {"requested", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, D::Pages, nullptr, &Requested},
     {"framebuffer", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, D::Pages, nullptr, &Granted},
 
@@ -150,6 +83,13 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) { return Nullable(f.identity.device.deviceId); }},
     {"device.video_memory_mb", G::Device, T::Integer, kOffered, N::Unknown, false, D::Device, "Videospeicher (MB):",
      [](const GLFacts& f) { return Nullable(f.identity.device.videoMemoryMb); }},
+    // A software renderer's "video memory" is the system's.
+    {"device.video_memory_is_system_memory", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Videospeicher ist Systemspeicher:",
+     [](const GLFacts& f) {
+         const IdentityFacts& i = f.identity;
+         const bool told = i.device.videoMemoryMb && (i.accelerated || i.device.software);
+         return told ? FactValue(i.SoftwareRenderer()) : FactValue(Untold{});
+     }},
     {"device.unified_memory", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Gemeinsamer Speicher:",
      [](const GLFacts& f) { return Nullable(f.identity.device.unifiedMemory); }},
     {"device.software", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Software-Gerät:",
@@ -162,7 +102,7 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) { return Nullable(f.identity.driver.name); }},
     {"driver.version", G::Device, T::String, kOffered, N::Unknown, false, D::Device, "Treiberversion:",
      [](const GLFacts& f) { return Nullable(f.identity.driver.version); }},
-    {"devices", G::Device, T::Devices, kOffered, N::NotNull, true, D::EglDevices, "Gerät", &DevicesJson},
+    {"devices", G::Device, T::Devices, kOffered, N::NotNull, true, D::EglDevices, "Gerät", [](const GLFacts& f) -> FactValue { return &f.identity.devices; }},
 
     // Whether the platform answers GLX_MESA_query_renderer is how it was looked
     // at; what it answers is offered.
@@ -184,22 +124,22 @@ const std::vector<FactKey> kKeys = {
     {"version", G::Versions, T::Version, kOffered, N::Unknown, true, D::Pages, nullptr,
      [](const GLFacts& f) { return Nullable(f.version.version); }},
     {"extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Pages, nullptr,
-     [](const GLFacts& f) -> QJsonValue { return Names(ExtensionNames(f.version.extensions.value_or(""))); }},
+     [](const GLFacts& f) -> FactValue { return ExtensionNames(f.version.extensions.value_or("")); }},
     {"limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CompatibilityLimits, nullptr,
-     [](const GLFacts& f) -> QJsonValue { return LimitsJson(f.compatibility.limits); }},
+     [](const GLFacts& f) -> FactValue { return &f.compatibility.limits; }},
 
     {"profiles", G::Versions, T::Section, kOffered, N::NotNull, true, D::Compatibility, nullptr,
      [](const GLFacts&) { return There(true); }},
     {"profiles.compatibility", G::Versions, T::Section, kOffered, N::NotNull, true, D::Compatibility, nullptr,
      [](const GLFacts&) { return There(true); }},
     {"profiles.compatibility.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Compatibility, "Version:",
-     [](const GLFacts& f) -> QJsonValue { return Utf8(f.compatibility.version); }},
+     [](const GLFacts& f) -> FactValue { return f.compatibility.version; }},
     {"profiles.compatibility.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Compatibility, "Shading-Language-Version:",
      [](const GLFacts& f) { return Nullable(f.compatibility.shadingLanguageVersion); }},
     {"profiles.compatibility.context_flags", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Compatibility, "Kontext-Flags:",
-     [](const GLFacts& f) -> QJsonValue { return Names(f.compatibility.contextFlags); }},
+     [](const GLFacts& f) -> FactValue { return f.compatibility.contextFlags; }},
     {"profiles.compatibility.profile_mask", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Compatibility, "Profilmaske:",
-     [](const GLFacts& f) -> QJsonValue { return Names(f.compatibility.profileMask); }},
+     [](const GLFacts& f) -> FactValue { return f.compatibility.profileMask; }},
     // The top-level keys under the profile's name, for a hand-written baseline.
     {"profiles.compatibility.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Pages, nullptr, nullptr},
     {"profiles.compatibility.limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CompatibilityLimits, nullptr, nullptr},
@@ -207,26 +147,26 @@ const std::vector<FactKey> kKeys = {
     {"profiles.core", G::Versions, T::Section, kOffered, N::None, true, D::Core, "Version:",
      [](const GLFacts& f) { return There(f.core.has_value()); }},
     {"profiles.core.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Core, "Version:",
-     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> QJsonValue { return Utf8(p.version); }); }},
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.version; }); }},
     {"profiles.core.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Core, "Shading-Language-Version:",
      [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
     {"profiles.core.context_flags", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Core, "Kontext-Flags:",
-     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> QJsonValue { return Names(p.contextFlags); }); }},
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.contextFlags; }); }},
     {"profiles.core.profile_mask", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Core, "Profilmaske:",
-     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> QJsonValue { return Names(p.profileMask); }); }},
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.profileMask; }); }},
     {"profiles.core.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Core, "Erweiterungen:",
-     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> QJsonValue { return Names(p.extensions); }); }},
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.extensions; }); }},
     {"profiles.core.limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CoreLimits, nullptr,
-     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> QJsonValue { return LimitsJson(p.limits); }); }},
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return &p.limits; }); }},
 
     {"profiles.es", G::Versions, T::Section, kOffered, N::None, true, D::Es, "Version:",
      [](const GLFacts& f) { return There(f.es.has_value()); }},
     {"profiles.es.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Es, "Version:",
-     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> QJsonValue { return Utf8(p.version); }); }},
+     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return p.version; }); }},
     {"profiles.es.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Es, "Shading-Language-Version:",
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
     {"profiles.es.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Es, "Erweiterungen:",
-     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> QJsonValue { return Names(p.extensions); }); }},
+     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return p.extensions; }); }},
 };
 // clang-format on
 
@@ -234,6 +174,47 @@ const std::vector<FactKey> kKeys = {
 
 const std::vector<FactKey>& FactsVocabulary() {
     return kKeys;
+}
+
+namespace {
+
+bool IsUnder(std::string_view path, std::string_view section) {
+    return path.size() > section.size() && path.substr(0, section.size()) == section &&
+           path[section.size()] == '.';
+}
+
+} // namespace
+
+void WalkFacts(const GLFacts& facts, FactsPrinter& printer) {
+    std::vector<std::string_view> absent;
+    for (const FactKey& key : kKeys) {
+        if (!key.value || std::any_of(absent.begin(), absent.end(),
+                                      [&](std::string_view s) { return IsUnder(key.path, s); }))
+            continue;
+        const FactValue value = key.value(facts);
+        if (key.type == FactType::Section && std::holds_alternative<Untold>(value))
+            absent.push_back(key.path);
+        printer.Print(key, value);
+    }
+}
+
+const FactValue& WalkedFacts::At(std::string_view path) const {
+    static const FactValue untold = Untold{};
+    const auto value = std::find_if(values_.begin(), values_.end(),
+                                    [path](const auto& v) { return v.first == path; });
+    return value == values_.end() ? untold : value->second;
+}
+
+const std::vector<ProfilePaths>& ProfilesPaths() {
+    static const std::vector<ProfilePaths> paths{
+        {"compatibility", "profiles.compatibility", "profiles.compatibility.version",
+         "profiles.compatibility.shading_language_version", "extensions", "limits"},
+        {"core", "profiles.core", "profiles.core.version", "profiles.core.shading_language_version",
+         "profiles.core.extensions", "profiles.core.limits"},
+        {"es", "profiles.es", "profiles.es.version", "profiles.es.shading_language_version",
+         "profiles.es.extensions", ""},
+    };
+    return paths;
 }
 
 const FactKey* FindFactKey(std::string_view path) {

@@ -11,7 +11,9 @@
 
 #include <QJsonValue>
 #include <QStringView>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // Where a value shows in a comparison, in the order the comparison shows them.
@@ -60,6 +62,21 @@ enum class NullMeans {
     None,    // there is none: no core profile, no shading language
 };
 
+// A key's value as the facts hold it, before an output gives it its form.
+struct Untold {};      // null: the platform does not tell, or there is none
+struct SectionThere {}; // an object whose keys follow as rows of their own
+// The bits of a framebuffer, and the configuration it came from where the
+// platform tells it (the granted one alone).
+struct BufferValue {
+    FramebufferBits bits;
+    std::optional<int> configId;
+};
+// Strings are the bytes as the driver or the system gave them.
+using FactValue = std::variant<Untold, SectionThere, std::string, long long, bool,
+                               std::vector<std::string>, const LimitValues*, BufferValue,
+                               const std::vector<EglDeviceFacts>*,
+                               const std::vector<ProbeFailure>*>;
+
 struct FactKey {
     std::string_view path; // "profiles.core.version"
     FactGroup group;
@@ -74,12 +91,53 @@ struct FactKey {
     // labels of their own (limits) or it has none. A section's own label is
     // that of the line saying there is none.
     const char* dumpLabel;
-    // The value --json writes; nullptr for a key that is only read (an alias
-    // a hand-written baseline may use).
-    QJsonValue (*write)(const GLFacts&);
+    // The key's value in the facts; nullptr for a key that is only read (an
+    // alias a hand-written baseline may use).
+    FactValue (*value)(const GLFacts&);
 };
 
 const std::vector<FactKey>& FactsVocabulary();
+
+// What every output of the facts is: it is given each key with its value.
+class FactsPrinter {
+  public:
+    virtual ~FactsPrinter() = default;
+    virtual void Print(const FactKey& key, const FactValue& value) = 0;
+};
+
+// Gives the printer every key the facts have a value of, in the vocabulary's
+// order; the keys of a section that is not there (null) are left out.
+void WalkFacts(const GLFacts& facts, FactsPrinter& printer);
+
+// The walk kept by path, for an output that shows a few keys in an order of
+// its own.
+class WalkedFacts : public FactsPrinter {
+  public:
+    explicit WalkedFacts(const GLFacts& facts) { WalkFacts(facts, *this); }
+    void Print(const FactKey& key, const FactValue& value) override {
+        values_.emplace_back(key.path, value);
+    }
+    // The value of a path; Untold where the walk gave none (a key of a
+    // section that is not there).
+    const FactValue& At(std::string_view path) const;
+    // The value of a path where it is a T; nullptr otherwise.
+    template <typename T> const T* Get(std::string_view path) const {
+        return std::get_if<T>(&At(path));
+    }
+
+  private:
+    std::vector<std::pair<std::string_view, FactValue>> values_;
+};
+
+// Where each profile's facts are, in the order the outputs list them; the
+// compatibility context's extensions and limits are at the top level, and
+// OpenGL ES has no limits.
+struct ProfilePaths {
+    std::string_view name;    // as --json names it under profiles
+    std::string_view section; // null where no context of the profile could be made
+    std::string_view version, shadingLanguageVersion, extensions, limits;
+};
+const std::vector<ProfilePaths>& ProfilesPaths();
 
 // The row of a path; nullptr when no row has it. The keys inside limits and
 // framebuffer bits have no rows of their own: the limits table and
@@ -94,9 +152,6 @@ constexpr std::string_view kConfigIdKey = "config_id";
 
 // The version of data/facts.schema.json that the output follows.
 constexpr int kFactsSchemaVersion = 2;
-
-// The vendor or device ID Mesa gives where it does not know one.
-constexpr long long kUnknownId = 0xFFFFFFFFLL;
 
 // A limit's values as JSON: an exact integer or a double each, one value
 // bare, several as an array.

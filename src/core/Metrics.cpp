@@ -1,7 +1,7 @@
 #include "Metrics.h"
 
 #include "CodePage.h"
-#include "ExtensionString.h"
+#include "FactsVocabulary.h"
 #include "GLVersion.h"
 #include "ProbeParts.h"
 
@@ -57,70 +57,43 @@ class Family {
     std::string series_;
 };
 
-std::string Utf8(const std::optional<std::string>& driverString) {
-    return driverString ? CodePage::DriverStringToUtf8(*driverString) : std::string();
+// A string of the facts as a label value: UTF-8, empty where untold.
+std::string Label(const WalkedFacts& facts, std::string_view path) {
+    const auto* text = facts.Get<std::string>(path);
+    return text ? CodePage::DriverStringToUtf8(*text) : std::string();
 }
 
-std::string InfoText(const GLFacts& facts) {
+std::string InfoText(const WalkedFacts& facts) {
     Family info("talmiro_info",
                 "The strings of the OpenGL implementation as labels (empty where it gives none); "
                 "always 1.");
-    const auto version = [](const auto& profile) {
-        return profile ? Utf8(profile->version) : std::string();
-    };
-    info.Add({{"platform", PlatformName(facts.origin.platform)},
-              {"surface", facts.origin.surface},
-              {"vendor", Utf8(facts.version.vendor)},
-              {"renderer", Utf8(facts.version.renderer)},
-              {"compatibility_version", Utf8(facts.compatibility.version)},
-              {"core_version", version(facts.core)},
-              {"es_version", version(facts.es)},
-              {"driver", Utf8(facts.identity.driver.name)},
-              {"driver_version", Utf8(facts.identity.driver.version)}},
+    info.Add({{"platform", Label(facts, "platform")},
+              {"surface", Label(facts, "surface")},
+              {"vendor", Label(facts, "vendor")},
+              {"renderer", Label(facts, "renderer")},
+              {"compatibility_version", Label(facts, "profiles.compatibility.version")},
+              {"core_version", Label(facts, "profiles.core.version")},
+              {"es_version", Label(facts, "profiles.es.version")},
+              {"driver", Label(facts, "driver.name")},
+              {"driver_version", Label(facts, "driver.version")}},
              1);
     return info.Text();
 }
 
-std::string IdentityText(const IdentityFacts& identity) {
+std::string IdentityText(const WalkedFacts& facts) {
     Family accelerated("talmiro_accelerated",
                        "Whether OpenGL runs hardware-accelerated (1) or in software (0); no "
                        "series where the platform does not tell.");
-    if (identity.accelerated)
-        accelerated.Add({}, *identity.accelerated);
+    if (const auto* yes = facts.Get<bool>("accelerated"))
+        accelerated.Add({}, *yes);
     Family memory("talmiro_video_memory_bytes",
-                  "The device's video memory in bytes (a software renderer's: the system's "
-                  "memory); no series where the platform does not tell.");
-    if (identity.device.videoMemoryMb)
-        memory.Add({}, double(*identity.device.videoMemoryMb) * 1024 * 1024);
+                  "The device's video memory in bytes; no series for a software renderer, "
+                  "whose memory is the system's, or where the platform does not tell.");
+    const auto* systemMemory = facts.Get<bool>("device.video_memory_is_system_memory");
+    if (const auto* megabytes = facts.Get<long long>("device.video_memory_mb");
+        megabytes && !(systemMemory && *systemMemory))
+        memory.Add({}, double(*megabytes) * 1024 * 1024);
     return accelerated.Text() + memory.Text();
-}
-
-// What a profile says of itself: its name, versions, extension count, limits.
-struct ProfileView {
-    std::string name;
-    const std::string* version = nullptr; // null: no context of the profile could be made
-    const std::optional<std::string>* shadingLanguageVersion = nullptr;
-    std::optional<size_t> extensionCount;
-    const LimitValues* limits = nullptr;
-};
-
-std::vector<ProfileView> Profiles(const GLFacts& facts) {
-    std::vector<ProfileView> profiles;
-    profiles.push_back({"compatibility", &facts.compatibility.version,
-                        &facts.compatibility.shadingLanguageVersion,
-                        ExtensionNames(facts.version.extensions.value_or("")).size(),
-                        &facts.compatibility.limits});
-    ProfileView core{"core", nullptr, nullptr, std::nullopt, nullptr};
-    if (facts.core)
-        core = {"core", &facts.core->version, &facts.core->shadingLanguageVersion,
-                facts.core->extensions.size(), &facts.core->limits};
-    profiles.push_back(core);
-    ProfileView es{"es", nullptr, nullptr, std::nullopt, nullptr};
-    if (facts.es)
-        es = {"es", &facts.es->version, &facts.es->shadingLanguageVersion,
-              facts.es->extensions.size(), nullptr};
-    profiles.push_back(es);
-    return profiles;
 }
 
 // A limit's values: one series, or one per value; a [smallest, largest]
@@ -139,7 +112,7 @@ void AddLimit(Family& family, const std::string& profile, const LimitValue& valu
     }
 }
 
-std::string ProfilesText(const GLFacts& facts) {
+std::string ProfilesText(const WalkedFacts& facts) {
     Family available("talmiro_profile_available",
                      "Whether a context of the profile (compatibility, core, es) could be made.");
     Family version("talmiro_profile_version",
@@ -151,28 +124,34 @@ std::string ProfilesText(const GLFacts& facts) {
     Family limits("talmiro_limit",
                   "A limit of the profile by its key (GL_MAX_TEXTURE_SIZE: max_texture_size); "
                   "a range as bound=\"min\" and \"max\", several values by index.");
-    for (const ProfileView& profile : Profiles(facts)) {
-        const Labels labels{{"profile", profile.name}};
-        available.Add(labels, profile.version != nullptr);
-        if (!profile.version)
+    for (const ProfilePaths& profile : ProfilesPaths()) {
+        const std::string name(profile.name);
+        const Labels labels{{"profile", name}};
+        const bool there = !std::holds_alternative<Untold>(facts.At(profile.section));
+        available.Add(labels, there);
+        if (!there)
             continue;
-        if (const auto number = VersionNumber(*profile.version))
-            version.Add(labels, *number);
-        if (*profile.shadingLanguageVersion)
-            if (const auto number = VersionNumber(**profile.shadingLanguageVersion))
+        if (const auto* text = facts.Get<std::string>(profile.version))
+            if (const auto number = VersionNumber(*text))
+                version.Add(labels, *number);
+        if (const auto* text = facts.Get<std::string>(profile.shadingLanguageVersion))
+            if (const auto number = VersionNumber(*text))
                 shading.Add(labels, *number);
-        if (profile.extensionCount)
-            extensions.Add(labels, double(*profile.extensionCount));
-        if (profile.limits)
-            for (const LimitValue& value : *profile.limits)
-                AddLimit(limits, profile.name, value);
+        if (const auto* names = facts.Get<std::vector<std::string>>(profile.extensions))
+            extensions.Add(labels, double(names->size()));
+        if (const auto* values = facts.Get<const LimitValues*>(profile.limits))
+            for (const LimitValue& value : **values)
+                AddLimit(limits, name, value);
     }
     return available.Text() + version.Text() + shading.Text() + extensions.Text() + limits.Text();
 }
 
 // Each probe, failed or not: a fixed handful of series, so that a dashboard
 // sees a crash as a 1 rather than as a series gone missing.
-std::string ProbesText(const std::vector<ProbeFailure>& failedProbes) {
+std::string ProbesText(const WalkedFacts& facts) {
+    static const std::vector<ProbeFailure> none;
+    const auto* failures = facts.Get<const std::vector<ProbeFailure>*>("failed_probes");
+    const std::vector<ProbeFailure>& failedProbes = failures ? **failures : none;
     Family failed("talmiro_probe_failed",
                   "Whether the probe (context, renderer_query, devices, core, es) failed (1: its "
                   "part of the facts is left out) or not (0: it answered, or is not run here); "
@@ -249,8 +228,9 @@ std::string MetricsText(const MetricsRun& run) {
                 "When the facts were collected, in seconds since the Unix epoch.");
     time.Add({}, double(run.collectedAt));
     std::string text = success.Text() + time.Text();
-    if (run.facts)
-        text += InfoText(*run.facts) + ProbesText(run.facts->failedProbes) +
-                IdentityText(run.facts->identity) + ProfilesText(*run.facts);
+    if (run.facts) {
+        const WalkedFacts facts(*run.facts);
+        text += InfoText(facts) + ProbesText(facts) + IdentityText(facts) + ProfilesText(facts);
+    }
     return text + BaselinesText(run.baselines);
 }

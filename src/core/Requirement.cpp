@@ -88,9 +88,8 @@ class Weighing {
         for (const auto& [key, fact] : baseline_.facts)
             if (ProbePartTells(failure.part, key.toStdString())) {
                 failedProbes_.emplace_back(
-                    failure.part,
-                    texts_.probeFailed(Printable(key), QString::fromLocal8Bit(
-                                                           ProbeFailureMessage(failure).c_str())));
+                    failure.part, texts_.probeFailed(Printable(key),
+                                                     FromLocaleText(ProbeFailureMessage(failure))));
                 return;
             }
     }

@@ -25,12 +25,13 @@ constexpr std::string_view kFirstLimits[] = {
 const char* const kUnknown = "unbekannt";
 const char* const kNotAvailable = "nicht verfügbar";
 
-std::string Told(const std::optional<std::string>& driverString) {
-    return driverString ? CodePage::DriverStringToUtf8(*driverString) : kUnknown;
-}
-
-std::string Told(const std::optional<bool>& yes) {
-    return yes ? (*yes ? "ja" : "nein") : kUnknown;
+// A string of the facts as the summary shows it: UTF-8, unknown where untold.
+std::string Told(const WalkedFacts& facts, std::string_view path) {
+    if (const auto* yes = facts.Get<bool>(path))
+        return *yes ? "ja" : "nein";
+    if (const auto* text = facts.Get<std::string>(path))
+        return CodePage::DriverStringToUtf8(*text);
+    return kUnknown;
 }
 
 // Rows of "label: value", the values in one column; an empty label leaves a blank line.
@@ -66,111 +67,106 @@ class Lines {
     std::vector<std::pair<std::string, std::string>> rows_;
 };
 
-size_t ExtensionCount(const GLFacts& facts) {
-    return ExtensionNames(facts.version.extensions.value_or("")).size();
+bool There(const WalkedFacts& facts, const ProfilePaths& profile) {
+    return !std::holds_alternative<Untold>(facts.At(profile.section));
 }
 
-std::vector<const LimitValue*> FirstLimits(const LimitValues& limits) {
+size_t ExtensionCount(const WalkedFacts& facts, const ProfilePaths& profile) {
+    const auto* names = facts.Get<std::vector<std::string>>(profile.extensions);
+    return names ? names->size() : 0;
+}
+
+std::vector<const LimitValue*> FirstLimits(const WalkedFacts& facts) {
     std::vector<const LimitValue*> shown;
+    const auto* limits = facts.Get<const LimitValues*>("limits");
     for (const std::string_view key : kFirstLimits)
-        if (const LimitValue* value = FindValue(limits, key))
+        if (const LimitValue* value = limits ? FindValue(**limits, key) : nullptr)
             shown.push_back(value);
     return shown;
 }
 
-QString Utf8(const std::optional<std::string>& driverString) {
-    return QString::fromStdString(CodePage::DriverStringToUtf8(driverString.value_or("")));
-}
-
-QJsonValue Nullable(const std::optional<std::string>& driverString) {
-    return driverString ? QJsonValue(Utf8(driverString)) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue ProfileJson(const std::optional<std::string>& version,
-                       const std::optional<std::string>& shading,
-                       std::optional<size_t> extensionCount) {
-    if (!version)
-        return QJsonValue(QJsonValue::Null);
-    QJsonObject profile{{"version", Utf8(version)},
-                        {"shading_language_version", Nullable(shading)}};
-    if (extensionCount)
-        profile["extension_count"] = qint64(*extensionCount);
-    return profile;
-}
-
-const FactKey& FailedProbesKey() {
-    return *FindFactKey("failed_probes");
+const std::vector<ProbeFailure>& FailedProbes(const WalkedFacts& facts) {
+    static const std::vector<ProbeFailure> none;
+    const auto* failures = facts.Get<const std::vector<ProbeFailure>*>("failed_probes");
+    return failures ? **failures : none;
 }
 
 // The probes that failed, on one line: "core: Absturz (Signal 11), es: ...".
-std::string FailedProbesText(const GLFacts& facts) {
+std::string FailedProbesText(const std::vector<ProbeFailure>& failures) {
     std::string text;
-    for (const QJsonValue& failure : FailedProbesKey().write(facts).toArray())
-        text += (text.empty() ? "" : ", ") + FailedProbeText(failure.toObject());
+    for (const ProbeFailure& failure : failures)
+        text += (text.empty() ? "" : ", ") + FailedProbeText(failure);
     return text;
+}
+
+// How the summary names a profile.
+std::string ProfileLabel(std::string_view profile) {
+    if (profile == "compatibility")
+        return "Kompatibilitätsprofil:";
+    if (profile == "core")
+        return "Kernprofil:";
+    return "OpenGL ES:";
+}
+
+QJsonValue ProfileJson(const WalkedFacts& facts, const ProfilePaths& profile) {
+    if (!There(facts, profile))
+        return QJsonValue(QJsonValue::Null);
+    return QJsonObject{
+        {"version", FactJson(facts.At(profile.version))},
+        {"shading_language_version", FactJson(facts.At(profile.shadingLanguageVersion))},
+        {"extension_count", qint64(ExtensionCount(facts, profile))}};
+}
+
+QString Key(std::string_view key) {
+    return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
 } // namespace
 
-std::string SummaryText(const GLFacts& facts) {
+std::string SummaryText(const GLFacts& glFacts) {
+    const WalkedFacts facts(glFacts);
     Lines lines;
-    lines.Add("Plattform:", PlatformName(facts.origin.platform));
-    lines.Add("Oberfläche:", facts.origin.surface);
-    lines.Add("Hersteller:", Told(facts.version.vendor));
-    lines.Add("Renderer:", Told(facts.version.renderer));
-    lines.Add("Treiber:", Told(facts.identity.driver.name));
-    lines.Add("Treiberversion:", Told(facts.identity.driver.version));
-    lines.Add("Hardwarebeschleunigt:", Told(facts.identity.accelerated));
-    if (!facts.failedProbes.empty())
-        lines.Add(FailedProbesKey().dumpLabel, FailedProbesText(facts));
+    lines.Add("Plattform:", Told(facts, "platform"));
+    lines.Add("Oberfläche:", Told(facts, "surface"));
+    lines.Add("Hersteller:", Told(facts, "vendor"));
+    lines.Add("Renderer:", Told(facts, "renderer"));
+    lines.Add("Treiber:", Told(facts, "driver.name"));
+    lines.Add("Treiberversion:", Told(facts, "driver.version"));
+    lines.Add("Hardwarebeschleunigt:", Told(facts, "accelerated"));
+    if (const auto& failures = FailedProbes(facts); !failures.empty())
+        lines.Add(FindFactKey("failed_probes")->dumpLabel, FailedProbesText(failures));
     lines.Gap();
-    lines.Add("Kompatibilitätsprofil:", Told(facts.compatibility.version));
-    lines.Add("  Shading Language:", Told(facts.compatibility.shadingLanguageVersion));
-    lines.Add("  Erweiterungen:", std::to_string(ExtensionCount(facts)));
-    lines.Add("Kernprofil:", facts.core ? Told(facts.core->version) : kNotAvailable);
-    if (facts.core) {
-        lines.Add("  Shading Language:", Told(facts.core->shadingLanguageVersion));
-        lines.Add("  Erweiterungen:", std::to_string(facts.core->extensions.size()));
-    }
-    lines.Add("OpenGL ES:", facts.es ? Told(facts.es->version) : kNotAvailable);
-    if (facts.es) {
-        lines.Add("  Shading Language:", Told(facts.es->shadingLanguageVersion));
-        lines.Add("  Erweiterungen:", std::to_string(facts.es->extensions.size()));
+    for (const ProfilePaths& profile : ProfilesPaths()) {
+        if (!There(facts, profile)) {
+            lines.Add(ProfileLabel(profile.name), kNotAvailable);
+            continue;
+        }
+        lines.Add(ProfileLabel(profile.name), Told(facts, profile.version));
+        lines.Add("  Shading Language:", Told(facts, profile.shadingLanguageVersion));
+        lines.Add("  Erweiterungen:", std::to_string(ExtensionCount(facts, profile)));
     }
     lines.Gap();
     lines.Add("Grenzwerte (Kompatibilitätsprofil):", "");
-    for (const LimitValue* value : FirstLimits(facts.compatibility.limits))
+    for (const LimitValue* value : FirstLimits(facts))
         lines.Add("  " + std::string(value->row->glName) + ':', LimitValueText(*value));
     return lines.Text();
 }
 
-std::string SummaryJson(const GLFacts& facts) {
+std::string SummaryJson(const GLFacts& glFacts) {
+    const WalkedFacts facts(glFacts);
     QJsonObject limits;
-    for (const LimitValue* value : FirstLimits(facts.compatibility.limits))
-        limits[QString::fromUtf8(value->row->key.data(), int(value->row->key.size()))] =
-            LimitJson(*value);
-    const QJsonObject profiles{
-        {"compatibility",
-         ProfileJson(facts.compatibility.version, facts.compatibility.shadingLanguageVersion,
-                     ExtensionCount(facts))},
-        {"core", facts.core ? ProfileJson(facts.core->version, facts.core->shadingLanguageVersion,
-                                          facts.core->extensions.size())
-                            : QJsonValue(QJsonValue::Null)},
-        {"es", facts.es ? ProfileJson(facts.es->version, facts.es->shadingLanguageVersion,
-                                      facts.es->extensions.size())
-                        : QJsonValue(QJsonValue::Null)}};
-    const QJsonObject root{
-        {"platform", QString::fromLatin1(PlatformName(facts.origin.platform))},
-        {"surface", QString::fromStdString(facts.origin.surface)},
-        {"vendor", Nullable(facts.version.vendor)},
-        {"renderer", Nullable(facts.version.renderer)},
-        {"driver", QJsonObject{{"name", Nullable(facts.identity.driver.name)},
-                               {"version", Nullable(facts.identity.driver.version)}}},
-        {"accelerated", facts.identity.accelerated ? QJsonValue(*facts.identity.accelerated)
-                                                   : QJsonValue(QJsonValue::Null)},
-        {"profiles", profiles},
-        {"limits", limits},
-        {"failed_probes", FailedProbesKey().write(facts)}};
+    for (const LimitValue* value : FirstLimits(facts))
+        limits[Key(value->row->key)] = LimitJson(*value);
+    QJsonObject profiles;
+    for (const ProfilePaths& profile : ProfilesPaths())
+        profiles[Key(profile.name)] = ProfileJson(facts, profile);
+    QJsonObject root{{"driver", QJsonObject{{"name", FactJson(facts.At("driver.name"))},
+                                            {"version", FactJson(facts.At("driver.version"))}}},
+                     {"profiles", profiles},
+                     {"limits", limits}};
+    for (const std::string_view path :
+         {"platform", "surface", "vendor", "renderer", "accelerated", "failed_probes"})
+        root[Key(path)] = FactJson(facts.At(path));
     // An empty list on one line, as "[]": the summary stays within a screen.
     // (A newline inside a string is escaped, so this touches no value.)
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented))
