@@ -40,6 +40,15 @@ QString TranslatedSource(const char* context, const char* sourceText) {
     return QString::fromUtf8(sourceText);
 }
 
+QString TranslatedCount(const char* context, const char* singular, const char* plural, int n) {
+    QString text;
+    if (GermanMessages())
+        text = GermanTranslator()->translate(context, plural, nullptr, n);
+    if (text.isEmpty())
+        text = QString::fromUtf8(n == 1 ? singular : plural);
+    return text.replace(QStringLiteral("%n"), QString::number(n));
+}
+
 namespace {
 
 bool IsAsciiDigit(QChar c) {

@@ -55,6 +55,12 @@ QString Translated(const char* context, const char* sourceText, const Arguments&
         return TranslatedSource(context, sourceText).arg(MessageArgument(arguments)...);
 }
 
+// The translation of a text that counts n things ("%n extensions"), in the
+// plural form the language has for n, with %n replaced by n. The German
+// forms are numerus forms of the plural source text; English takes singular
+// for one and plural otherwise.
+QString TranslatedCount(const char* context, const char* singular, const char* plural, int n);
+
 // A message translated once and filled in for each of many lines: what
 // Translated(context, sourceText, arguments...) gives, without looking the
 // translation up again for every line.

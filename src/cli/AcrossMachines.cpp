@@ -44,36 +44,34 @@ FactsOutcome Compared(const FactsDocument& a, const FactsDocument& b, bool json,
             comparison.Same() ? kSame : kDifferent};
 }
 
-// --require: each shortfall, or one line of what the met baseline named; with
-// --json the verdict as JSON; with --metrics the facts and the verdict as series.
-// Why the machine cannot meet what the baseline asks of a probe that
-// failed here: one line for each such probe.
-QStringList UntoldByFailedProbes(const FactsDocument& baseline, const GLFacts& facts) {
-    QStringList lines;
-    for (const ProbeFailure& failure : facts.failedProbes)
-        for (const auto& [key, fact] : baseline.facts)
-            if (ProbePartTells(failure.part, key.toStdString())) {
-                lines << Tr("%1 cannot be told here: %2", Printable(key),
-                            FromLocaleText(ProbeFailureMessage(failure)));
-                break;
-            }
-    return lines;
+// Prints a verdict in the invocation's form, or its lines.
+std::string VerdictText(const Verdict& verdict, const Invocation& invocation) {
+    return invocation.verdict ? invocation.verdict->print(verdict)
+                              : MessageLines(VerdictLines(verdict));
 }
 
+// --require: each shortfall, or one line naming the machine and what the met
+// baseline named; in the form chosen (JSON, JUnit, annotations); with
+// --metrics the facts and the verdict as series.
 FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
                       const Invocation& invocation) {
-    QStringList shortfalls = Shortfalls(baseline, ThisMachine(facts));
-    shortfalls << UntoldByFailedProbes(baseline, facts);
-    const int status = shortfalls.isEmpty() ? kSame : kDifferent;
+    const Verdict verdict = Weigh(baseline, ThisMachine(facts), facts.failedProbes);
+    const int status = verdict.Met() ? kSame : kDifferent;
     if (invocation.output)
         return {MetricsText({facts,
                              CollectedAt(facts),
-                             {{baseline.source.toStdString(), int(shortfalls.size())}}}),
+                             {{baseline.source.toStdString(), int(verdict.ShortfallCount())}}}),
                 status};
-    if (invocation.json)
-        return {VerdictJson(baseline, shortfalls), status};
-    const QStringList lines = shortfalls.isEmpty() ? QStringList{MetLine(baseline)} : shortfalls;
-    return {MessageLines(lines), status};
+    return {VerdictText(verdict, invocation), status};
+}
+
+// Trouble of --require: its line on stderr and, in a form CI tools read,
+// its verdict on stdout too.
+int GateTroubleOf(const Verdict& verdict, const Invocation& invocation) {
+    WriteErrorLine(MessageText(verdict.troubleMessage));
+    if (invocation.verdict)
+        WriteOutput(STDOUT_FILENO, invocation.verdict->print(verdict), invocation.outputFile);
+    return kTrouble;
 }
 
 // A key this program does not know would otherwise pass unseen: neither
@@ -83,7 +81,7 @@ void WarnOfUncheckedKeys(const FactsDocument& baseline) {
                                     "%1: '%2' is no key that talmiro checks; it is left aside");
     const QString source = Printable(baseline.source);
     ErrorLines lines;
-    for (const QString& key : UncheckedKeys(baseline))
+    for (const QString& key : baseline.unknownKeys)
         lines.Add(MessageText(leftAside(source, Printable(key))));
     lines.Write();
 }
@@ -141,11 +139,47 @@ void MakeRoomFor(const QStringList& names) {
         ReserveHugePageHeap(size_t(held * kMemoryPerFileByte));
 }
 
+// --require: the baseline read and weighed against this machine's facts.
+// What cannot gate (a baseline unread, with unknown keys or nothing to check,
+// no facts of this machine) is trouble, never a pass.
+int Require(const Invocation& invocation, const FactsTaker& takeFacts) {
+    const QString& name = invocation.files.front();
+    std::optional<FactsDocument> baseline;
+    try {
+        baseline = ReadFactsFile(name, SchemaVersionRule::CurrentWhereAbsent);
+    } catch (const FactsFileError& e) {
+        return GateTroubleOf(TroubleVerdict(SourceName(name), GateTrouble::UnreadableBaseline,
+                                            FromLocaleText(e.what())),
+                             invocation);
+    }
+    if (const std::optional<Verdict> trouble = BaselineTrouble(*baseline))
+        return GateTroubleOf(*trouble, invocation);
+    bool used = false;
+    const int status = takeFacts([&](const GLFacts& facts) {
+        used = true;
+        return Required(*baseline, facts, invocation);
+    });
+    if (used)
+        return status;
+    // --metrics: no facts of this machine is a series too.
+    if (invocation.output && invocation.output->withoutFacts)
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts(), invocation.outputFile);
+    if (invocation.verdict)
+        WriteOutput(STDOUT_FILENO,
+                    invocation.verdict->print(TroubleVerdict(
+                        baseline->source, GateTrouble::NoOpenGL,
+                        Tr("no OpenGL context can be had on this machine; nothing was checked"))),
+                    invocation.outputFile);
+    return kTrouble;
+}
+
 int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     using Action = Invocation::Action;
     MakeRoomFor(invocation.files);
     if (invocation.action == Action::Common)
         PrintCommon(invocation.files, invocation.outputFile);
+    if (invocation.action == Action::Require)
+        return Require(invocation, takeFacts);
     std::vector<FactsDocument> files;
     for (const QString& name : invocation.files)
         files.push_back(ReadFactsFile(name));
@@ -156,13 +190,8 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;
-        return invocation.action == Action::Require
-                   ? Required(files.front(), facts, invocation)
-                   : Compared(files.front(), ThisMachine(facts), invocation.json, true);
+        return Compared(files.front(), ThisMachine(facts), invocation.json, true);
     });
-    // --metrics: no facts of this machine is a series too.
-    if (!used && invocation.output && invocation.output->withoutFacts)
-        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts(), invocation.outputFile);
     return used ? status : kTrouble;
 }
 

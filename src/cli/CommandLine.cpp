@@ -43,10 +43,27 @@ QList<QCommandLineOption> OutputOptions() {
     return options;
 }
 
+// An option for each form of --require's verdict that --json does not give.
+QList<QCommandLineOption> VerdictOptions() {
+    QList<QCommandLineOption> options;
+    for (const VerdictOutput& output : VerdictOutputs())
+        if (output.description)
+            options.append({QString::fromLatin1(output.option), Tr(output.description)});
+    return options;
+}
+
+const VerdictOutput* VerdictOutputNamed(const QString& option) {
+    for (const VerdictOutput& output : VerdictOutputs())
+        if (option == QLatin1String(output.option))
+            return &output;
+    return nullptr;
+}
+
 struct Options {
     QCommandLineOption help{{"h", "help"}, Tr("Show this help and exit.")};
-    QCommandLineOption version{"version", Tr("Show the version and exit.")};
+    QCommandLineOption version{{"V", "version"}, Tr("Show the version and exit.")};
     QList<QCommandLineOption> outputs = OutputOptions();
+    QList<QCommandLineOption> verdicts = VerdictOptions();
     // --json is an output of its own and, with --compare, the form of the differences.
     const QCommandLineOption& json = outputs.at(OutputIndex("json"));
     QCommandLineOption page{"page", Tr("Open the window on <page>: version, buffer or misc."),
@@ -86,8 +103,9 @@ struct Options {
 
 QList<QCommandLineOption> AllOptions(const Options& options) {
     return QList<QCommandLineOption>{options.help, options.version} + options.outputs +
-           QList<QCommandLineOption>{options.page, options.platform, options.compare,
-                                     options.require, options.common, options.outputFile};
+           QList<QCommandLineOption>{options.page,    options.platform, options.compare,
+                                     options.require, options.common,   options.outputFile} +
+           options.verdicts;
 }
 
 // Whether the argument, as written, is one of the options: "--json",
@@ -201,10 +219,22 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
     if (invocation.files.count("-") > 1)
         return Error(Tr("Standard input (-) can be read once only."));
     invocation.json = parser.isSet(options.json);
-    if (withMetrics && invocation.json)
-        return Error(Tr("%1 and %2 cannot be used together.", "--json", "--metrics"));
+    // The forms of the verdict: one at most.
+    QStringList forms;
+    for (const QCommandLineOption* form : QList<const QCommandLineOption*>{&options.json, &metrics})
+        if (parser.isSet(*form))
+            forms << form->names().last();
+    for (const QCommandLineOption& form : options.verdicts)
+        if (parser.isSet(form))
+            forms << form.names().last();
+    if (!forms.isEmpty() && invocation.action != Action::Require && forms.first() != "json")
+        return Error(Tr("--%1 goes with --require.", forms.first()));
+    if (forms.size() > 1)
+        return Error(Tr("%1 and %2 cannot be used together.", "--" + forms[0], "--" + forms[1]));
     if (withMetrics)
         invocation.output = &FactsOutputs()[size_t(OutputIndex("metrics"))];
+    else if (invocation.action == Action::Require && !forms.isEmpty())
+        invocation.verdict = VerdictOutputNamed(forms.first());
     return invocation;
 }
 
@@ -216,6 +246,9 @@ Invocation Choose(const QCommandLineParser& parser, const Options& options) {
         return {Action::ShowVersion, 0, kProgram + " " + TALMIRO_VERSION + "\n", {}};
     if (const std::optional<Invocation> files = ChooseFiles(parser, options))
         return *files;
+    for (const QCommandLineOption& form : options.verdicts)
+        if (parser.isSet(form))
+            return Error(Tr("--%1 goes with --require.", form.names().last()));
     if (!parser.positionalArguments().isEmpty())
         return Error(Tr("Unexpected argument '%1'.", parser.positionalArguments().first()));
     std::vector<qsizetype> outputs; // the indexes of those given
@@ -291,9 +324,9 @@ Invocation WithOutputFile(Invocation invocation, const QCommandLineParser& parse
     const QStringList files = parser.values(options.outputFile);
     if (invocation.action == Action::ShowWindow)
         return Error(Tr("--output takes what %1 write; the window writes nothing.",
-                        Alternatives(options.outputs + QList<QCommandLineOption>{
-                                                           options.compare, options.require,
-                                                           options.common})));
+                        Alternatives(options.outputs + QList<QCommandLineOption>{options.compare,
+                                                                                 options.require,
+                                                                                 options.common})));
     if (files.size() > 1)
         return Error(Tr("Give --output once."));
     if (files.first().isEmpty())
@@ -354,8 +387,54 @@ QString WithDisplayVariable(const QStringList& arguments) {
     return "DISPLAY=" + display + " " + command.join(' ');
 }
 
+// The edits (insertions, deletions, substitutions) that make a into b.
+qsizetype EditDistance(const QString& a, const QString& b) {
+    std::vector<qsizetype> row(size_t(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = qsizetype(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[size_t(j)];
+            row[size_t(j)] = std::min(
+                {above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// The long option a mistyped name comes closest to: one that starts with it
+// (three letters at least), or one a slip or two away; nullopt where none
+// is that close, or two are equally so.
+std::optional<QString> NearestOption(const QString& name, const Options& options) {
+    constexpr qsizetype kPrefixLetters = 3, kSlips = 2;
+    std::optional<QString> nearest;
+    qsizetype best = kSlips + 1;
+    bool tie = false;
+    for (const QCommandLineOption& option : AllOptions(options)) {
+        const QString candidate = option.names().last();
+        if (candidate.size() < 2)
+            continue;
+        qsizetype distance = EditDistance(name, candidate);
+        if (name.size() >= kPrefixLetters && candidate.startsWith(name))
+            distance = 1;
+        else if (2 * distance >= candidate.size()) // as far from it as from anything
+            continue;
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+            tie = false;
+        } else if (distance == best) {
+            tie = true;
+        }
+    }
+    return tie ? std::nullopt : nearest;
+}
+
 // What the user may have meant by an unknown option: -dump for --dump, the
-// X programs' -display for the variable DISPLAY.
+// X programs' -display for the variable DISPLAY, --summary for --sum.
 QString UnknownOption(const QString& written, const QStringList& arguments,
                       const Options& options) {
     const QString name = written.mid(written.startsWith("--") ? 2 : 1);
@@ -364,6 +443,9 @@ QString UnknownOption(const QString& written, const QStringList& arguments,
                   Printable(WithDisplayVariable(arguments)));
     if (!written.startsWith("--") && IsOption("--" + name, options))
         return Tr("Unknown option '%1'; long options take two dashes: --%2.", written, name);
+    if (written.startsWith("--"))
+        if (const std::optional<QString> nearest = NearestOption(name, options))
+            return Tr("Unknown option '%1'; did you mean --%2?", Printable(written), *nearest);
     return Tr("Unknown option '%1'.", Printable(written));
 }
 

@@ -6,6 +6,7 @@
 
 #include "FactsOutputs.h"
 #include "Platform.h"
+#include "Requirement.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ struct Invocation {
     bool json = false;      // Compare: the differences as JSON; PrintFacts: the output's JSON form
     // For PrintFacts: a row of FactsOutputs(); for Require: --metrics beside it.
     const FactsOutput* output = nullptr;
+    // For Require: the form of the verdict (--json, --junit, ...), a row of
+    // VerdictOutputs(); none for its lines.
+    const VerdictOutput* verdict = nullptr;
     // --output: the file the output is written to instead of standard output.
     QString outputFile = {};
 };

@@ -4,6 +4,7 @@
 #include "JsonReader.h"
 #include "LimitTable.h"
 #include "Messages.h"
+#include "Version.h"
 
 #include <QCborValue>
 #include <QFile>
@@ -124,7 +125,8 @@ bool IsBlank(char c) {
     if (error.fault == JsonFault::DuplicateKey)
         Fail(source, Tr("'%1' is given twice (again at line %2, column %3)", Printable(error.key),
                         at.line, at.column));
-    Fail(source, Tr("not JSON at line %1, column %2: %3", at.line, at.column, FaultText(error.fault)));
+    Fail(source,
+         Tr("not JSON at line %1, column %2: %3", at.line, at.column, FaultText(error.fault)));
 }
 
 QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
@@ -374,11 +376,17 @@ void Reader::TopLevel(const QJsonObject& object) {
     document_.facts.Insert("profiles.compatibility.version", moved);
 }
 
-int SchemaVersion(const QJsonObject& object, const QString& source) {
+int SchemaVersion(const QJsonObject& object, const QString& source, SchemaVersionRule rule) {
     const QJsonValue version = object.value("schema_version");
     const int number = version.toInt(0);
+    if (version.isUndefined() && rule == SchemaVersionRule::CurrentWhereAbsent)
+        return kFactsSchemaVersion;
     if (version.isUndefined())
         Fail(source, Tr("no schema_version; expected 1 or 2"));
+    if (version.isDouble() && version.toDouble() == number && number > kFactsSchemaVersion)
+        Fail(source, Tr("schema_version %1 is newer than talmiro %2 reads (1 or 2); a later "
+                        "talmiro reads it",
+                        number, TALMIRO_VERSION));
     if (!version.isDouble() || (number != 1 && number != 2) || version.toDouble() != number)
         Fail(source, Tr("schema_version %1; expected 1 or 2", CompactJson(version)));
     return number;
@@ -468,21 +476,22 @@ QByteArray ReadFactsBytes(const QString& name) {
     return ReadAtMost(file.get(), source, known && S_ISREG(status.st_mode) ? status.st_size : 0);
 }
 
-FactsDocument ParseFacts(const QByteArray& bytes, const QString& source) {
-    return FactsOfObject(ParseObject(bytes, source), source);
+FactsDocument ParseFacts(const QByteArray& bytes, const QString& source, SchemaVersionRule rule) {
+    return FactsOfObject(ParseObject(bytes, source), source, rule);
 }
 
-FactsDocument FactsOfObject(const QJsonObject& object, const QString& source) {
+FactsDocument FactsOfObject(const QJsonObject& object, const QString& source,
+                            SchemaVersionRule rule) {
     FactsDocument document;
     document.source = source;
-    document.schemaVersion = SchemaVersion(object, source);
+    document.schemaVersion = SchemaVersion(object, source, rule);
     Reader(document).TopLevel(object);
     return document;
 }
 
-FactsDocument ReadFactsFile(const QString& name) {
+FactsDocument ReadFactsFile(const QString& name, SchemaVersionRule rule) {
     try {
-        return ParseFacts(ReadFactsBytes(name), SourceName(name));
+        return ParseFacts(ReadFactsBytes(name), SourceName(name), rule);
     } catch (const std::bad_alloc&) {
         FailForLackOfMemory(name);
     }

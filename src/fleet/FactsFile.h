@@ -155,16 +155,23 @@ QString SourceName(const QString& name);
 // when it is missing, a directory, unreadable or larger than kMaxFactsFileBytes.
 QByteArray ReadFactsBytes(const QString& name);
 
+// Whether a file must say its schema_version: a facts file must; a baseline
+// written by hand may leave it out, and means the current one.
+enum class SchemaVersionRule { Required, CurrentWhereAbsent };
+
 // Parses bytes read from source; throws FactsFileError for anything that is
 // not a facts object of schema_version 1 or 2 with keys of the right types.
-FactsDocument ParseFacts(const QByteArray& bytes, const QString& source);
+FactsDocument ParseFacts(const QByteArray& bytes, const QString& source,
+                         SchemaVersionRule rule = SchemaVersionRule::Required);
 
 // The facts of an object as ParseFacts reads them.
-FactsDocument FactsOfObject(const QJsonObject& object, const QString& source);
+FactsDocument FactsOfObject(const QJsonObject& object, const QString& source,
+                            SchemaVersionRule rule = SchemaVersionRule::Required);
 
 // ReadFactsBytes and ParseFacts; running out of memory on the way is a
 // FactsFileError too.
-FactsDocument ReadFactsFile(const QString& name);
+FactsDocument ReadFactsFile(const QString& name,
+                            SchemaVersionRule rule = SchemaVersionRule::Required);
 
 // Throws the FactsFileError of a file whose facts did not fit into memory.
 [[noreturn]] void FailForLackOfMemory(const QString& name);
