@@ -155,6 +155,21 @@ ROWS = [
         r"cannot connect to the Wayland display talmiro-nowhere .*; the X display :\d+ is "
         r"reachable: run it as: talmiro --json --platform xcb, or without any display as: "
         r"talmiro --json --platform surfaceless", env={"WAYLAND_DISPLAY": "talmiro-nowhere"}),
+    # Qt kept on Wayland by the variable, with X reachable: the variable is the way there.
+    Row("wayland_forced_with_x_reachable", [], 1,
+        r"cannot connect to the Wayland display wayland-0 \(.*\); the X display :\d+ is "
+        r"reachable: run it as: QT_QPA_PLATFORM=xcb talmiro",
+        env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": None}),
+    Row("wayland_forced_with_x_reachable_german", ["--page", "misc"], 1,
+        r"keine Verbindung zum Wayland-Display wayland-0 \(.*\); das X-Display :\d+ ist "
+        r"erreichbar: starten Sie es so: QT_QPA_PLATFORM=xcb talmiro --page misc",
+        env=dict(GERMAN, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=None)),
+    # An X server of 8 bits has no visual for OpenGL: the way forward, not Qt's words.
+    Row("window_8_bit", [], 1,
+        r"Cannot create an OpenGL rendering context: the X screen has 8 bits per pixel, too few "
+        r"for OpenGL; start the X server with 24 \(as xvfb-run -a -s '-screen 0 1280x1024x24' "
+        r"talmiro does\), or take the facts without a display: talmiro --dump --platform "
+        r"surfaceless", server=("1280x1024x8", [])),
     Row("wayland_egl_on_a_compositor", ["--json"], 0, "",
         env={"QT_QPA_PLATFORM": "wayland-egl"}, server="weston", facts=("wayland", "window")),
     # Messages of our own are whole in German, with Qt's parser's complaints too.
@@ -224,6 +239,12 @@ ROWS = [
         r"of 0 x 0 pixels, .*", env={"QT_SCALE_FACTOR": "1e9"}),
     Row("scale_not_a_number", [], 2, r".*\(QT_SCALE_FACTOR=nan\) is not a positive number; .*",
         env={"QT_SCALE_FACTOR": "nan"}),
+    # The variable that set the scale is the one named.
+    Row("screen_scale_factors_huge", [], 2, r"the screen's scale 1e\+09 "
+        r"\(QT_SCREEN_SCALE_FACTORS=1e9\) gives a screen of 0 x 0 pixels, .*",
+        env={"QT_SCREEN_SCALE_FACTORS": "1e9"}),
+    Row("font_dpi_huge", [], 2, r"the screen's scale [\d.]+ \(QT_FONT_DPI=1000000\) gives a "
+        r"screen of 0 x 0 pixels, .*", env={"QT_FONT_DPI": "1000000"}),
     # The facts need no glyphs: any scale gives them.
     Row("scale_zero_facts", ["--json"], 0, "", env={"QT_SCALE_FACTOR": "0"},
         facts=("xcb", "window")),

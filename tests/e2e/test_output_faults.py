@@ -110,6 +110,14 @@ class StandardOutputFaults(unittest.TestCase):
                                              "werden: Auf dem Gerät ist kein Speicherplatz mehr "
                                              "verfügbar"])
 
+    def test_line_in_the_locales_encoding(self):
+        # A locale of 8 bits (scripts/setup.sh generates it): its bytes, not UTF-8's.
+        with open("/dev/full", "wb") as out:
+            result = run(["--json"], stdout=out, env={"LC_ALL": "de_DE.ISO-8859-1"})
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr, "talmiro: die Ausgabe kann nicht geschrieben werden: Auf "
+                         "dem Gerät ist kein Speicherplatz mehr verfügbar\n".encode("latin-1"))
+
 
 class OutputFile(unittest.TestCase):
     """--output FILE: the whole output or the file as it was, mode 0644, and
