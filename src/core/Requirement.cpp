@@ -210,7 +210,7 @@ std::string VerdictJson(const FactsDocument& baseline, const QStringList& shortf
                                                       {"versions", scope.versions},
                                                       {"accelerated", scope.accelerated}}},
                               {"shortfalls", entries}};
-    return QJsonDocument(verdict).toJson(QJsonDocument::Indented).toStdString();
+    return PrintableJson(verdict);
 }
 
 QStringList UncheckedKeys(const FactsDocument& baseline) {
