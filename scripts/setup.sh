@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 mesa-vulkan-drivers
-  libfontconfig-dev libfreetype-dev fonts-liberation
+  libfontconfig-dev libfreetype-dev fonts-liberation rapidjson-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils python3 valgrind time jq
   locales

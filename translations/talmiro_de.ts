@@ -460,6 +460,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>enthält Bytes, die kein UTF-8 sind</translation>
     </message>
     <message>
+        <source>&apos;%1&apos; is given twice (again at line %2, column %3)</source>
+        <translation>&apos;%1&apos; steht zweimal da (erneut in Zeile %2, Spalte %3)</translation>
+    </message>
+    <message>
         <source>holds no JSON object</source>
         <translation>enthält kein JSON-Objekt</translation>
     </message>
@@ -562,10 +566,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>not JSON at line %1, column %2: %3</source>
         <translation>kein JSON in Zeile %1, Spalte %2: %3</translation>
-    </message>
-    <message>
-        <source>JSON that talmiro cannot read</source>
-        <translation>JSON, das talmiro nicht lesen kann</translation>
     </message>
     <message>
         <source>&apos;%1&apos; holds the key &quot;%2&quot;; no key of the facts has a dot</source>

@@ -1,7 +1,7 @@
 #include "FactsFile.h"
 
 #include "GLVersion.h"
-#include "JsonSyntax.h"
+#include "JsonReader.h"
 #include "LimitTable.h"
 #include "Messages.h"
 
@@ -10,15 +10,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QLocale>
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 
@@ -112,28 +111,20 @@ QString FaultText(JsonFault fault) {
     }
 }
 
-// The first byte of the JSON value, after a byte order mark and blanks.
-char FirstByteOfValue(const QByteArray& bytes) {
-    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[i])))
-        ++i;
-    return i < bytes.size() ? bytes[i] : '\0';
-}
-
-void CheckSyntax(const QByteArray& bytes, const QString& source) {
-    const std::optional<JsonSyntaxError> error = FindJsonSyntaxError(bytes);
-    if (!error)
-        return;
-    if (error->fault == JsonFault::Truncated)
-        Fail(source, FaultText(error->fault));
-    const TextPosition at = PositionOf(bytes, error->offset);
-    Fail(source,
-         Tr("not JSON at line %1, column %2: %3", at.line, at.column, FaultText(error->fault)));
-}
-
 // ASCII white space, as QByteArray::trimmed() takes it away.
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+[[noreturn]] void FailAt(const QByteArray& bytes, const QString& source,
+                         const JsonSyntaxError& error) {
+    const TextPosition at = PositionOf(bytes, error.offset);
+    if (error.fault == JsonFault::Truncated)
+        Fail(source, FaultText(error.fault));
+    if (error.fault == JsonFault::DuplicateKey)
+        Fail(source, Tr("'%1' is given twice (again at line %2, column %3)", Printable(error.key),
+                        at.line, at.column));
+    Fail(source, Tr("not JSON at line %1, column %2: %3", at.line, at.column, FaultText(error.fault)));
 }
 
 QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
@@ -141,16 +132,13 @@ QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
         Fail(source, Tr("empty; expected a JSON object"));
     if (!bytes.isValidUtf8())
         Fail(source, Tr("holds bytes that are not UTF-8"));
-    CheckSyntax(bytes, source);
-    if (FirstByteOfValue(bytes) != '{') // Qt reads a number or a string as no document at all
+    std::variant<QJsonValue, JsonSyntaxError> read = ReadJson(bytes);
+    if (const JsonSyntaxError* error = std::get_if<JsonSyntaxError>(&read))
+        FailAt(bytes, source, *error);
+    const QJsonValue& value = std::get<QJsonValue>(read);
+    if (!value.isObject())
         Fail(source, Tr("holds no JSON object"));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) // the syntax check lets nothing through to here
-        Fail(source, Tr("JSON that talmiro cannot read"));
-    if (!document.isObject())
-        Fail(source, Tr("holds no JSON object"));
-    return document.object();
+    return value.toObject();
 }
 
 QString TypeName(const QJsonValue& value) {

@@ -1,12 +1,13 @@
 #pragma once
-// The first place where bytes stop being JSON as RFC 8259 writes it, found in
-// one pass without building anything: what is wrong there, or that the text
-// ends before the value is complete. Qt's parser takes some faults in its
-// stride (a control character in a string, "1.") and names others by where
-// it gave up, which is no help to a person fixing a file by hand.
+// JSON text read into Qt's JSON values by RapidJSON, in one pass and without
+// recursion. Where the text is no JSON, the fault is named as a person fixing
+// a file by hand needs it: what is wrong (a leading zero, single quotes, ...)
+// and the byte where it starts, or that the text ends before the value does.
 
 #include <QByteArray>
-#include <optional>
+#include <QJsonValue>
+#include <QString>
+#include <variant>
 
 enum class JsonFault {
     Truncated,              // the text ends inside a value
@@ -22,24 +23,26 @@ enum class JsonFault {
     IncompleteNumber,       // "-", "1.", "1e"
     NumberOutOfRange,       // 1e400 or 1e-400: beyond a double
     ControlInString,        // a raw tab or newline inside a string
-    UnknownEscape,          // "\q", "\u12"
+    UnknownEscape,          // "\q", "\u12", half of a surrogate pair
     TextAfterEnd,           // anything but blanks after the value
     TooDeep,                // nested deeper than kMaxJsonDepth
+    DuplicateKey,           // a key that an object has already
 };
 
-// Deeper than any facts file nests, and far below what exhausts the stack
-// of a recursive parser such as Qt's.
+// Deeper than any facts file nests.
 constexpr int kMaxJsonDepth = 512;
 
 struct JsonSyntaxError {
     JsonFault fault;
     qsizetype offset; // of the first byte that is wrong (the size for Truncated)
+    QString key;      // for DuplicateKey: the key's path, dotted ("device.vendor_id")
 };
 
-// nullopt for a complete JSON text (which may be any value, not only an
-// object); the bytes are taken as UTF-8 already checked. A UTF-8 byte order
-// mark before the value is allowed.
-std::optional<JsonSyntaxError> FindJsonSyntaxError(const QByteArray& bytes);
+// The value of a complete JSON text (any value, not only an object), or its
+// first fault. The bytes are taken as UTF-8 already checked; a UTF-8 byte
+// order mark before the value is allowed. Integers that fit 64 bits are kept
+// exact; an object's keys must differ.
+std::variant<QJsonValue, JsonSyntaxError> ReadJson(const QByteArray& bytes);
 
 // Line and column (both from 1, columns in characters) of a byte offset.
 struct TextPosition {
