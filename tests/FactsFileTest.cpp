@@ -164,7 +164,10 @@ TEST(ParseFacts, BadInputGetsOneLineNamingFileAndFault) {
          "a.json: 'limits.\\x1b[2J\\x0a' is a string; expected a number or an array of numbers"},
         {"no schema version", "{}", "a.json: no schema_version; expected 1 or 2"},
         {"schema version 3", "{\"schema_version\": 3}",
-         "a.json: schema_version 3; expected 1 or 2"},
+         "a.json: schema_version 3 is newer than talmiro 0.1.0 reads (1 or 2); a later talmiro "
+         "reads it"},
+        {"schema version 0", "{\"schema_version\": 0}",
+         "a.json: schema_version 0; expected 1 or 2"},
         {"schema version text", "{\"schema_version\": \"2\"}",
          "a.json: schema_version \"2\"; expected 1 or 2"},
         {"schema version fraction", "{\"schema_version\": 1.5}",
@@ -475,12 +478,30 @@ TEST(ParseFacts, InputInMessagesIsEscaped) {
 TEST(ParseFacts, MessagesInGerman) {
     const EnvScope all("LC_ALL", "de_DE.UTF-8");
     EXPECT_EQ(
-        ParseError("{\"schema_version\": 3}"),
-        QString("a.json: schema_version 3; erwartet wird 1 oder 2").toLocal8Bit().toStdString());
+        ParseError("{\"schema_version\": 0}"),
+        QString("a.json: schema_version 0; erwartet wird 1 oder 2").toLocal8Bit().toStdString());
+    EXPECT_EQ(ParseError("{\"schema_version\": 3}"),
+              QString("a.json: schema_version 3 ist neuer, als talmiro 0.1.0 liest (1 oder 2); "
+                      "ein späteres talmiro liest sie")
+                  .toLocal8Bit()
+                  .toStdString());
     EXPECT_EQ(ParseError("{\"a\": 1, \"a\": 2}"),
               QString("a.json: 'a' steht zweimal da (erneut in Zeile 1, Spalte 10)")
                   .toLocal8Bit()
                   .toStdString());
+}
+
+// A baseline written by hand may leave its schema_version out: it means the current one.
+TEST(ParseFacts, ABaselineMayLeaveItsSchemaVersionOut) {
+    const QByteArray handWritten = R"({"profiles": {"core": {"version": "4.5"}}})";
+    const FactsDocument baseline =
+        ParseFacts(handWritten, "b.json", SchemaVersionRule::CurrentWhereAbsent);
+    EXPECT_EQ(baseline.schemaVersion, kFactsSchemaVersion);
+    EXPECT_EQ(baseline.facts.at("profiles.core.version").value, QJsonValue("4.5"));
+    EXPECT_EQ(ParseError(handWritten), "a.json: no schema_version; expected 1 or 2");
+    EXPECT_THROW(
+        ParseFacts(R"({"schema_version": 3})", "b.json", SchemaVersionRule::CurrentWhereAbsent),
+        FactsFileError);
 }
 
 // The message ReadFactsBytes throws, or "" when it reads the file.
