@@ -189,6 +189,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>at most %1 files may be open at once here (ulimit -n); the display and the GL driver need %2</source>
         <translation>hier dürfen höchstens %1 Dateien zugleich offen sein (ulimit -n); Display und GL-Treiber brauchen %2</translation>
     </message>
+    <message>
+        <source>too little memory to show the window</source>
+        <translation>zu wenig Speicher, um das Fenster zu zeigen</translation>
+    </message>
+    <message>
+        <source>the address space is limited to %1 KiB here (ulimit -v); the window needs at least %2 KiB</source>
+        <translation>der Adressraum ist hier auf %1 KiB begrenzt (ulimit -v); das Fenster braucht mindestens %2 KiB</translation>
+    </message>
 </context>
 <context>
     <name>DisplayCheck</name>
