@@ -1,6 +1,7 @@
 #include "FactsFile.h"
 #include "EnvScope.h"
 
+#include <QCborValue>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -163,7 +164,10 @@ TEST(ParseFacts, BadInputGetsOneLineNamingFileAndFault) {
          "a.json: 'limits.\\x1b[2J\\x0a' is a string; expected a number or an array of numbers"},
         {"no schema version", "{}", "a.json: no schema_version; expected 1 or 2"},
         {"schema version 3", "{\"schema_version\": 3}",
-         "a.json: schema_version 3; expected 1 or 2"},
+         "a.json: schema_version 3 is newer than talmiro 0.1.0 reads (1 or 2); a later talmiro "
+         "reads it"},
+        {"schema version 0", "{\"schema_version\": 0}",
+         "a.json: schema_version 0; expected 1 or 2"},
         {"schema version text", "{\"schema_version\": \"2\"}",
          "a.json: schema_version \"2\"; expected 1 or 2"},
         {"schema version fraction", "{\"schema_version\": 1.5}",
@@ -250,6 +254,215 @@ TEST(ParseFacts, SyntaxErrorsSayWhatAndWhere) {
     EXPECT_EQ(ParseError("\xEF\xBB\xBF{\"schema_version\": 2}"), "");
 }
 
+// The faults that parsers tell apart least well, each with its line as a
+// person fixing the file by hand reads it.
+TEST(ParseFacts, EveryKindOfBrokenFileGetsItsOwnLine) {
+    const std::string kExpectedValue =
+        "expected a value: a string, a number, an object, an array, true, false or null";
+    const std::string kTruncated = "the JSON ends before it is complete (a truncated file?)";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::string message;
+    } cases[] = {
+        {"two commas", "{\"a\":1,,\"b\":2}",
+         "not JSON at line 1, column 8: a key must be a string in double quotes"},
+        {"a comma alone in an object", "{,}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"a comma first in an array", "[,1]", "not JSON at line 1, column 2: " + kExpectedValue},
+        {"a key without a value", "{\"a\":}", "not JSON at line 1, column 6: " + kExpectedValue},
+        {"a key alone", "{\"a\"}", "not JSON at line 1, column 5: expected ':' after the key"},
+        {"a blank before a trailing comma", "{\"a\":1 ,}",
+         "not JSON at line 1, column 9: a comma with no value after it"},
+        {"a comma alone in an array", "{\"a\":[,]}",
+         "not JSON at line 1, column 7: " + kExpectedValue},
+        {"a minus alone", "{\"a\": -}", "not JSON at line 1, column 7: an incomplete number"},
+        {"a minus before a word", "{\"a\": -x}",
+         "not JSON at line 1, column 7: an incomplete number"},
+        {"a point before an exponent", "{\"a\": 1.e5}",
+         "not JSON at line 1, column 7: an incomplete number"},
+        {"an exponent without digits", "{\"a\": 1e+}",
+         "not JSON at line 1, column 7: an incomplete number"},
+        {"a point first", "{\"a\": .5}", "not JSON at line 1, column 7: " + kExpectedValue},
+        {"two zeros", "{\"a\": 00}", "not JSON at line 1, column 7: a number with a leading zero"},
+        {"hex in capitals", "{\"a\": 0X1F}",
+         "not JSON at line 1, column 7: a hexadecimal number; JSON takes decimal ones"},
+        {"negative hex", "{\"a\": -0x1}",
+         "not JSON at line 1, column 7: a hexadecimal number; JSON takes decimal ones"},
+        {"infinity", "{\"a\": Infinity}", "not JSON at line 1, column 7: " + kExpectedValue},
+        {"not a number", "{\"a\": NaN}", "not JSON at line 1, column 7: " + kExpectedValue},
+        {"an exponent in capitals out of range", "{\"a\": 1E400}",
+         "not JSON at line 1, column 7: a number out of the range of a double"},
+        {"the smallest subnormal halved", "{\"a\": 2e-324}",
+         "not JSON at line 1, column 7: a number out of the range of a double"},
+        {"a short unicode escape", "{\"a\": \"x\\u00\"}",
+         "not JSON at line 1, column 9: an escape that JSON does not know"},
+        {"an escaped x", "{\"a\": \"\\x41\"}",
+         "not JSON at line 1, column 8: an escape that JSON does not know"},
+        {"a capital unicode escape", "{\"a\": \"\\U0041\"}",
+         "not JSON at line 1, column 8: an escape that JSON does not know"},
+        {"a line break in a string", "{\"a\": \"x\ny\"}",
+         "not JSON at line 1, column 9: a control character inside a string; JSON takes escapes "
+         "such as \\n"},
+        {"a NUL in a string", QByteArray("{\"a\":\"x\0y\"}", 11),
+         "not JSON at line 1, column 8: a control character inside a string; JSON takes escapes "
+         "such as \\n"},
+        {"a NUL after the object", QByteArray("{}\0", 3),
+         "not JSON at line 1, column 3: more text after the end of the JSON"},
+        {"a NUL between tokens", QByteArray("{\"a\":\0 1}", 9),
+         "not JSON at line 1, column 6: " + kExpectedValue},
+        {"text on the next line", "{\"a\":1}\r\nx",
+         "not JSON at line 2, column 1: more text after the end of the JSON"},
+        {"lines ending in CR LF", "{\r\n\"a\": 1\r\n\"b\": 2}",
+         "not JSON at line 3, column 1: expected ',' or '}'"},
+        {"a brace closing an array", "{\"a\":{\"b\":[{\"c\":1}}]}",
+         "not JSON at line 1, column 19: expected ',' or ']'"},
+        {"single quotes after blanks", "{\"a\" : 'x'}",
+         "not JSON at line 1, column 8: single quotes; JSON takes double quotes"},
+        {"a byte order mark before a word", "\xEF\xBB\xBFx",
+         "not JSON at line 1, column 2: " + kExpectedValue},
+        {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{}",
+         "not JSON at line 1, column 2: " + kExpectedValue},
+        {"a word run on", "{\"a\":truex}", "not JSON at line 1, column 10: expected ',' or '}'"},
+        {"null with a letter more", "{\"a\":nulll}",
+         "not JSON at line 1, column 10: expected ',' or '}'"},
+        {"True in capitals", "{\"a\":True}", "not JSON at line 1, column 6: " + kExpectedValue},
+        {"a multibyte key before the fault", "{\"\\u00e4\xC3\xA4\":1 2}",
+         "not JSON at line 1, column 14: expected ',' or '}'"},
+        {"deeply nested objects", QByteArray("{\"a\":").repeated(600),
+         "not JSON at line 1, column 2561: nested deeper than 512 levels"},
+        {"a comment before", "/* c */ {}", "not JSON at line 1, column 1: " + kExpectedValue},
+        {"a comment after", "{\"schema_version\": 2} // c",
+         "not JSON at line 1, column 23: more text after the end of the JSON"},
+        {"a brace too many", "{\"a\":1}}",
+         "not JSON at line 1, column 8: more text after the end of the JSON"},
+        {"a tab before a bracket", "{\"a\":1\t]",
+         "not JSON at line 1, column 8: expected ',' or '}'"},
+        {"a form feed as a blank", "{\f}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"a no-break space as a blank", "{\xC2\xA0}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"a control character in a key", "{\"a\x01\":1}",
+         "not JSON at line 1, column 4: a control character inside a string; JSON takes escapes "
+         "such as \\n"},
+        {"a key that is a number", "{1:2}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"an array as a key", "{[]:2}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"a colon for a comma", "{\"a\":1:\"b\":2}",
+         "not JSON at line 1, column 7: expected ',' or '}'"},
+        {"an array with a colon", "{\"a\":[1:2]}",
+         "not JSON at line 1, column 8: expected ',' or ']'"},
+        {"an escaped single quote", "{\"a\":\"\\'\"}",
+         "not JSON at line 1, column 7: an escape that JSON does not know"},
+        {"a bracket alone", "[", kTruncated},
+        {"an object opened in an array", "{\"a\":[{", kTruncated},
+        {"a number ending in a point", "{\"a\": 1.", kTruncated},
+        {"a negative zero ending in a point", "{\"a\": -0.", kTruncated},
+        {"an f", "{\"a\": f", kTruncated},
+        {"an exponent sign", "{\"a\": 1e-", kTruncated},
+        {"a unicode escape cut short", "{\"a\": \"\\u", kTruncated},
+        {"a key cut short", "{\"a", kTruncated},
+        {"a byte order mark alone", "\xEF\xBB\xBF", kTruncated},
+        {"a byte order mark cut", "\xEF\xBB", "holds bytes that are not UTF-8"},
+        {"a string", "\"text\"", "holds no JSON object"},
+        {"true alone", "true", "holds no JSON object"},
+        {"null alone", " null ", "holds no JSON object"},
+        {"a UTF-8 sequence cut short", "{\"a\": \"\xC3\"}", "holds bytes that are not UTF-8"},
+        {"a code point beyond Unicode", "{\"a\": \"\xF4\x90\x80\x80\"}",
+         "holds bytes that are not UTF-8"},
+        {"a NUL and then not UTF-8", QByteArray("{\"a\":\0\xff}", 8),
+         "holds bytes that are not UTF-8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseError(c.bytes), "a.json: " + c.message) << c.what;
+}
+
+// A key given twice would leave one of its values unread, whichever a
+// reader takes: the file is refused, naming the key and its second place.
+TEST(ParseFacts, KeysGivenTwiceAreRefusedByPathAndPlace) {
+    const std::pair<QByteArray, std::string> cases[] = {
+        {"{\"schema_version\": 2, \"vendor\": \"a\",\n \"vendor\": \"b\"}",
+         "'vendor' is given twice (again at line 2, column 2)"},
+        {"{\"schema_version\": 2, \"limits\": {\"max_lights\": 8, \"max_lights\": 9}}",
+         "'limits.max_lights' is given twice (again at line 1, column 51)"},
+        {"{\"schema_version\": 2, \"devices\": [{\"driver\": 1}, {\"driver\": 1, \"driver\": 2}]}",
+         "'devices[1].driver' is given twice (again at line 1, column 64)"},
+        {"{\"schema_version\": 2, \"a\\\"b\": 1, \"a\\u0022b\": 2}",
+         "'a\"b' is given twice (again at line 1, column 34)"},
+        {"{\"schema_version\": 2, \"schema_version\": 1}",
+         "'schema_version' is given twice (again at line 1, column 23)"},
+    };
+    for (const auto& [bytes, message] : cases)
+        EXPECT_EQ(ParseError(bytes), "a.json: " + message) << bytes.toStdString();
+    // The same key in two objects is two keys.
+    EXPECT_EQ(ParseError("{\"schema_version\": 2, \"profiles\": {\"core\": {\"version\": "
+                         "\"4.5\"}, \"es\": {\"version\": \"3.2\"}}}"),
+              "");
+}
+
+// A \\u escape of half a surrogate pair stands for no character.
+TEST(ParseFacts, HalfASurrogatePairIsRefused) {
+    const std::pair<QByteArray, std::string> cases[] = {
+        {"{\"vendor\": \"\\ud800\"}", "line 1, column 13"},
+        {"{\"vendor\": \"ab\\udc00\"}", "line 1, column 15"},
+        {"{\"vendor\": \"\\ud83d\\ude00 \\udfff\"}", "line 1, column 26"},
+        {"{\"\\ud800x\": 1}", "line 1, column 3"},
+    };
+    for (const auto& [bytes, where] : cases)
+        EXPECT_EQ(ParseError(bytes),
+                  "a.json: not JSON at " + where + ": an escape that JSON does not know")
+            << bytes.toStdString();
+    const FactsDocument pair =
+        ParseFacts("{\"schema_version\": 2, \"vendor\": \"\\ud83d\\ude00\\u0000\"}", "a.json");
+    EXPECT_EQ(pair.facts.at("vendor").value.toString(),
+              QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0));
+}
+
+// Numbers keep what they read as: integers exact to 64 bits, the rest as
+// the nearest double, whole doubles as the integers they are.
+TEST(ParseFacts, NumbersReadAsTheyAreWritten) {
+    const char* const numbers[] = {
+        "0",
+        "-0",
+        "1.0",
+        "1E2",
+        "0e0",
+        "-7",
+        "4294967295",
+        "9007199254740993",
+        "9223372034707292159",
+        "9223372036854775807",
+        "9223372036854775808",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "18446744073709551616",
+        "1e-300",
+        "4.9e-324",
+        "123456789012345678901234567890",
+        "0.1",
+        "2.5e-7",
+        "1.7976931348623157e308",
+    };
+    for (const char* number : numbers) {
+        const QByteArray limits = QByteArray("{\"x\": ") + number + "}";
+        const QJsonValue expected = QJsonDocument::fromJson(limits).object().value("x");
+        const FactsDocument document =
+            ParseFacts("{\"schema_version\": 2, \"limits\": " + limits + "}", "a.json");
+        const QJsonValue value = document.facts.at("limits.x").value;
+        EXPECT_EQ(value, expected) << number;
+        EXPECT_EQ(QCborValue::fromJsonValue(value).isInteger(),
+                  QCborValue::fromJsonValue(expected).isInteger())
+            << number;
+        EXPECT_EQ(CompactJson(value), CompactJson(expected)) << number;
+    }
+    const FactsDocument exact = ParseFacts(
+        "{\"schema_version\": 2, \"limits\": {\"max_server_wait_timeout\": 9223372034707292159}}",
+        "a.json");
+    EXPECT_EQ(exact.facts.at("limits.max_server_wait_timeout").value.toInteger(),
+              9223372034707292159);
+}
+
 TEST(ParseFacts, InputInMessagesIsEscaped) {
     try {
         ParseFacts("{}", "evil\x1b[31m\nname.json");
@@ -265,8 +478,30 @@ TEST(ParseFacts, InputInMessagesIsEscaped) {
 TEST(ParseFacts, MessagesInGerman) {
     const EnvScope all("LC_ALL", "de_DE.UTF-8");
     EXPECT_EQ(
-        ParseError("{\"schema_version\": 3}"),
-        QString("a.json: schema_version 3; erwartet wird 1 oder 2").toLocal8Bit().toStdString());
+        ParseError("{\"schema_version\": 0}"),
+        QString("a.json: schema_version 0; erwartet wird 1 oder 2").toLocal8Bit().toStdString());
+    EXPECT_EQ(ParseError("{\"schema_version\": 3}"),
+              QString("a.json: schema_version 3 ist neuer, als talmiro 0.1.0 liest (1 oder 2); "
+                      "ein späteres talmiro liest sie")
+                  .toLocal8Bit()
+                  .toStdString());
+    EXPECT_EQ(ParseError("{\"a\": 1, \"a\": 2}"),
+              QString("a.json: 'a' steht zweimal da (erneut in Zeile 1, Spalte 10)")
+                  .toLocal8Bit()
+                  .toStdString());
+}
+
+// A baseline written by hand may leave its schema_version out: it means the current one.
+TEST(ParseFacts, ABaselineMayLeaveItsSchemaVersionOut) {
+    const QByteArray handWritten = R"({"profiles": {"core": {"version": "4.5"}}})";
+    const FactsDocument baseline =
+        ParseFacts(handWritten, "b.json", SchemaVersionRule::CurrentWhereAbsent);
+    EXPECT_EQ(baseline.schemaVersion, kFactsSchemaVersion);
+    EXPECT_EQ(baseline.facts.at("profiles.core.version").value, QJsonValue("4.5"));
+    EXPECT_EQ(ParseError(handWritten), "a.json: no schema_version; expected 1 or 2");
+    EXPECT_THROW(
+        ParseFacts(R"({"schema_version": 3})", "b.json", SchemaVersionRule::CurrentWhereAbsent),
+        FactsFileError);
 }
 
 // The message ReadFactsBytes throws, or "" when it reads the file.

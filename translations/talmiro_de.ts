@@ -4,6 +4,22 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>Unknown option &apos;%1&apos;; did you mean --%2?</source>
+        <translation>Unbekannte Option &apos;%1&apos;; meinten Sie --%2?</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --require.</source>
+        <translation>--%1 gehört zu --require.</translation>
+    </message>
+    <message>
+        <source>With --require: print the verdict as JUnit XML, a test case per requirement.</source>
+        <translation>Mit --require: das Urteil als JUnit-XML ausgeben, einen Testfall je Anforderung.</translation>
+    </message>
+    <message>
+        <source>With --require: print the verdict as GitHub Actions annotations (::error lines).</source>
+        <translation>Mit --require: das Urteil als GitHub-Actions-Annotationen ausgeben (::error-Zeilen).</translation>
+    </message>
+    <message>
         <source>Compare the facts in &lt;file&gt; (as --json writes them; - reads standard input) with those of a second file named after it, or with this machine&apos;s, and print the differences (with --json as JSON); how the facts were taken is shown apart and is no difference. Exit status: 0 when they offer the same, 1 when they differ, 2 on trouble.</source>
         <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON); wie die Angaben erhoben wurden, steht getrennt und ist kein Unterschied. Rückgabewert: 0, wenn sie dasselbe bieten, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
     </message>
@@ -135,6 +151,22 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>Unknown option &apos;%1&apos;; long options take two dashes: --%2.</source>
         <translation>Unbekannte Option &apos;%1&apos;; lange Optionen haben zwei Bindestriche: --%2.</translation>
     </message>
+    <message>
+        <source>Write the output to &lt;file&gt; instead of standard output, whole or not at all: into a new file beside it that replaces it once written, with mode 0644. A run that writes no output leaves the file as it was; - is standard output.</source>
+        <translation>Die Ausgabe in &lt;file&gt; statt auf die Standardausgabe schreiben, ganz oder gar nicht: in eine neue Datei daneben, die sie ersetzt, sobald sie geschrieben ist, mit den Rechten 0644. Ein Lauf, der keine Ausgabe schreibt, lässt die Datei, wie sie war; - ist die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>--output takes what %1 write; the window writes nothing.</source>
+        <translation>--output nimmt auf, was %1 schreiben; das Fenster schreibt nichts.</translation>
+    </message>
+    <message>
+        <source>Give --output once.</source>
+        <translation>Geben Sie --output nur einmal an.</translation>
+    </message>
+    <message>
+        <source>--output needs the name of a file (- for standard output).</source>
+        <translation>--output braucht den Namen einer Datei (- für die Standardausgabe).</translation>
+    </message>
 </context>
 <context>
     <name>Modules</name>
@@ -170,12 +202,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>das Fenster braucht Qts Plattform xcb oder wayland; &apos;%1&apos; zeigt kein Fenster auf einem Display</translation>
     </message>
     <message>
-        <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) is not a positive number; choose a scale such as 1 or 2</source>
-        <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ist keine positive Zahl; wählen Sie eine Skalierung wie 1 oder 2</translation>
+        <source>the screen&apos;s scale %1 (%2) is not a positive number; choose a scale such as 1 or 2</source>
+        <translation>die Skalierung %1 des Bildschirms (%2) ist keine positive Zahl; wählen Sie eine Skalierung wie 1 oder 2</translation>
     </message>
     <message>
-        <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
-        <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
+        <source>the screen&apos;s scale %1 (%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
+        <translation>die Skalierung %1 des Bildschirms (%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -196,6 +228,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the address space is limited to %1 KiB here (ulimit -v); the window needs at least %2 KiB</source>
         <translation>der Adressraum ist hier auf %1 KiB begrenzt (ulimit -v); das Fenster braucht mindestens %2 KiB</translation>
+    </message>
+    <message>
+        <source>the screen&apos;s own</source>
+        <translation>die des Bildschirms selbst</translation>
     </message>
 </context>
 <context>
@@ -256,6 +292,18 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>OpenGL12</name>
     <message>
+        <source>The OpenGL context gives no facts: it renders indirectly through the X server (LIBGL_ALWAYS_INDIRECT is set), and the server's context answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er rendert indirekt über den X-Server (LIBGL_ALWAYS_INDIRECT ist gesetzt), und dessen Kontext nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
+        <source>The OpenGL context gives no facts: it renders indirectly through the X server, and the server's context answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er rendert indirekt über den X-Server, und dessen Kontext nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
+        <source>The OpenGL context gives no facts: it answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
         <source>Cannot create an OpenGL rendering context: %1</source>
         <translation>Es kann kein OpenGL-Rendering-Kontext erzeugt werden: %1</translation>
     </message>
@@ -294,6 +342,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset GALLIUM_DRIVER to let Mesa choose one that works here</source>
         <translation>der Treiber, den GALLIUM_DRIVER=%1 nennt, kann nicht geladen werden; entfernen Sie GALLIUM_DRIVER, damit Mesa einen wählt, der hier funktioniert</translation>
+    </message>
+    <message>
+        <source>the X screen has %1 bits per pixel, too few for OpenGL; start the X server with 24 (as xvfb-run -a -s &apos;-screen 0 1280x1024x24&apos; talmiro does), or take the facts without a display: talmiro --dump --platform surfaceless</source>
+        <translation>der X-Bildschirm hat %1 Bit je Pixel, zu wenige für OpenGL; starten Sie den X-Server mit 24 (wie xvfb-run -a -s &apos;-screen 0 1280x1024x24&apos; talmiro es tut), oder erheben Sie die Daten ohne Display: talmiro --dump --platform surfaceless</translation>
     </message>
 </context>
 <context>
@@ -337,6 +389,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>cannot keep standard output: %1</source>
         <translation>die Standardausgabe kann nicht behalten werden: %1</translation>
     </message>
+    <message>
+        <source>cannot write the output to %1: %2</source>
+        <translation>die Ausgabe kann nicht nach %1 geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -347,6 +403,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 </context>
 <context>
     <name>FactsFile</name>
+    <message>
+        <source>schema_version %1 is newer than talmiro %2 reads (1 or 2); a later talmiro reads it</source>
+        <translation>schema_version %1 ist neuer, als talmiro %2 liest (1 oder 2); ein späteres talmiro liest sie</translation>
+    </message>
     <message>
         <source>&apos;%1&apos; is %2; expected %3</source>
         <translation>&apos;%1&apos; ist %2; erwartet wird %3</translation>
@@ -426,6 +486,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>holds bytes that are not UTF-8</source>
         <translation>enthält Bytes, die kein UTF-8 sind</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is given twice (again at line %2, column %3)</source>
+        <translation>&apos;%1&apos; steht zweimal da (erneut in Zeile %2, Spalte %3)</translation>
     </message>
     <message>
         <source>holds no JSON object</source>
@@ -530,10 +594,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>not JSON at line %1, column %2: %3</source>
         <translation>kein JSON in Zeile %1, Spalte %2: %3</translation>
-    </message>
-    <message>
-        <source>JSON that talmiro cannot read</source>
-        <translation>JSON, das talmiro nicht lesen kann</translation>
     </message>
     <message>
         <source>&apos;%1&apos; holds the key &quot;%2&quot;; no key of the facts has a dot</source>
@@ -645,14 +705,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>Versions:</source>
         <translation>Versionen:</translation>
-    </message>
-    <message>
-        <source>%1 is met: %2 extensions, %3 limits and %4 versions checked</source>
-        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte und %4 Versionen geprüft</translation>
-    </message>
-    <message>
-        <source>%1 is met: %2 extensions, %3 limits, %4 versions and accelerated rendering checked</source>
-        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte, %4 Versionen und Hardwarebeschleunigung geprüft</translation>
     </message>
     <message>
         <source>extension %1 is missing</source>
@@ -791,6 +843,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>AcrossMachines</name>
     <message>
+        <source>no OpenGL context can be had on this machine; nothing was checked</source>
+        <translation>auf diesem Rechner ist kein OpenGL-Kontext zu bekommen; nichts wurde geprüft</translation>
+    </message>
+    <message>
         <source>%1 cannot be told here: %2</source>
         <translation>%1 lässt sich hier nicht feststellen: %2</translation>
     </message>
@@ -805,6 +861,58 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>too little memory to weigh the facts</source>
         <translation>zu wenig Speicher, um die Fakten abzuwägen</translation>
+    </message>
+</context>
+<context>
+    <name>Requirement</name>
+    <message numerus="yes">
+        <source>%n extensions</source>
+        <translation>
+            <numerusform>%n Extension</numerusform>
+            <numerusform>%n Extensions</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n limits</source>
+        <translation>
+            <numerusform>%n Grenzwert</numerusform>
+            <numerusform>%n Grenzwerte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n versions</source>
+        <translation>
+            <numerusform>%n Version</numerusform>
+            <numerusform>%n Versionen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>accelerated rendering</source>
+        <translation>Hardwarebeschleunigung</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>%1 is met on %2 by %3, OpenGL %4: %5 checked</source>
+        <translation>%1 ist auf %2 mit %3, OpenGL %4, erfüllt: %5 geprüft</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no key that talmiro %3 knows (it reads schema_version 1 and 2); nothing was checked</source>
+        <translation>%1: %2 ist kein Schlüssel, den talmiro %3 kennt (es liest schema_version 1 und 2); nichts wurde geprüft</translation>
+    </message>
+    <message>
+        <source>%1 names nothing to check (no extension, limit, version or accelerated: true); nothing was checked</source>
+        <translation>%1 nennt nichts zu Prüfendes (keine Extension, keinen Grenzwert, keine Version und kein accelerated: true); nichts wurde geprüft</translation>
     </message>
 </context>
 <context>

@@ -97,7 +97,7 @@ ROWS = [
         x11=True, stdout=r"\nAbfrage fehlgeschlagen: +core: Absturz \(Signal 11\)\n"),
     Row("core_crash_leaves_a_requirement_unmet", ["--require", "{baseline}"],
         TEXTURE_FLOAT_REMOVED, 1, [CORE_CRASHED], x11=True,
-        stdout=r"\nprofiles\.core cannot be told here: " + CORE_CRASHED + r"\n"),
+        stdout=r"\Aprofiles\.core cannot be told here: " + CORE_CRASHED + r"\n\Z"),
     Row("core_crash_in_german", ["--json"], dict(TEXTURE_FLOAT_REMOVED, LC_ALL="de_DE.UTF-8"),
         0, [r"der Treiber ist beim Anlegen eines Kernprofil-Kontexts abgestürzt \(Signal 11\); "
             r"das Kernprofil fehlt"], failed=[("core", "crashed", 11)], x11=True),

@@ -1,0 +1,128 @@
+#include "OpenGL12.h"
+
+#include "EglConfigChoice.h"
+#include "GlxConfigChoice.h"
+#include "Messages.h"
+#include "SurfaceFormatBits.h"
+
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QStringList>
+#include <QWindow>
+#include <cstdio>
+#include <memory>
+
+namespace OpenGL12 {
+namespace {
+
+// Collects what Qt reports while a context is being created: Qt tells the
+// reason for a failure only as a warning.
+class PlatformMessages {
+  public:
+    PlatformMessages() {
+        collector_ = this;
+        previous_ = qInstallMessageHandler(&Collect);
+    }
+    ~PlatformMessages() {
+        qInstallMessageHandler(previous_);
+        collector_ = nullptr;
+    }
+    PlatformMessages(const PlatformMessages&) = delete;
+    PlatformMessages& operator=(const PlatformMessages&) = delete;
+
+    QString Joined() const { return messages_.join("; "); }
+
+  private:
+    static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        // Qt ends the process after a fatal message whatever a handler does:
+        // that one goes on to the handler before, which says it.
+        if (type == QtFatalMsg) {
+            const QtMessageHandler previous = collector_ ? collector_->previous_ : nullptr;
+            if (previous)
+                previous(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+            return;
+        }
+        if (collector_)
+            collector_->messages_ << message.trimmed();
+    }
+    static inline PlatformMessages* collector_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    QStringList messages_;
+};
+
+// Where the window's X screen has too few bits for any visual that OpenGL
+// draws to (an X server of 8 bits): why, and the ways forward. Empty
+// elsewhere.
+QString ScreenDepthProblem(const QWindow& window) {
+    constexpr int kFewestBits = 15; // the least of the RGB visuals GLX and EGL offer
+    const QScreen* screen = window.screen();
+    if (!screen || screen->depth() >= kFewestBits ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return Translated("OpenGL12",
+                      "the X screen has %1 bits per pixel, too few for OpenGL; start the X "
+                      "server with 24 (as xvfb-run -a -s '-screen 0 1280x1024x24' talmiro does), "
+                      "or take the facts without a display: talmiro --dump --platform "
+                      "surfaceless",
+                      screen->depth());
+}
+
+} // namespace
+
+QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request) {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSamples(0);
+    return WithBits(format, RequestedFramebuffer(request));
+}
+
+std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
+                                                       const FramebufferRequest& request) {
+    InitOpenGL();
+    if (!window.handle()) {
+        window.setSurfaceType(QSurface::OpenGLSurface);
+        // Each steers its own way to windows on X11 (GLX, or EGL where there is no GLX).
+        window.setFormat(ClosestEglFormat(ClosestGlxFormat(PixelFormatRequest(request))));
+        window.create();
+    }
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(window.format());
+    PlatformMessages messages;
+    if (!context->create()) {
+        QString why = DriverChoiceProblem();
+        if (why.isEmpty())
+            why = ScreenDepthProblem(window);
+        if (why.isEmpty())
+            why = messages.Joined();
+        throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",
+                      why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why);
+    }
+    // Where no configuration offers desktop OpenGL, Qt's EGL hands out OpenGL ES:
+    // the facts of another API would be wrong facts.
+    if (context->isOpenGLES())
+        throw Failure(
+            "OpenGL12", "Cannot create an OpenGL rendering context: %1",
+            Translated("OpenGL12", "the platform offers OpenGL ES here, not desktop OpenGL"));
+    return context;
+}
+
+Failure CannotMakeCurrent() {
+    return Failure("OpenGL12", "QOpenGLContext::makeCurrent failed: the rendering context cannot "
+                               "be made current on the window");
+}
+
+bool MakeCurrent(QWindow* window, QOpenGLContext* context) {
+    return context && context->makeCurrent(window);
+}
+
+void SwapBuffers(QWindow* window) {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context && window->isExposed())
+        context->swapBuffers(window);
+}
+
+} // namespace OpenGL12
