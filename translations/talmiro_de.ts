@@ -222,6 +222,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>hier dürfen höchstens %1 Dateien zugleich offen sein (ulimit -n); Display und GL-Treiber brauchen %2</translation>
     </message>
     <message>
+        <source>too little memory to show the window</source>
+        <translation>zu wenig Speicher, um das Fenster zu zeigen</translation>
+    </message>
+    <message>
+        <source>the address space is limited to %1 KiB here (ulimit -v); the window needs at least %2 KiB</source>
+        <translation>der Adressraum ist hier auf %1 KiB begrenzt (ulimit -v); das Fenster braucht mindestens %2 KiB</translation>
+    </message>
+    <message>
         <source>the screen&apos;s own</source>
         <translation>die des Bildschirms selbst</translation>
     </message>

@@ -6,6 +6,10 @@
 // display and the GL driver need, before anything fails for it.
 void CheckOpenFilesLimit();
 
+// Throws Failure where the address space (ulimit -v) is too small for the
+// window to reach its first frame.
+void CheckWindowAddressSpace();
+
 // Without XDG_RUNTIME_DIR (as under sudo), or with it empty, Qt falls back to
 // a folder of its own, but warns about it on every run. Naming that same
 // folder beforehand keeps stderr quiet; Qt still creates it and checks that

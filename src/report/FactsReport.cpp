@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ExtensionString.h"
 #include "FactsVocabulary.h"
+#include "Messages.h"
 #include "NumberFormat.h"
 #include "ProbeParts.h"
 
@@ -70,7 +71,7 @@ std::string PageText(const Page& page) {
         std::vector<std::string> values;
         for (const std::string& value :
              row.wordList ? ExtensionNames(row.value) : std::vector<std::string>{row.value})
-            values.push_back(CodePage::DriverStringToUtf8(value));
+            values.push_back(PrintableUtf8(CodePage::DriverStringToUtf8(value)));
         rows.push_back({std::lround(kHeadlineY - row.y), CodePage::Windows1252ToUtf8(row.label),
                         std::move(values)});
     }
@@ -238,7 +239,7 @@ const char* const kUnknown = "unbekannt";
 // A value of the dump: driver or system text as UTF-8, null as unknown.
 std::string Text(const FactValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
-        return CodePage::DriverStringToUtf8(*text);
+        return PrintableUtf8(CodePage::DriverStringToUtf8(*text));
     return kUnknown;
 }
 
@@ -248,7 +249,7 @@ template <typename T> std::string Text(const std::optional<T>& value) {
     if constexpr (std::is_same_v<T, bool>)
         return YesNo(*value);
     else
-        return CodePage::DriverStringToUtf8(*value);
+        return PrintableUtf8(CodePage::DriverStringToUtf8(*value));
 }
 
 std::string YesNo(const FactValue& value) {
@@ -274,7 +275,7 @@ std::vector<std::string> Names(const FactValue& value) {
     std::vector<std::string> names;
     if (const auto* list = std::get_if<std::vector<std::string>>(&value))
         for (const std::string& name : *list)
-            names.push_back(CodePage::DriverStringToUtf8(name));
+            names.push_back(PrintableUtf8(CodePage::DriverStringToUtf8(name)));
     return names;
 }
 
@@ -291,9 +292,7 @@ struct Section {
     std::string headline;
     std::vector<TextRow> rows;
 
-    void Add(const std::string& label, const std::string& value) {
-        AddWords(label, {value});
-    }
+    void Add(const std::string& label, const std::string& value) { AddWords(label, {value}); }
     // Names one a line.
     void AddWords(const std::string& label, std::vector<std::string> words) {
         rows.push_back({long(rows.size()) + 1, label, std::move(words)});
@@ -306,9 +305,9 @@ void AddDevices(Section& section, const std::string& label,
     int number = 0;
     for (const EglDeviceFacts& d : devices)
         section.Add(label + ' ' + std::to_string(++number) + ':',
-                    "Software: " + Text(d.software) + ", DRM-Render-Knoten: " +
-                        Text(d.drmRenderNode) + ", Treiber: " + Text(d.driver) +
-                        ", verwendet: " + Text(d.inUse));
+                    "Software: " + Text(d.software) +
+                        ", DRM-Render-Knoten: " + Text(d.drmRenderNode) +
+                        ", Treiber: " + Text(d.driver) + ", verwendet: " + Text(d.inUse));
     if (devices.empty())
         section.Add("Geräte:", "keine");
 }
@@ -362,9 +361,9 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
     case FactType::Buffers:
         if (const auto* buffers = std::get_if<BufferValue>(&value))
             for (const auto& [bit, number] : BufferBits(buffers->bits))
-                section.Add(label + std::string(bit) + ':',
-                            IsDoubleBuffered(bit) ? (number ? "true" : "false")
-                                                  : std::to_string(number));
+                section.Add(label + std::string(bit) + ':', IsDoubleBuffered(bit)
+                                                                ? (number ? "true" : "false")
+                                                                : std::to_string(number));
         break;
     case FactType::Devices:
         if (const auto* devices = std::get_if<const std::vector<EglDeviceFacts>*>(&value))
@@ -461,5 +460,5 @@ QJsonObject FactsJson(const GLFacts& facts) {
 }
 
 std::string JsonText(const GLFacts& facts) {
-    return QJsonDocument(FactsJson(facts)).toJson(QJsonDocument::Indented).toStdString();
+    return PrintableJson(FactsJson(facts));
 }

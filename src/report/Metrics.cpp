@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FactsVocabulary.h"
 #include "GLVersion.h"
+#include "Messages.h"
 #include "ProbeParts.h"
 
 #include <QDateTime>
@@ -60,7 +61,7 @@ class Family {
 // A string of the facts as a label value: UTF-8, empty where untold.
 std::string Label(const WalkedFacts& facts, std::string_view path) {
     const auto* text = facts.Get<std::string>(path);
-    return text ? CodePage::DriverStringToUtf8(*text) : std::string();
+    return text ? PrintableUtf8(CodePage::DriverStringToUtf8(*text)) : std::string();
 }
 
 std::string InfoText(const WalkedFacts& facts) {
