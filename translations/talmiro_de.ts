@@ -970,6 +970,30 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Abfrageprozess hat sich beim Anlegen eines Kernprofil-Kontexts beendet (Status %1); das Kernprofil fehlt</translation>
     </message>
     <message>
+        <source>the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Treiber ist beim Auflisten der GLX-Schicht abgestürzt (Signal %1); die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Treiber hat beim Auflisten der GLX-Schicht nicht innerhalb von %1 s geantwortet; die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Abfrageprozess hat sich beim Auflisten der GLX-Schicht beendet (Status %1); die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Treiber ist beim Abfragen der EGL-Plattformen abgestürzt (Signal %1); die EGL-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Treiber hat beim Abfragen der EGL-Plattformen nicht innerhalb von %1 s geantwortet; die EGL-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Abfrageprozess hat sich beim Abfragen der EGL-Plattformen beendet (Status %1); die EGL-Schicht fehlt</translation>
+    </message>
+    <message>
         <source>the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out</source>
         <translation>der Treiber ist beim Anlegen eines OpenGL-ES-Kontexts abgestürzt (Signal %1); OpenGL ES fehlt</translation>
     </message>
@@ -1199,6 +1223,94 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>Limits (compatibility profile):</source>
         <translation>Grenzwerte (Kompatibilitätsprofil):</translation>
+    </message>
+    <message>
+        <source>Screen:</source>
+        <translation>Bildschirm:</translation>
+    </message>
+    <message>
+        <source>Direct rendering:</source>
+        <translation>Direktes Rendering:</translation>
+    </message>
+    <message>
+        <source>Why rendering is indirect:</source>
+        <translation>Grund für indirektes Rendering:</translation>
+    </message>
+    <message>
+        <source>Server vendor:</source>
+        <translation>Server-Hersteller:</translation>
+    </message>
+    <message>
+        <source>Server version:</source>
+        <translation>Server-Version:</translation>
+    </message>
+    <message>
+        <source>Server extensions:</source>
+        <translation>Server-Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>Client vendor:</source>
+        <translation>Client-Hersteller:</translation>
+    </message>
+    <message>
+        <source>Client version:</source>
+        <translation>Client-Version:</translation>
+    </message>
+    <message>
+        <source>Client extensions:</source>
+        <translation>Client-Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>GLX version:</source>
+        <translation>GLX-Version:</translation>
+    </message>
+    <message>
+        <source>GLX extensions:</source>
+        <translation>GLX-Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>Initialised:</source>
+        <translation>Initialisiert:</translation>
+    </message>
+    <message>
+        <source>Error:</source>
+        <translation>Fehler:</translation>
+    </message>
+    <message>
+        <source>EGL version:</source>
+        <translation>EGL-Version:</translation>
+    </message>
+    <message>
+        <source>Version string:</source>
+        <translation>Versionstext:</translation>
+    </message>
+    <message>
+        <source>Client APIs:</source>
+        <translation>Client-APIs:</translation>
+    </message>
+    <message>
+        <source>Configurations:</source>
+        <translation>Konfigurationen:</translation>
+    </message>
+    <message>
+        <source>EGL platform x11</source>
+        <translation>EGL-Plattform x11</translation>
+    </message>
+    <message>
+        <source>EGL platform wayland</source>
+        <translation>EGL-Plattform wayland</translation>
+    </message>
+    <message>
+        <source>EGL platform gbm</source>
+        <translation>EGL-Plattform gbm</translation>
+    </message>
+    <message>
+        <source>EGL platform surfaceless</source>
+        <translation>EGL-Plattform surfaceless</translation>
+    </message>
+    <message>
+        <source>EGL platform device</source>
+        <translation>EGL-Plattform device</translation>
     </message>
 </context>
 </TS>

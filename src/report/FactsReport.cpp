@@ -180,7 +180,34 @@ QJsonArray DevicesJson(const std::vector<EglDeviceFacts>& devices) {
         array.append(QJsonObject{{"software", Nullable(d.software)},
                                  {"drm_render_node", Nullable(d.drmRenderNode)},
                                  {"driver", Nullable(d.driver)},
-                                 {"in_use", Nullable(d.inUse)}});
+                                 {"in_use", Nullable(d.inUse)},
+                                 {"extensions", NamesJson(d.extensions)}});
+    return array;
+}
+
+QJsonValue ConfigValueJson(const ConfigValue& value) {
+    return std::visit(Overloaded{
+                          [](long long number) { return QJsonValue(qint64(number)); },
+                          [](bool yes) { return QJsonValue(yes); },
+                          [](const std::string& name) { return QJsonValue(Utf8(name)); },
+                          [](const std::vector<std::string>& names) {
+                              return QJsonValue(NamesJson(names));
+                          },
+                      },
+                      value);
+}
+
+// Each configuration as an object of its table's columns.
+QJsonArray ConfigsJson(const ConfigTable& table) {
+    QJsonArray array;
+    const std::vector<std::string_view>& columns = *table.columns;
+    for (const ConfigRow& config : *table.configs) {
+        QJsonObject object;
+        for (size_t i = 0; i < columns.size() && i < config.size(); ++i)
+            object[QLatin1String(columns[i].data(), qsizetype(columns[i].size()))] =
+                ConfigValueJson(config[i]);
+        array.append(object);
+    }
     return array;
 }
 
@@ -219,6 +246,7 @@ QJsonValue FactJson(const FactValue& value) {
             [](const std::vector<ProbeFailure>* failures) {
                 return QJsonValue(FailedProbesJson(*failures));
             },
+            [](const ConfigTable& table) { return QJsonValue(ConfigsJson(table)); },
         },
         value);
 }
@@ -327,6 +355,48 @@ void AddDevices(Section& section, const std::string& label,
         section.Add(Tr("Devices:"), Tr("none"));
 }
 
+// A configuration's value in a table cell.
+std::string Cell(const ConfigValue& value) {
+    return std::visit(Overloaded{
+                          [](long long number) { return std::to_string(number); },
+                          [](bool yes) { return YesNo(yes); },
+                          [](const std::string& name) { return CodePage::DriverStringToUtf8(name); },
+                          [](const std::vector<std::string>& names) {
+                              std::string text;
+                              for (const std::string& name : names)
+                                  text += (text.empty() ? "" : ",") + name;
+                              return text.empty() ? std::string("-") : text;
+                          },
+                      },
+                      value);
+}
+
+// The configurations as a table: their count, a line of column names, then
+// one line each, each column as wide as its widest cell.
+void AddConfigs(Section& section, const std::string& label, const ConfigTable& table) {
+    section.Add(label, std::to_string(table.configs->size()));
+    if (table.configs->empty())
+        return;
+    std::vector<std::vector<std::string>> cells{{}};
+    for (std::string_view column : *table.columns)
+        cells.front().emplace_back(column);
+    for (const ConfigRow& config : *table.configs) {
+        cells.emplace_back();
+        for (const ConfigValue& value : config)
+            cells.back().push_back(Cell(value));
+    }
+    std::vector<size_t> widths(table.columns->size(), 0);
+    for (const auto& line : cells)
+        for (size_t i = 0; i < line.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], line[i].size());
+    for (const auto& line : cells) {
+        std::string text;
+        for (size_t i = 0; i < line.size() && i < widths.size(); ++i)
+            text += (i ? " " : "") + std::string(widths[i] - line[i].size(), ' ') + line[i];
+        section.Add("", text);
+    }
+}
+
 } // namespace
 
 std::string FailedProbeText(const ProbeFailure& failure) {
@@ -384,6 +454,10 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
         if (const auto* devices = std::get_if<const std::vector<EglDeviceFacts>*>(&value))
             AddDevices(section, label, **devices);
         break;
+    case FactType::Configs:
+        if (const auto* table = std::get_if<ConfigTable>(&value))
+            AddConfigs(section, label, *table);
+        break;
     case FactType::Failures:
         if (const auto* failures = std::get_if<const std::vector<ProbeFailure>*>(&value))
             for (const ProbeFailure& failure : **failures)
@@ -420,6 +494,20 @@ std::string Headline(DumpSection section) {
         return Tr("Limits of the compatibility profile");
     case DumpSection::CoreLimits:
         return Tr("Limits of the core profile");
+    case DumpSection::Glx:
+        return Tr("GLX");
+    case DumpSection::Egl:
+        return Tr("EGL");
+    case DumpSection::EglX11:
+        return Tr("EGL platform x11");
+    case DumpSection::EglWayland:
+        return Tr("EGL platform wayland");
+    case DumpSection::EglGbm:
+        return Tr("EGL platform gbm");
+    case DumpSection::EglSurfaceless:
+        return Tr("EGL platform surfaceless");
+    case DumpSection::EglDevice:
+        return Tr("EGL platform device");
     case DumpSection::Collection:
         return Tr("Collected");
     }
