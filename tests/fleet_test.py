@@ -11,7 +11,8 @@
       series against --json.
   fleet_test.py PROGRAM require SCHEMA
       --metrics --require: met 1 for a baseline this machine meets, 0 and
-      the count of --require's lines for one it does not; --require says in
+      the count of --require's lines for one it does not, the facts and an
+      unreadable baseline's series for one that cannot be read; --require says in
       one line what a met baseline named; --require --json follows SCHEMA.
 """
 import json
@@ -250,6 +251,24 @@ def require(program, schema_path):
             check(value(series, "talmiro_baseline_shortfalls", baseline=baseline) == shortfalls,
                   "%s: baseline_shortfalls not %d" % (changes, shortfalls))
             check(met or shortfalls > 0, "the override left nothing short")
+        # A baseline that cannot be read keeps the facts from no one: they are
+        # published, the baseline's trouble beside them, and the status says it.
+        broken = os.path.join(work, "broken.json")
+        with open(broken, "w", encoding="utf-8") as f:
+            f.write('{"schema_version": 2, "extensions": [')
+        for unreadable in (broken, os.path.join(work, "missing.json")):
+            result = run(program, ["--metrics", "--require", unreadable])
+            series = samples(result.stdout)
+            check(result.returncode == 2 and len(result.stderr.splitlines()) == 1,
+                  "--metrics --require %s: status %d, %s" % (unreadable, result.returncode,
+                                                            result.stderr))
+            check(value(series, "talmiro_collection_success") == 1
+                  and value(series, "talmiro_baseline_readable", baseline=unreadable) == 0
+                  and not any(name in ("talmiro_baseline_met", "talmiro_baseline_shortfalls")
+                              for name, _ in series),
+                  "--metrics --require %s: %s" % (unreadable, result.stdout[-400:]))
+            check(value(series, "talmiro_profile_available", profile="compatibility") == 1,
+                  "--metrics --require %s left the facts out" % unreadable)
 
 
 def main():

@@ -141,14 +141,37 @@ void MakeRoomFor(const QStringList& names) {
         ReserveHugePageHeap(size_t(held * kMemoryPerFileByte));
 }
 
+// --metrics --require of a baseline that cannot be read: the facts are
+// published all the same and the baseline's trouble is a series of its own;
+// the line on stderr says why, the status that it is trouble.
+int PublishWithUnreadBaseline(const Invocation& invocation, const FactsTaker& takeFacts,
+                              const Failure& trouble) {
+    WriteErrorLine(trouble.what());
+    const BaselineVerdict unread{invocation.files.front().toStdString(), 0, false};
+    bool used = false;
+    takeFacts([&](const GLFacts& facts) {
+        used = true;
+        return FactsOutcome{MetricsText({facts, CollectedAt(facts), {unread}}), kTrouble};
+    });
+    if (!used && invocation.output->withoutFacts)
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts());
+    return kTrouble;
+}
+
 int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     using Action = Invocation::Action;
     MakeRoomFor(invocation.files);
     if (invocation.action == Action::Common)
         PrintCommon(invocation.files);
     std::vector<FactsDocument> files;
-    for (const QString& name : invocation.files)
-        files.push_back(ReadFactsFile(name));
+    try {
+        for (const QString& name : invocation.files)
+            files.push_back(ReadFactsFile(name));
+    } catch (const Failure& trouble) {
+        if (invocation.action != Action::Require || !invocation.output)
+            throw;
+        return PublishWithUnreadBaseline(invocation, takeFacts, trouble);
+    }
     for (const FactsDocument& file : files)
         WarnOfUncheckedKeys(file);
     if (invocation.action == Action::Compare && files.size() == 2)

@@ -4,6 +4,7 @@
 #include "ExtensionString.h"
 #include "GLVersion.h"
 #include "ProbeParts.h"
+#include "Version.h"
 
 #include <QDateTime>
 #include <QString>
@@ -61,6 +62,15 @@ std::string Utf8(const std::optional<std::string>& driverString) {
     return driverString ? CodePage::DriverStringToUtf8(*driverString) : std::string();
 }
 
+// The driver's version where the platform tells it; else what the driver
+// says after its name in the version string ("4.5 (Compatibility Profile)
+// Mesa 22.3.6": 22.3.6), as EGL tells no version of its own.
+std::string DriverVersion(const GLFacts& facts) {
+    if (facts.identity.driver.version)
+        return Utf8(facts.identity.driver.version);
+    return Utf8(VendorVersion(facts.compatibility.version));
+}
+
 std::string InfoText(const GLFacts& facts) {
     Family info("talmiro_info",
                 "The strings of the OpenGL implementation as labels (empty where it gives none); "
@@ -76,7 +86,7 @@ std::string InfoText(const GLFacts& facts) {
               {"core_version", version(facts.core)},
               {"es_version", version(facts.es)},
               {"driver", Utf8(facts.identity.driver.name)},
-              {"driver_version", Utf8(facts.identity.driver.version)}},
+              {"driver_version", DriverVersion(facts)}},
              1);
     return info.Text();
 }
@@ -170,41 +180,59 @@ std::string ProfilesText(const GLFacts& facts) {
     return available.Text() + version.Text() + shading.Text() + extensions.Text() + limits.Text();
 }
 
-// Each probe, failed or not: a fixed handful of series, so that a dashboard
-// sees a crash as a 1 rather than as a series gone missing.
+// Each probe, failed or not, is one series of one label set, so that a
+// dashboard sees a crash as a 1 rather than as a new series; how it failed is
+// told beside it, by a series of its own.
 std::string ProbesText(const std::vector<ProbeFailure>& failedProbes) {
     Family failed("talmiro_probe_failed",
                   "Whether the probe (context, renderer_query, devices, core, es) failed (1: its "
-                  "part of the facts is left out) or not (0: it answered, or is not run here); "
-                  "a failure tells how (crashed, timed_out, ended) and its signal or exit status.");
+                  "part of the facts is left out) or not (0: it answered, or is not run here).");
+    Family how("talmiro_probe_failure_info",
+               "How a failed probe failed (crashed, timed_out, ended), with its signal or exit "
+               "status; always 1, and only for a probe that failed.");
     for (int part = 0; part <= int(ProbePart::Es); ++part) {
-        Labels labels{{"probe", ProbePartName(ProbePart(part))}};
+        const Labels probe{{"probe", ProbePartName(ProbePart(part))}};
         const auto failure =
             std::find_if(failedProbes.begin(), failedProbes.end(),
                          [&](const ProbeFailure& f) { return f.part == ProbePart(part); });
-        if (failure != failedProbes.end()) {
-            labels.emplace_back("how", ProbeHowName(failure->how));
-            if (failure->how == ProbeFailure::How::Crashed)
-                labels.emplace_back("signal", std::to_string(failure->signal));
-            else if (failure->how == ProbeFailure::How::Ended)
-                labels.emplace_back("status", std::to_string(failure->status));
-        }
-        failed.Add(labels, failure != failedProbes.end());
+        failed.Add(probe, failure != failedProbes.end());
+        if (failure == failedProbes.end())
+            continue;
+        Labels labels = probe;
+        labels.emplace_back("how", ProbeHowName(failure->how));
+        if (failure->how == ProbeFailure::How::Crashed)
+            labels.emplace_back("signal", std::to_string(failure->signal));
+        else if (failure->how == ProbeFailure::How::Ended)
+            labels.emplace_back("status", std::to_string(failure->status));
+        how.Add(labels, 1);
     }
-    return failed.Text();
+    return failed.Text() + how.Text();
 }
 
+// A baseline that could not be read has no verdict, only its trouble.
 std::string BaselinesText(const std::vector<BaselineVerdict>& baselines) {
+    Family readable("talmiro_baseline_readable",
+                    "Whether the baseline could be read (1) or not (0: no verdict; the service's "
+                    "log says why).");
     Family met("talmiro_baseline_met",
                "Whether this machine offers at least what the baseline names (1) or not (0).");
     Family shortfalls("talmiro_baseline_shortfalls",
                       "How many of the baseline's points this machine falls short of.");
     for (const BaselineVerdict& verdict : baselines) {
         const Labels labels{{"baseline", verdict.source}};
+        readable.Add(labels, verdict.readable);
+        if (!verdict.readable)
+            continue;
         met.Add(labels, verdict.shortfalls == 0);
         shortfalls.Add(labels, verdict.shortfalls);
     }
-    return met.Text() + shortfalls.Text();
+    return readable.Text() + met.Text() + shortfalls.Text();
+}
+
+std::string BuildInfoText() {
+    Family build("talmiro_build_info", "The version of talmiro that wrote the series; always 1.");
+    build.Add({{"version", TALMIRO_VERSION}}, 1);
+    return build.Text();
 }
 
 } // namespace
@@ -248,7 +276,7 @@ std::string MetricsText(const MetricsRun& run) {
     Family time("talmiro_collection_timestamp_seconds",
                 "When the facts were collected, in seconds since the Unix epoch.");
     time.Add({}, double(run.collectedAt));
-    std::string text = success.Text() + time.Text();
+    std::string text = BuildInfoText() + success.Text() + time.Text();
     if (run.facts)
         text += InfoText(*run.facts) + ProbesText(run.facts->failedProbes) +
                 IdentityText(run.facts->identity) + ProfilesText(*run.facts);
