@@ -32,10 +32,16 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The number-format tests and the German manual page switch to a German locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  echo "setup: generating de_DE.UTF-8"
-  $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
-fi
+# The number-format tests and the German manual page switch to a German
+# locale; the message tests also to one of 8 bits (ISO-8859-1).
+generate=
+for entry in "de_DE.UTF-8 UTF-8:^de_DE\.utf-\?8$" "de_DE ISO-8859-1:^de_DE\(\.iso88591\)\?$"; do
+  line=${entry%%:*}
+  if ! locale -a 2>/dev/null | grep -qi "${entry#*:}"; then
+    echo "setup: generating the locale $line"
+    $SUDO sed -i "s/^# *\($line\)\$/\1/" /etc/locale.gen
+    grep -q "^$line\$" /etc/locale.gen || echo "$line" | $SUDO tee -a /etc/locale.gen >/dev/null
+    generate=yes
+  fi
+done
+[ -z "$generate" ] || $SUDO locale-gen >/dev/null

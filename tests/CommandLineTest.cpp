@@ -113,6 +113,46 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
 }
 
 // Qt's parser words its complaints about values in English alone; ours are whole in German.
+// --output names the file of every action that writes text; "-" is standard output.
+TEST(ParseCommandLine, OutputFileForEveryOutput) {
+    const struct {
+        QStringList arguments;
+        Action action;
+        QString file;
+    } cases[] = {
+        {{"--json", "--output", "o.json"}, Action::PrintFacts, "o.json"},
+        {{"--output=talmiro.prom", "--metrics"}, Action::PrintFacts, "talmiro.prom"},
+        {{"--summary", "--json", "--output", "s"}, Action::PrintFacts, "s"},
+        {{"--compare", "a.json", "--output", "d"}, Action::Compare, "d"},
+        {{"--require", "b.json", "--metrics", "--output", "m"}, Action::Require, "m"},
+        {{"--common", "a.json", "b.json", "--output", "c"}, Action::Common, "c"},
+        {{"--version", "--output", "v"}, Action::ShowVersion, "v"},
+        {{"--dump", "--output", "-"}, Action::PrintFacts, ""},
+        {{"--dump"}, Action::PrintFacts, ""},
+    };
+    for (const auto& c : cases) {
+        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
+        EXPECT_EQ(invocation.action, c.action) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(invocation.outputFile, c.file) << c.arguments.join(' ').toStdString();
+    }
+    const ErrorCase errors[] = {
+        {{"--output", "o"},
+         "--output takes what --dump, --json, --summary, --metrics, --compare, --require or "
+         "--common write; the window writes nothing."},
+        {{"--page", "misc", "--output", "o"},
+         "--output takes what --dump, --json, --summary, --metrics, --compare, --require or "
+         "--common write; the window writes nothing."},
+        {{"--json", "--output", ""}, "--output needs the name of a file (- for standard output)."},
+        {{"--json", "--output", "a", "--output=b"}, "Give --output once."},
+        {{"--json", "--output"}, "Missing value after '--output'."},
+    };
+    for (const ErrorCase& c : errors) {
+        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
+        EXPECT_EQ(invocation.action, Action::UsageError);
+        EXPECT_EQ(invocation.text, c.message) << c.arguments.join(' ').toStdString();
+    }
+}
+
 TEST(ParseCommandLine, WrongUseInGermanHasNoEnglishLeft) {
     const EnvScope german("LC_ALL", "de_DE.UTF-8");
     const ErrorCase cases[] = {

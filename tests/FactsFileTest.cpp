@@ -1,6 +1,7 @@
 #include "FactsFile.h"
 #include "EnvScope.h"
 
+#include <QCborValue>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -248,6 +249,174 @@ TEST(ParseFacts, SyntaxErrorsSayWhatAndWhere) {
             << bytes.toStdString();
     // A byte order mark, as some editors write one, is no fault.
     EXPECT_EQ(ParseError("\xEF\xBB\xBF{\"schema_version\": 2}"), "");
+}
+
+// The faults that parsers tell apart least well, each with its line as a
+// person fixing the file by hand reads it.
+TEST(ParseFacts, EveryKindOfBrokenFileGetsItsOwnLine) {
+    const std::string kExpectedValue =
+        "expected a value: a string, a number, an object, an array, true, false or null";
+    const std::string kTruncated = "the JSON ends before it is complete (a truncated file?)";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::string message;
+    } cases[] = {
+        {"two commas", "{\"a\":1,,\"b\":2}",
+         "not JSON at line 1, column 8: a key must be a string in double quotes"},
+        {"a comma alone in an object", "{,}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"a comma first in an array", "[,1]", "not JSON at line 1, column 2: " + kExpectedValue},
+        {"a key without a value", "{\"a\":}", "not JSON at line 1, column 6: " + kExpectedValue},
+        {"a key alone", "{\"a\"}", "not JSON at line 1, column 5: expected ':' after the key"},
+        {"a blank before a trailing comma", "{\"a\":1 ,}",
+         "not JSON at line 1, column 9: a comma with no value after it"},
+        {"a comma alone in an array", "{\"a\":[,]}",
+         "not JSON at line 1, column 7: " + kExpectedValue},
+        {"a minus alone", "{\"a\": -}", "not JSON at line 1, column 7: an incomplete number"},
+        {"a minus before a word", "{\"a\": -x}",
+         "not JSON at line 1, column 7: an incomplete number"},
+        {"a point before an exponent", "{\"a\": 1.e5}",
+         "not JSON at line 1, column 7: an incomplete number"},
+        {"an exponent without digits", "{\"a\": 1e+}",
+         "not JSON at line 1, column 7: an incomplete number"},
+        {"a point first", "{\"a\": .5}", "not JSON at line 1, column 7: " + kExpectedValue},
+        {"two zeros", "{\"a\": 00}", "not JSON at line 1, column 7: a number with a leading zero"},
+        {"hex in capitals", "{\"a\": 0X1F}",
+         "not JSON at line 1, column 7: a hexadecimal number; JSON takes decimal ones"},
+        {"negative hex", "{\"a\": -0x1}",
+         "not JSON at line 1, column 7: a hexadecimal number; JSON takes decimal ones"},
+        {"infinity", "{\"a\": Infinity}", "not JSON at line 1, column 7: " + kExpectedValue},
+        {"not a number", "{\"a\": NaN}", "not JSON at line 1, column 7: " + kExpectedValue},
+        {"an exponent in capitals out of range", "{\"a\": 1E400}",
+         "not JSON at line 1, column 7: a number out of the range of a double"},
+        {"the smallest subnormal halved", "{\"a\": 2e-324}",
+         "not JSON at line 1, column 7: a number out of the range of a double"},
+        {"a short unicode escape", "{\"a\": \"x\\u00\"}",
+         "not JSON at line 1, column 9: an escape that JSON does not know"},
+        {"an escaped x", "{\"a\": \"\\x41\"}",
+         "not JSON at line 1, column 8: an escape that JSON does not know"},
+        {"a capital unicode escape", "{\"a\": \"\\U0041\"}",
+         "not JSON at line 1, column 8: an escape that JSON does not know"},
+        {"a line break in a string", "{\"a\": \"x\ny\"}",
+         "not JSON at line 1, column 9: a control character inside a string; JSON takes escapes "
+         "such as \\n"},
+        {"a NUL in a string", QByteArray("{\"a\":\"x\0y\"}", 11),
+         "not JSON at line 1, column 8: a control character inside a string; JSON takes escapes "
+         "such as \\n"},
+        {"a NUL after the object", QByteArray("{}\0", 3),
+         "not JSON at line 1, column 3: more text after the end of the JSON"},
+        {"a NUL between tokens", QByteArray("{\"a\":\0 1}", 9),
+         "not JSON at line 1, column 6: " + kExpectedValue},
+        {"text on the next line", "{\"a\":1}\r\nx",
+         "not JSON at line 2, column 1: more text after the end of the JSON"},
+        {"lines ending in CR LF", "{\r\n\"a\": 1\r\n\"b\": 2}",
+         "not JSON at line 3, column 1: expected ',' or '}'"},
+        {"a brace closing an array", "{\"a\":{\"b\":[{\"c\":1}}]}",
+         "not JSON at line 1, column 19: expected ',' or ']'"},
+        {"single quotes after blanks", "{\"a\" : 'x'}",
+         "not JSON at line 1, column 8: single quotes; JSON takes double quotes"},
+        {"a byte order mark before a word", "\xEF\xBB\xBFx",
+         "not JSON at line 1, column 2: " + kExpectedValue},
+        {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{}",
+         "not JSON at line 1, column 2: " + kExpectedValue},
+        {"a word run on", "{\"a\":truex}", "not JSON at line 1, column 10: expected ',' or '}'"},
+        {"null with a letter more", "{\"a\":nulll}",
+         "not JSON at line 1, column 10: expected ',' or '}'"},
+        {"True in capitals", "{\"a\":True}", "not JSON at line 1, column 6: " + kExpectedValue},
+        {"a multibyte key before the fault", "{\"\\u00e4\xC3\xA4\":1 2}",
+         "not JSON at line 1, column 14: expected ',' or '}'"},
+        {"deeply nested objects", QByteArray("{\"a\":").repeated(600),
+         "not JSON at line 1, column 2561: nested deeper than 512 levels"},
+        {"a comment before", "/* c */ {}", "not JSON at line 1, column 1: " + kExpectedValue},
+        {"a comment after", "{\"schema_version\": 2} // c",
+         "not JSON at line 1, column 23: more text after the end of the JSON"},
+        {"a brace too many", "{\"a\":1}}",
+         "not JSON at line 1, column 8: more text after the end of the JSON"},
+        {"a tab before a bracket", "{\"a\":1\t]",
+         "not JSON at line 1, column 8: expected ',' or '}'"},
+        {"a form feed as a blank", "{\f}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"a no-break space as a blank", "{\xC2\xA0}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"a control character in a key", "{\"a\x01\":1}",
+         "not JSON at line 1, column 4: a control character inside a string; JSON takes escapes "
+         "such as \\n"},
+        {"a key that is a number", "{1:2}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"an array as a key", "{[]:2}",
+         "not JSON at line 1, column 2: a key must be a string in double quotes"},
+        {"a colon for a comma", "{\"a\":1:\"b\":2}",
+         "not JSON at line 1, column 7: expected ',' or '}'"},
+        {"an array with a colon", "{\"a\":[1:2]}",
+         "not JSON at line 1, column 8: expected ',' or ']'"},
+        {"an escaped single quote", "{\"a\":\"\\'\"}",
+         "not JSON at line 1, column 7: an escape that JSON does not know"},
+        {"a bracket alone", "[", kTruncated},
+        {"an object opened in an array", "{\"a\":[{", kTruncated},
+        {"a number ending in a point", "{\"a\": 1.", kTruncated},
+        {"a negative zero ending in a point", "{\"a\": -0.", kTruncated},
+        {"an f", "{\"a\": f", kTruncated},
+        {"an exponent sign", "{\"a\": 1e-", kTruncated},
+        {"a unicode escape cut short", "{\"a\": \"\\u", kTruncated},
+        {"a key cut short", "{\"a", kTruncated},
+        {"a byte order mark alone", "\xEF\xBB\xBF", kTruncated},
+        {"a byte order mark cut", "\xEF\xBB", "holds bytes that are not UTF-8"},
+        {"a string", "\"text\"", "holds no JSON object"},
+        {"true alone", "true", "holds no JSON object"},
+        {"null alone", " null ", "holds no JSON object"},
+        {"a UTF-8 sequence cut short", "{\"a\": \"\xC3\"}", "holds bytes that are not UTF-8"},
+        {"a code point beyond Unicode", "{\"a\": \"\xF4\x90\x80\x80\"}",
+         "holds bytes that are not UTF-8"},
+        {"a NUL and then not UTF-8", QByteArray("{\"a\":\0\xff}", 8),
+         "holds bytes that are not UTF-8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseError(c.bytes), "a.json: " + c.message) << c.what;
+}
+
+// Numbers keep what they read as: integers exact to 64 bits, the rest as
+// the nearest double, whole doubles as the integers they are.
+TEST(ParseFacts, NumbersReadAsTheyAreWritten) {
+    const char* const numbers[] = {
+        "0",
+        "-0",
+        "1.0",
+        "1E2",
+        "0e0",
+        "-7",
+        "4294967295",
+        "9007199254740993",
+        "9223372034707292159",
+        "9223372036854775807",
+        "9223372036854775808",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "18446744073709551616",
+        "1e-300",
+        "4.9e-324",
+        "123456789012345678901234567890",
+        "0.1",
+        "2.5e-7",
+        "1.7976931348623157e308",
+    };
+    for (const char* number : numbers) {
+        const QByteArray limits = QByteArray("{\"x\": ") + number + "}";
+        const QJsonValue expected = QJsonDocument::fromJson(limits).object().value("x");
+        const FactsDocument document =
+            ParseFacts("{\"schema_version\": 2, \"limits\": " + limits + "}", "a.json");
+        const QJsonValue value = document.facts.at("limits.x").value;
+        EXPECT_EQ(value, expected) << number;
+        EXPECT_EQ(QCborValue::fromJsonValue(value).isInteger(),
+                  QCborValue::fromJsonValue(expected).isInteger())
+            << number;
+        EXPECT_EQ(CompactJson(value), CompactJson(expected)) << number;
+    }
+    const FactsDocument exact = ParseFacts(
+        "{\"schema_version\": 2, \"limits\": {\"max_server_wait_timeout\": 9223372034707292159}}",
+        "a.json");
+    EXPECT_EQ(exact.facts.at("limits.max_server_wait_timeout").value.toInteger(),
+              9223372034707292159);
 }
 
 TEST(ParseFacts, InputInMessagesIsEscaped) {

@@ -118,15 +118,16 @@ GLFacts IdentifiedFacts() {
 // extensions, the limits, and where and when the facts were collected.
 const char* const kAddedSections = R"(
 Gerät und Treiber
-Hardwarebeschleunigt: nein
-Hersteller-ID:        0xffffffff
-Geräte-ID:            0x1234
-Videospeicher (MB):   24105
-Gemeinsamer Speicher: ja
-Software-Gerät:       unbekannt
-DRM-Render-Knoten:    unbekannt
-Treiber:              unbekannt
-Treiberversion:       22.3.6
+Hardwarebeschleunigt:             nein
+Hersteller-ID:                    0xffffffff
+Geräte-ID:                        0x1234
+Videospeicher (MB):               24105
+Videospeicher ist Systemspeicher: ja
+Gemeinsamer Speicher:             ja
+Software-Gerät:                   unbekannt
+DRM-Render-Knoten:                unbekannt
+Treiber:                          unbekannt
+Treiberversion:                   22.3.6
 
 Renderer-Abfrage (GLX_MESA_query_renderer)
 Bevorzugtes Profil:                    core
@@ -443,8 +444,9 @@ TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(SampleFacts()))).object();
     EXPECT_TRUE(root["accelerated"].isNull());
-    for (const char* key : {"vendor_id", "device_id", "video_memory_mb", "unified_memory",
-                            "software", "drm_render_node"})
+    for (const char* key : {"vendor_id", "device_id", "video_memory_mb",
+                            "video_memory_is_system_memory", "unified_memory", "software",
+                            "drm_render_node"})
         EXPECT_TRUE(root["device"].toObject()[key].isNull()) << key;
     EXPECT_EQ(root["driver"].toObject(),
               (QJsonObject{{"name", QJsonValue::Null}, {"version", QJsonValue::Null}}));
@@ -463,6 +465,7 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
     EXPECT_EQ(root["device"].toObject(), (QJsonObject{{"vendor_id", 4294967295LL},
                                                       {"device_id", 0x1234},
                                                       {"video_memory_mb", 24105},
+                                                      {"video_memory_is_system_memory", true},
                                                       {"unified_memory", true},
                                                       {"software", QJsonValue::Null},
                                                       {"drm_render_node", QJsonValue::Null}}));

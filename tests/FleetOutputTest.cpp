@@ -115,7 +115,6 @@ TEST(MetricsText, EveryFactAsASeriesInBaseUnits) {
             "talmiro_collection_success 1",
             "talmiro_collection_timestamp_seconds 1765800000",
             "talmiro_accelerated 0",
-            "talmiro_video_memory_bytes 2147483648",
             "talmiro_profile_available{profile=\"compatibility\"} 1",
             "talmiro_profile_available{profile=\"core\"} 1",
             "talmiro_profile_available{profile=\"es\"} 0",
@@ -215,6 +214,29 @@ TEST(MetricsText, VerdictPerBaselineAndNoGuessWhereThePlatformDoesNotTell) {
     for (const std::string& line : lines) {
         EXPECT_NE(line.rfind("talmiro_accelerated", 0), 0u) << line;
         EXPECT_NE(line.rfind("talmiro_video_memory_bytes", 0), 0u) << line;
+    }
+}
+
+// A software renderer's "video memory" is the system's: a dashboard would
+// read it as a GPU's.
+TEST(MetricsText, VideoMemoryOnlyOfARendererKnownToBeHardware) {
+    const struct {
+        const char* what;
+        std::optional<bool> accelerated, softwareDevice;
+        bool published;
+    } cases[] = {
+        {"accelerated", true, std::nullopt, true},
+        {"not accelerated (llvmpipe through GLX)", false, std::nullopt, false},
+        {"a software EGL device", std::nullopt, true, false},
+        {"a hardware EGL device", std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        GLFacts facts = SampleFacts();
+        facts.identity.accelerated = c.accelerated;
+        facts.identity.device.software = c.softwareDevice;
+        EXPECT_EQ(Lines(Metrics(facts)).count("talmiro_video_memory_bytes 2147483648"),
+                  c.published ? 1u : 0u)
+            << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Messages.h"
 #include "EnvScope.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -119,6 +120,44 @@ namespace {
 
 // Whatever came from input stays on its line and cannot drive a terminal;
 // letters of every script stay as they are.
+// The C library's character encoding switched for the scope.
+class CharacterLocale {
+  public:
+    explicit CharacterLocale(const char* name) : previous_(std::setlocale(LC_CTYPE, nullptr)) {
+        if (!std::setlocale(LC_CTYPE, name))
+            throw std::runtime_error(std::string("locale not installed: ") + name);
+    }
+    ~CharacterLocale() { std::setlocale(LC_CTYPE, previous_.c_str()); }
+    CharacterLocale(const CharacterLocale&) = delete;
+    CharacterLocale& operator=(const CharacterLocale&) = delete;
+
+  private:
+    std::string previous_;
+};
+
+// Messages leave in the locale's encoding, and what the C library and the
+// messages give comes back from it; UTF-8 and the C locale's ASCII keep UTF-8.
+TEST(Messages, WrittenAndReadInTheLocalesEncoding) {
+    const QString german = QString::fromUtf8("Auf dem Ger\u00e4t ist kein Platz: 5 \u20ac, \u2192 ok");
+    // What the 8 bits can hold: the euro sign and the arrow written as near as they allow.
+    const QString latin1 = QString::fromUtf8("Auf dem Ger\u00e4t ist kein Platz: 5 EUR, -> ok");
+    const struct {
+        const char* locale;
+        std::string bytes;
+        QString readBack;
+    } cases[] = {
+        {"de_DE.ISO-8859-1", "Auf dem Ger\xe4t ist kein Platz: 5 EUR, -> ok", latin1},
+        {"de_DE.UTF-8", german.toStdString(), german},
+        {"C", german.toStdString(), german},
+    };
+    for (const auto& c : cases) {
+        const CharacterLocale locale(c.locale);
+        EXPECT_EQ(MessageText(german), c.bytes) << c.locale;
+        EXPECT_EQ(MessageLines({"ascii", german}), "ascii\n" + c.bytes + "\n") << c.locale;
+        EXPECT_EQ(FromLocaleText(Failure(german).what()), c.readBack) << c.locale;
+    }
+}
+
 TEST(Printable, EscapesWhatATerminalWouldActOn) {
     const std::pair<QString, QString> cases[] = {
         {"GL_ARB_multisample", "GL_ARB_multisample"},

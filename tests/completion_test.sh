@@ -42,6 +42,7 @@ expect "$files/baseline.json $files/box.json " --compare "$files/b"
 expect "$files/baseline.json " --require "$files/ba"
 expect "$files/box.json " --common "$files/baseline.json" "$files/bo"
 # Standard input where a file goes; no files where none goes.
+expect "$files/box.json " --json --output "$files/bo"
 cd "$files"
 expect "- baseline.json box.json " --require ""
 expect "- " --compare a.json -

@@ -183,7 +183,9 @@ class Check:
 
 
 def hex_id(text):
-    return int(re.search(r"\(0x([0-9a-f]+)\)$", text).group(1), 16)
+    """glxinfo's ID; None for Mesa's 0xffffffff, which says it knows none."""
+    value = int(re.search(r"\(0x([0-9a-f]+)\)$", text).group(1), 16)
+    return None if value == 0xFFFFFFFF else value
 
 
 def yes_no(text):

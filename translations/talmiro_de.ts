@@ -135,6 +135,22 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>Unknown option &apos;%1&apos;; long options take two dashes: --%2.</source>
         <translation>Unbekannte Option &apos;%1&apos;; lange Optionen haben zwei Bindestriche: --%2.</translation>
     </message>
+    <message>
+        <source>Write the output to &lt;file&gt; instead of standard output, whole or not at all: into a new file beside it that replaces it once written, with mode 0644. A run that writes no output leaves the file as it was; - is standard output.</source>
+        <translation>Die Ausgabe in &lt;file&gt; statt auf die Standardausgabe schreiben, ganz oder gar nicht: in eine neue Datei daneben, die sie ersetzt, sobald sie geschrieben ist, mit den Rechten 0644. Ein Lauf, der keine Ausgabe schreibt, lässt die Datei, wie sie war; - ist die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>--output takes what %1 write; the window writes nothing.</source>
+        <translation>--output nimmt auf, was %1 schreiben; das Fenster schreibt nichts.</translation>
+    </message>
+    <message>
+        <source>Give --output once.</source>
+        <translation>Geben Sie --output nur einmal an.</translation>
+    </message>
+    <message>
+        <source>--output needs the name of a file (- for standard output).</source>
+        <translation>--output braucht den Namen einer Datei (- für die Standardausgabe).</translation>
+    </message>
 </context>
 <context>
     <name>Modules</name>
@@ -170,12 +186,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>das Fenster braucht Qts Plattform xcb oder wayland; &apos;%1&apos; zeigt kein Fenster auf einem Display</translation>
     </message>
     <message>
-        <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) is not a positive number; choose a scale such as 1 or 2</source>
-        <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ist keine positive Zahl; wählen Sie eine Skalierung wie 1 oder 2</translation>
+        <source>the screen&apos;s scale %1 (%2) is not a positive number; choose a scale such as 1 or 2</source>
+        <translation>die Skalierung %1 des Bildschirms (%2) ist keine positive Zahl; wählen Sie eine Skalierung wie 1 oder 2</translation>
     </message>
     <message>
-        <source>the screen&apos;s scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
-        <translation>die Skalierung %1 des Bildschirms (QT_SCALE_FACTOR=%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
+        <source>the screen&apos;s scale %1 (%2) gives a screen of %3 x %4 pixels, where no window can be drawn; choose a scale such as 1 or 2</source>
+        <translation>die Skalierung %1 des Bildschirms (%2) ergibt einen Bildschirm von %3 x %4 Pixeln, auf dem kein Fenster gezeichnet werden kann; wählen Sie eine Skalierung wie 1 oder 2</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -188,6 +204,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>at most %1 files may be open at once here (ulimit -n); the display and the GL driver need %2</source>
         <translation>hier dürfen höchstens %1 Dateien zugleich offen sein (ulimit -n); Display und GL-Treiber brauchen %2</translation>
+    </message>
+    <message>
+        <source>the screen&apos;s own</source>
+        <translation>die des Bildschirms selbst</translation>
     </message>
 </context>
 <context>
@@ -248,6 +268,18 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>OpenGL12</name>
     <message>
+        <source>The OpenGL context gives no facts: it renders indirectly through the X server (LIBGL_ALWAYS_INDIRECT is set), and the server's context answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er rendert indirekt über den X-Server (LIBGL_ALWAYS_INDIRECT ist gesetzt), und dessen Kontext nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
+        <source>The OpenGL context gives no facts: it renders indirectly through the X server, and the server's context answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er rendert indirekt über den X-Server, und dessen Kontext nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
+        <source>The OpenGL context gives no facts: it answers no OpenGL version</source>
+        <translation>Der OpenGL-Kontext liefert keine Daten: Er nennt keine OpenGL-Version</translation>
+    </message>
+    <message>
         <source>Cannot create an OpenGL rendering context: %1</source>
         <translation>Es kann kein OpenGL-Rendering-Kontext erzeugt werden: %1</translation>
     </message>
@@ -286,6 +318,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset GALLIUM_DRIVER to let Mesa choose one that works here</source>
         <translation>der Treiber, den GALLIUM_DRIVER=%1 nennt, kann nicht geladen werden; entfernen Sie GALLIUM_DRIVER, damit Mesa einen wählt, der hier funktioniert</translation>
+    </message>
+    <message>
+        <source>the X screen has %1 bits per pixel, too few for OpenGL; start the X server with 24 (as xvfb-run -a -s &apos;-screen 0 1280x1024x24&apos; talmiro does), or take the facts without a display: talmiro --dump --platform surfaceless</source>
+        <translation>der X-Bildschirm hat %1 Bit je Pixel, zu wenige für OpenGL; starten Sie den X-Server mit 24 (wie xvfb-run -a -s &apos;-screen 0 1280x1024x24&apos; talmiro es tut), oder erheben Sie die Daten ohne Display: talmiro --dump --platform surfaceless</translation>
     </message>
 </context>
 <context>
@@ -328,6 +364,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>cannot keep standard output: %1</source>
         <translation>die Standardausgabe kann nicht behalten werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot write the output to %1: %2</source>
+        <translation>die Ausgabe kann nicht nach %1 geschrieben werden: %2</translation>
     </message>
 </context>
 <context>

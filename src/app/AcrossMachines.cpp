@@ -54,7 +54,7 @@ QStringList UntoldByFailedProbes(const FactsDocument& baseline, const GLFacts& f
         for (const auto& [key, fact] : baseline.facts)
             if (ProbePartTells(failure.part, key.toStdString())) {
                 lines << Tr("%1 cannot be told here: %2", Printable(key),
-                            QString::fromLocal8Bit(ProbeFailureMessage(failure).c_str()));
+                            FromLocaleText(ProbeFailureMessage(failure)));
                 break;
             }
     return lines;
@@ -91,14 +91,14 @@ void WarnOfUncheckedKeys(const FactsDocument& baseline) {
 // Written and checked, the outcome ends the process: what it holds (the
 // files' facts, some hundred thousand of them in a large file) is left to
 // the process's end to free.
-[[noreturn]] void PrintAndEnd(const FactsOutcome& outcome) {
-    WriteOutput(STDOUT_FILENO, outcome.text);
+[[noreturn]] void PrintAndEnd(const FactsOutcome& outcome, const QString& outputFile) {
+    WriteOutput(STDOUT_FILENO, outcome.text, outputFile);
     std::fflush(nullptr);
     std::_Exit(outcome.status);
 }
 
 // One file at a time: what all have in common is all that is kept.
-[[noreturn]] void PrintCommon(const QStringList& names) {
+[[noreturn]] void PrintCommon(const QStringList& names, const QString& outputFile) {
     RunningBaseline baseline;
     for (const QString& name : names) {
         try {
@@ -107,7 +107,7 @@ void WarnOfUncheckedKeys(const FactsDocument& baseline) {
             FailForLackOfMemory(name);
         }
     }
-    PrintAndEnd({BaselineJson(std::move(baseline).Json()), kSame});
+    PrintAndEnd({BaselineJson(std::move(baseline).Json()), kSame}, outputFile);
 }
 
 // The bytes of a file as it is there now; 0 for standard input or where it
@@ -162,7 +162,7 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     using Action = Invocation::Action;
     MakeRoomFor(invocation.files);
     if (invocation.action == Action::Common)
-        PrintCommon(invocation.files);
+        PrintCommon(invocation.files, invocation.outputFile);
     std::vector<FactsDocument> files;
     try {
         for (const QString& name : invocation.files)
@@ -175,7 +175,7 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     for (const FactsDocument& file : files)
         WarnOfUncheckedKeys(file);
     if (invocation.action == Action::Compare && files.size() == 2)
-        PrintAndEnd(Compared(files[0], files[1], invocation.json, false));
+        PrintAndEnd(Compared(files[0], files[1], invocation.json, false), invocation.outputFile);
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;
@@ -185,7 +185,7 @@ int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     });
     // --metrics: no facts of this machine is a series too.
     if (!used && invocation.output && invocation.output->withoutFacts)
-        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts());
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts(), invocation.outputFile);
     return used ? status : kTrouble;
 }
 

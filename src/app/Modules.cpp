@@ -46,7 +46,7 @@ std::string ModulePath(const Module& module) {
 [[noreturn]] void CannotLoad(const std::string& path) {
     throw Failure("Modules", "the module %1 cannot be loaded: %2",
                   Printable(QFile::decodeName(path.c_str())),
-                  Printable(QString::fromLocal8Bit(dlerror())));
+                  Printable(FromLocaleText(dlerror())));
 }
 
 // The module's entry, of the type of its declaration. The module stays loaded

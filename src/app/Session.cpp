@@ -25,7 +25,7 @@ int TakeFacts(const Session& session, const FactsUse& use) {
     if (const std::optional<int> ending = probes.AddTo(facts))
         return *ending;
     const FactsOutcome outcome = use(facts);
-    output.Write(outcome.text);
+    output.Write(outcome.text, session.invocation.outputFile);
     // Written and checked: what is left to tear down the process's end frees.
     std::fflush(nullptr);
     probes.AwaitEnd();

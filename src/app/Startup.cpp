@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <iterator>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ int Fail(int status, const std::string& message) {
 // The handlers of the command line's actions; each returns the exit status.
 
 int ShowText(const Session& session) {
-    WriteOutput(STDOUT_FILENO, session.invocation.text.toLocal8Bit().toStdString());
+    WriteOutput(STDOUT_FILENO, MessageText(session.invocation.text), session.invocation.outputFile);
     return 0;
 }
 
@@ -66,7 +67,7 @@ int PrintFacts(const Session& session) {
         WriteErrorLine(e.what());
     }
     if (!printed)
-        WriteOutput(STDOUT_FILENO, output.withoutFacts());
+        WriteOutput(STDOUT_FILENO, output.withoutFacts(), session.invocation.outputFile);
     return status;
 }
 
@@ -120,6 +121,9 @@ int Run(int& argc, char** argv) {
 
 int RunTalmiro(int argc, char** argv) {
     OccupyClosedStandardDescriptors();
+    // A file-size limit (ulimit -f) makes a write fail, said in a line,
+    // instead of killing the program silently.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The system's error texts (strerror) in the user's language on every
     // path, also where no application object sets the locale: the files of
     // --compare and --common, --help and --version.

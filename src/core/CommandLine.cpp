@@ -76,12 +76,18 @@ struct Options {
                               Tr("Print the baseline that <file> and every file named after it "
                                  "meet, as JSON that --require reads."),
                               "file"};
+    QCommandLineOption outputFile{
+        "output",
+        Tr("Write the output to <file> instead of standard output, whole or not at all: into a "
+           "new file beside it that replaces it once written, with mode 0644. A run that writes "
+           "no output leaves the file as it was; - is standard output."),
+        "file"};
 };
 
 QList<QCommandLineOption> AllOptions(const Options& options) {
     return QList<QCommandLineOption>{options.help, options.version} + options.outputs +
            QList<QCommandLineOption>{options.page, options.platform, options.compare,
-                                     options.require, options.common};
+                                     options.require, options.common, options.outputFile};
 }
 
 // Whether the argument, as written, is one of the options: "--json",
@@ -276,6 +282,27 @@ Invocation Interpret(const QCommandLineParser& parser, const Options& options) {
     return invocation;
 }
 
+// The file of --output for an action that writes text.
+Invocation WithOutputFile(Invocation invocation, const QCommandLineParser& parser,
+                          const Options& options) {
+    using Action = Invocation::Action;
+    if (!parser.isSet(options.outputFile) || invocation.action == Action::UsageError)
+        return invocation;
+    const QStringList files = parser.values(options.outputFile);
+    if (invocation.action == Action::ShowWindow)
+        return Error(Tr("--output takes what %1 write; the window writes nothing.",
+                        Alternatives(options.outputs + QList<QCommandLineOption>{
+                                                           options.compare, options.require,
+                                                           options.common})));
+    if (files.size() > 1)
+        return Error(Tr("Give --output once."));
+    if (files.first().isEmpty())
+        return Error(Tr("--output needs the name of a file (- for standard output)."));
+    if (files.first() != "-")
+        invocation.outputFile = files.first();
+    return invocation;
+}
+
 // Qt's parser words its other complaints, about an option's value, in
 // English alone: ours say the same in the user's language.
 QString ValueError(const QString& qtText) {
@@ -361,5 +388,5 @@ Invocation ParseCommandLine(const QStringList& arguments) {
             return Error(Tr("Unknown options: %1.", parser.unknownOptionNames().join(", ")));
         return Error(Tr("Unknown options: %1.", Printable(unknown.join(", "))));
     }
-    return Interpret(parser, options);
+    return WithOutputFile(Interpret(parser, options), parser, options);
 }

@@ -32,6 +32,8 @@ struct Invocation {
     bool json = false;      // Compare: the differences as JSON; PrintFacts: the output's JSON form
     // For PrintFacts: a row of FactsOutputs(); for Require: --metrics beside it.
     const FactsOutput* output = nullptr;
+    // --output: the file the output is written to instead of standard output.
+    QString outputFile = {};
 };
 
 // Whether the action reads facts files: Compare, Require or Common.

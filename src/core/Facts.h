@@ -100,6 +100,10 @@ struct EsFacts {
     std::vector<std::string> extensions;
 };
 
+// The vendor or device ID Mesa gives where it does not know one: the facts
+// say null; an older file may hold it.
+constexpr long long kUnknownId = 0xFFFFFFFFLL;
+
 // The device and driver behind the context; nullopt where the platform does not tell.
 struct DeviceFacts {
     std::optional<long long> vendorId, deviceId;
@@ -129,12 +133,27 @@ struct EglDeviceFacts {
     std::optional<bool> inUse; // whether the facts came from it, where that can be known
 };
 
+// Whether an EGL device is a hardware device: one with a DRM render node
+// that is not Mesa's software device, driven by a driver that renders on it
+// (not one of Mesa's software rasterisers); nullopt where the device does
+// not tell enough to decide.
+std::optional<bool> HardwareDevice(const EglDeviceFacts& device);
+
+// An EGL device from what EGL answers of it: its extension string, its DRM
+// render node (where EGL_EXT_device_drm_render_node offers one) and its
+// driver's name; nullptr for what it does not answer.
+EglDeviceFacts EglDeviceOf(const char* extensions, const char* renderNode, const char* driver);
+
 struct IdentityFacts {
     std::optional<bool> accelerated;
     DeviceFacts device;
     DriverFacts driver;
     std::optional<RendererQueryFacts> rendererQuery;
     std::vector<EglDeviceFacts> devices;
+
+    // Whether the renderer is known to run in software, whose "video memory"
+    // is the system's.
+    bool SoftwareRenderer() const { return accelerated == false || device.software == true; }
 };
 
 // The probes, each run where a driver that crashes or hangs in it cannot take

@@ -54,7 +54,7 @@ QByteArray ReadAtMost(int fd, const QString& source, qint64 expectedSize = 0) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            Fail(source, Tr("cannot be read (%1)", QString::fromLocal8Bit(std::strerror(errno))));
+            Fail(source, Tr("cannot be read (%1)", FromLocaleText(std::strerror(errno))));
         }
         size += got;
     }
@@ -471,7 +471,7 @@ QByteArray ReadFactsBytes(const QString& name) {
     if (file.get() < 0) {
         if (errno == ENOENT)
             Fail(source, Tr("no such file"));
-        Fail(source, Tr("cannot be opened (%1)", QString::fromLocal8Bit(std::strerror(errno))));
+        Fail(source, Tr("cannot be opened (%1)", FromLocaleText(std::strerror(errno))));
     }
     struct stat status {};
     const bool known = ::fstat(file.get(), &status) == 0;

@@ -150,6 +150,13 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) { return Nullable(f.identity.device.deviceId); }},
     {"device.video_memory_mb", G::Device, T::Integer, kOffered, N::Unknown, false, D::Device, "Videospeicher (MB):",
      [](const GLFacts& f) { return Nullable(f.identity.device.videoMemoryMb); }},
+    // A software renderer's "video memory" is the system's.
+    {"device.video_memory_is_system_memory", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Videospeicher ist Systemspeicher:",
+     [](const GLFacts& f) {
+         const IdentityFacts& i = f.identity;
+         const bool told = i.device.videoMemoryMb && (i.accelerated || i.device.software);
+         return told ? QJsonValue(i.SoftwareRenderer()) : QJsonValue(QJsonValue::Null);
+     }},
     {"device.unified_memory", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Gemeinsamer Speicher:",
      [](const GLFacts& f) { return Nullable(f.identity.device.unifiedMemory); }},
     {"device.software", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Software-Gerät:",

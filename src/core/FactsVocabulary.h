@@ -95,9 +95,6 @@ constexpr std::string_view kConfigIdKey = "config_id";
 // The version of data/facts.schema.json that the output follows.
 constexpr int kFactsSchemaVersion = 2;
 
-// The vendor or device ID Mesa gives where it does not know one.
-constexpr long long kUnknownId = 0xFFFFFFFFLL;
-
 // A limit's values as JSON: an exact integer or a double each, one value
 // bare, several as an array.
 QJsonValue LimitJson(const LimitValue& value);

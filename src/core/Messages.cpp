@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QTranslator>
 #include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+#include <langinfo.h>
 
 bool GermanMessages() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -143,8 +146,66 @@ QString Printable(const QString& text) {
     return printable;
 }
 
+namespace {
+
+// The C library's name for the locale's encoding where text must be
+// converted to it: empty for UTF-8, and for the C locale's ASCII, where
+// text stays UTF-8 as Qt keeps it.
+std::string EightBitEncoding() {
+    const std::string codeset = nl_langinfo(CODESET);
+    if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968")
+        return {};
+    return codeset;
+}
+
+// text from one encoding in the other, through the C library's iconv;
+// a byte that cannot be read is written as '?'. The text as it is where
+// iconv knows neither.
+std::string Converted(std::string_view text, const std::string& to, const char* from) {
+    const iconv_t conversion = iconv_open(to.c_str(), from);
+    if (conversion == iconv_t(-1))
+        return std::string(text);
+    std::string converted(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    size_t done = 0;
+    while (true) {
+        char* out = converted.data() + done;
+        size_t outLeft = converted.size() - done;
+        const size_t result = iconv(conversion, inLeft ? &in : nullptr, &inLeft, &out, &outLeft);
+        done = size_t(out - converted.data());
+        if (result != size_t(-1) && inLeft == 0)
+            break;
+        if (result == size_t(-1) && errno == E2BIG) {
+            converted.resize(converted.size() * 2);
+        } else if (result == size_t(-1) && inLeft > 0) {
+            if (done == converted.size())
+                converted.resize(converted.size() * 2);
+            converted[done++] = '?';
+            ++in;
+            --inLeft;
+        } else {
+            break;
+        }
+    }
+    iconv_close(conversion);
+    converted.resize(done);
+    return converted;
+}
+
+} // namespace
+
+QString FromLocaleText(std::string_view text) {
+    const std::string encoding = EightBitEncoding();
+    const std::string utf8 = encoding.empty() ? std::string(text)
+                                              : Converted(text, "UTF-8", encoding.c_str());
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
 std::string MessageText(const QString& message) {
-    return message.toLocal8Bit().toStdString();
+    std::string text;
+    AppendMessageText(text, message);
+    return text;
 }
 
 void AppendMessageText(std::string& text, const QString& message) {
@@ -156,8 +217,13 @@ void AppendMessageText(std::string& text, const QString& message) {
                        [](QChar c) { return char(c.unicode()); });
         return;
     }
-    const QByteArray encoded = message.toLocal8Bit();
-    text.append(encoded.constData(), size_t(encoded.size()));
+    const QByteArray utf8 = message.toUtf8();
+    const std::string encoding = EightBitEncoding();
+    if (encoding.empty())
+        text.append(utf8.constData(), size_t(utf8.size()));
+    else
+        text += Converted({utf8.constData(), size_t(utf8.size())}, encoding + "//TRANSLIT",
+                          "UTF-8");
 }
 
 std::string MessageLines(const QStringList& lines) {

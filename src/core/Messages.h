@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -21,16 +22,22 @@ bool GermanMessages();
 // The translation of sourceText in context, or sourceText where there is none.
 QString TranslatedSource(const char* context, const char* sourceText);
 
+// Text in the encoding of the C library's locale (LC_CTYPE) as Qt's text:
+// what the C library, the driver or EGL give, and the program's own messages
+// as MessageText made them. An encoding of 8 bits such as ISO-8859-1 is read
+// as such; UTF-8, and plain ASCII (the C locale), as UTF-8.
+QString FromLocaleText(std::string_view text);
+
 // A value put into a message: text in the locale's encoding (what the C
 // library, the driver or EGL give), Qt's text, or a number.
 inline QString MessageArgument(const QString& text) {
     return text;
 }
 inline QString MessageArgument(const char* text) {
-    return QString::fromLocal8Bit(text);
+    return FromLocaleText(text);
 }
 inline QString MessageArgument(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    return FromLocaleText(text);
 }
 template <typename Number, std::enable_if_t<std::is_arithmetic_v<Number>, int> = 0>
 QString MessageArgument(Number number) {
@@ -89,7 +96,9 @@ class MessageTemplate {
 // its line and cannot drive the terminal.
 QString Printable(const QString& text);
 
-// A message as text in the locale's encoding, for stderr lines.
+// A message as text in the locale's encoding, for stderr lines: UTF-8, or
+// the locale's 8 bits (ISO-8859-1) where it has them, characters they lack
+// written as near as they allow ("EUR" for the euro sign, else "?").
 std::string MessageText(const QString& message);
 
 // Appends the message to text in the locale's encoding.

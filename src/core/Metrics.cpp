@@ -98,9 +98,9 @@ std::string IdentityText(const IdentityFacts& identity) {
     if (identity.accelerated)
         accelerated.Add({}, *identity.accelerated);
     Family memory("talmiro_video_memory_bytes",
-                  "The device's video memory in bytes (a software renderer's: the system's "
-                  "memory); no series where the platform does not tell.");
-    if (identity.device.videoMemoryMb)
+                  "The device's video memory in bytes; no series for a software renderer, "
+                  "whose memory is the system's, or where the platform does not tell.");
+    if (identity.device.videoMemoryMb && !identity.SoftwareRenderer())
         memory.Add({}, double(*identity.device.videoMemoryMb) * 1024 * 1024);
     return accelerated.Text() + memory.Text();
 }

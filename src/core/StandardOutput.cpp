@@ -2,11 +2,15 @@
 
 #include "Messages.h"
 
+#include <QFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,11 +29,107 @@ int WriteFully(int fd, std::string_view text) {
     return 0;
 }
 
+[[noreturn]] void CannotWrite(int error) {
+    throw Failure("StandardOutput", "cannot write the output: %1", std::strerror(error));
+}
+
+[[noreturn]] void CannotWriteFile(const QString& file, int error) {
+    throw Failure("StandardOutput", "cannot write the output to %1: %2", Printable(file),
+                  std::strerror(error));
+}
+
+// Where the descriptor is a regular file that is written at its end (> or
+// >>), that end: the length to take the file back to. nullopt for pipes,
+// terminals and a file written over in its middle (1<>), where what was
+// there cannot be had back.
+std::optional<off_t> EndOfRegularFile(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_APPEND))
+        return status.st_size;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < status.st_size)
+        return std::nullopt;
+    return at;
+}
+
+void WriteToDescriptor(int fd, std::string_view text) {
+    const std::optional<off_t> end = EndOfRegularFile(fd);
+    const int error = WriteFully(fd, text);
+    if (!error)
+        return;
+    if (end && ::ftruncate(fd, *end) == 0)
+        ::lseek(fd, *end, SEEK_SET);
+    CannotWrite(error);
+}
+
+// A file descriptor closed with its owner.
+class OpenFile {
+  public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int Descriptor() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// The folder a file name lies in, as a path to open; "." for a bare name.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes text into the new file made from the template and renames it to
+// path; returns 0, or errno's value of what failed (the new file removed).
+int WriteBeside(const std::string& path, std::string& temporary, std::string_view text) {
+    const OpenFile file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.Descriptor() < 0)
+        return errno;
+    int error = 0;
+    if (::fchmod(file.Descriptor(), 0644) != 0)
+        error = errno;
+    if (!error)
+        error = WriteFully(file.Descriptor(), text);
+    if (!error && ::fsync(file.Descriptor()) != 0)
+        error = errno;
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error)
+        ::unlink(temporary.c_str());
+    return error;
+}
+
+void WriteToFile(const QString& file, std::string_view text) {
+    const std::string path = QFile::encodeName(file).toStdString();
+    const std::string folder = FolderOf(path);
+    // Hidden, and without the name's own ending: a folder that others read
+    // by ending (node_exporter's *.prom) never takes it for a file of theirs.
+    std::string temporary = folder + "/.talmiro-XXXXXX";
+    if (const int error = WriteBeside(path, temporary, text))
+        CannotWriteFile(file, error);
+    // The rename itself is made durable with the folder.
+    const OpenFile directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Descriptor() >= 0)
+        ::fsync(directory.Descriptor());
+}
+
 } // namespace
 
-void WriteOutput(int fd, std::string_view text) {
-    if (const int error = WriteFully(fd, text))
-        throw Failure("StandardOutput", "cannot write the output: %1", std::strerror(error));
+void WriteOutput(int fd, std::string_view text, const QString& file) {
+    if (file.isEmpty())
+        WriteToDescriptor(fd, text);
+    else
+        WriteToFile(file, text);
 }
 
 void WriteErrorLine(std::string_view message) {
@@ -77,6 +177,6 @@ OwnStandardOutput::~OwnStandardOutput() {
     close(stdout_);
 }
 
-void OwnStandardOutput::Write(std::string_view text) const {
-    WriteOutput(stdout_, text);
+void OwnStandardOutput::Write(std::string_view text, const QString& file) const {
+    WriteOutput(stdout_, text, file);
 }

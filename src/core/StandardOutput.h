@@ -2,12 +2,18 @@
 // The program's own text on standard output and its complaints on standard
 // error, each written through one checked path.
 
+#include <QString>
 #include <string>
 #include <string_view>
 
-// Writes all of text to the file descriptor; throws Failure
-// ("cannot write the output: <reason>") when it cannot.
-void WriteOutput(int fd, std::string_view text);
+// Writes all of text, a run's whole output, to the file descriptor, or where
+// file is named (--output) to that file instead; throws Failure ("cannot
+// write the output: <reason>") when it cannot. A run's output is never left
+// half written: where the descriptor is a regular file written at its end, a
+// failed write takes back what it wrote; the named file is written beside
+// itself, made durable and renamed over the old one (mode 0644), so that it
+// is either the old file or the whole new one.
+void WriteOutput(int fd, std::string_view text, const QString& file = {});
 
 // Writes "talmiro: <message>" as one line on standard error. Where that
 // fails there is nobody left to tell, so it never throws.
@@ -34,7 +40,8 @@ void OccupyClosedStandardDescriptors();
 
 // For its life, whatever the process writes to file descriptor 1 (drivers
 // print warnings and help texts there) goes to standard error, and Write
-// puts the program's own text on the real standard output.
+// puts the program's own text on the real standard output (or file, as
+// WriteOutput does).
 class OwnStandardOutput {
   public:
     OwnStandardOutput();
@@ -42,7 +49,7 @@ class OwnStandardOutput {
     OwnStandardOutput(const OwnStandardOutput&) = delete;
     OwnStandardOutput& operator=(const OwnStandardOutput&) = delete;
 
-    void Write(std::string_view text) const;
+    void Write(std::string_view text, const QString& file) const;
 
   private:
     int stdout_;

@@ -1,5 +1,6 @@
 #include "ProbeWays.h"
 
+#include "GLDriver.h"
 #include "HeadlessProbe.h"
 #include "Messages.h"
 #include "StandardOutput.h"
@@ -12,6 +13,9 @@ GLFacts FactsOfDisplayOrEgl(const std::function<GLFacts()>& fromDisplay, ProbeCh
     try {
         return fromDisplay();
     } catch (const Failure& noContext) {
+        // Indirect rendering was asked for: EGL's direct facts would not be its.
+        if (OpenGL12::IndirectRenderingAsked())
+            throw;
         GLFacts facts;
         try {
             facts = ProbeHeadlessFacts(HeadlessPlatforms(), further);

@@ -27,6 +27,16 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
+// The variables that set the screen's scale, as they are set
+// ("QT_SCREEN_SCALE_FACTORS=1e9"), or the screen's own scale where none is.
+QString ScaleSources() {
+    QStringList set;
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"})
+        if (qEnvironmentVariableIsSet(name))
+            set << QString::fromLatin1(name) + '=' + Printable(qEnvironmentVariable(name));
+    return set.isEmpty() ? Translated("Startup", "the screen's own") : set.join(", ");
+}
+
 // Why the screen's scale (QT_SCALE_FACTOR times the screen's own) leaves the
 // window no room to be drawn: a ratio that is not finite and positive, or a
 // screen of less than a pixel in Qt's units. Empty where it is usable.
@@ -37,9 +47,9 @@ QString ScaleProblem() {
     const qreal ratio = screen->devicePixelRatio();
     if (!std::isfinite(ratio) || ratio <= 0)
         return Translated("Startup",
-                          "the screen's scale %1 (QT_SCALE_FACTOR=%2) is not a positive number; "
-                          "choose a scale such as 1 or 2",
-                          ratio, qEnvironmentVariable("QT_SCALE_FACTOR"));
+                          "the screen's scale %1 (%2) is not a positive number; choose a scale "
+                          "such as 1 or 2",
+                          ratio, ScaleSources());
     // At huge scales the edges lie at the ends of int's range, where Qt's own
     // width and height overflow: the size is taken from the edges here.
     const QRect area = screen->geometry();
@@ -48,9 +58,9 @@ QString ScaleProblem() {
     if (width > 0 && height > 0)
         return {};
     return Translated("Startup",
-                      "the screen's scale %1 (QT_SCALE_FACTOR=%2) gives a screen of %3 x %4 "
-                      "pixels, where no window can be drawn; choose a scale such as 1 or 2",
-                      ratio, qEnvironmentVariable("QT_SCALE_FACTOR"), width, height);
+                      "the screen's scale %1 (%2) gives a screen of %3 x %4 pixels, where no "
+                      "window can be drawn; choose a scale such as 1 or 2",
+                      ratio, ScaleSources(), width, height);
 }
 
 // The window runs on when its context could not be created or its font not

@@ -37,11 +37,13 @@ class Row:
     stderr: a regular expression the one line after "talmiro: " must match
     in full, or "" for a quiet run. facts: what the JSON's platform and
     surface must be. egl: the granted framebuffer is an EGL configuration for
-    windows, as eglinfo lists it on that server, with depth egl bits."""
+    windows, as eglinfo lists it on that server, with depth egl bits. stdout:
+    a line standard output must hold."""
 
     def __init__(self, name, arguments, status, stderr, env=None, server=("1280x1024x24", []),
-                 close_streams=False, facts=None, egl=None, limits=()):
+                 close_streams=False, facts=None, egl=None, limits=(), stdout=None):
         self.name, self.arguments, self.status, self.stderr = name, arguments, status, stderr
+        self.stdout = stdout
         self.env = env or {}
         self.limits = limits  # (resource, value) pairs set as ulimit does
         self.server, self.close_streams, self.facts, self.egl = server, close_streams, facts, egl
@@ -101,6 +103,19 @@ ROWS = [
     # A platform given as an option is strict: no fall back there.
     Row("glx_8_bit_platform_xcb", ["--json", "--platform", "xcb"], 1,
         r"Cannot create an OpenGL rendering context: .*", server=("1280x1024x8", [])),
+    # Indirect rendering asked for: a server that allows it (+iglx) answers
+    # no OpenGL through it here, one that does not gives no context; either
+    # is a failure, never empty facts or another way's facts.
+    Row("indirect_rendering", ["--json"], 1,
+        r"The OpenGL context gives no facts: it renders indirectly through the X server "
+        r"\(LIBGL_ALWAYS_INDIRECT is set\), and the server's context answers no OpenGL version",
+        env={"LIBGL_ALWAYS_INDIRECT": "1"}, server=("1280x1024x24", ["+iglx"])),
+    Row("indirect_rendering_metrics", ["--metrics"], 1, r"The OpenGL context gives no facts: .*",
+        env={"LIBGL_ALWAYS_INDIRECT": "1"}, server=("1280x1024x24", ["+iglx"]),
+        stdout="talmiro_collection_success 0"),
+    Row("indirect_rendering_refused", ["--json"], 1,
+        r"Cannot create an OpenGL rendering context: GLX gives no context for the window's "
+        r"configuration", env={"LIBGL_ALWAYS_INDIRECT": "1"}),
     # A driver chosen by the environment that cannot load: named, with what helps.
     Row("gallium_driver_bogus", ["--json"], 1,
         r"Cannot create an OpenGL rendering context: the driver that GALLIUM_DRIVER=bogus names "
@@ -140,6 +155,21 @@ ROWS = [
         r"cannot connect to the Wayland display talmiro-nowhere .*; the X display :\d+ is "
         r"reachable: run it as: talmiro --json --platform xcb, or without any display as: "
         r"talmiro --json --platform surfaceless", env={"WAYLAND_DISPLAY": "talmiro-nowhere"}),
+    # Qt kept on Wayland by the variable, with X reachable: the variable is the way there.
+    Row("wayland_forced_with_x_reachable", [], 1,
+        r"cannot connect to the Wayland display wayland-0 \(.*\); the X display :\d+ is "
+        r"reachable: run it as: QT_QPA_PLATFORM=xcb talmiro",
+        env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": None}),
+    Row("wayland_forced_with_x_reachable_german", ["--page", "misc"], 1,
+        r"keine Verbindung zum Wayland-Display wayland-0 \(.*\); das X-Display :\d+ ist "
+        r"erreichbar: starten Sie es so: QT_QPA_PLATFORM=xcb talmiro --page misc",
+        env=dict(GERMAN, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=None)),
+    # An X server of 8 bits has no visual for OpenGL: the way forward, not Qt's words.
+    Row("window_8_bit", [], 1,
+        r"Cannot create an OpenGL rendering context: the X screen has 8 bits per pixel, too few "
+        r"for OpenGL; start the X server with 24 \(as xvfb-run -a -s '-screen 0 1280x1024x24' "
+        r"talmiro does\), or take the facts without a display: talmiro --dump --platform "
+        r"surfaceless", server=("1280x1024x8", [])),
     Row("wayland_egl_on_a_compositor", ["--json"], 0, "",
         env={"QT_QPA_PLATFORM": "wayland-egl"}, server="weston", facts=("wayland", "window")),
     # Messages of our own are whole in German, with Qt's parser's complaints too.
@@ -209,6 +239,12 @@ ROWS = [
         r"of 0 x 0 pixels, .*", env={"QT_SCALE_FACTOR": "1e9"}),
     Row("scale_not_a_number", [], 2, r".*\(QT_SCALE_FACTOR=nan\) is not a positive number; .*",
         env={"QT_SCALE_FACTOR": "nan"}),
+    # The variable that set the scale is the one named.
+    Row("screen_scale_factors_huge", [], 2, r"the screen's scale 1e\+09 "
+        r"\(QT_SCREEN_SCALE_FACTORS=1e9\) gives a screen of 0 x 0 pixels, .*",
+        env={"QT_SCREEN_SCALE_FACTORS": "1e9"}),
+    Row("font_dpi_huge", [], 2, r"the screen's scale [\d.]+ \(QT_FONT_DPI=1000000\) gives a "
+        r"screen of 0 x 0 pixels, .*", env={"QT_FONT_DPI": "1000000"}),
     # The facts need no glyphs: any scale gives them.
     Row("scale_zero_facts", ["--json"], 0, "", env={"QT_SCALE_FACTOR": "0"},
         facts=("xcb", "window")),
@@ -280,6 +316,8 @@ class UserFaults(unittest.TestCase):
         elif row.stderr is not None:
             self.assertEqual(len(ours), 1, result.stderr)
             self.assertRegex(ours[0][len("talmiro: "):], "^(?:%s)$" % row.stderr)
+        if row.stdout:
+            self.assertIn(row.stdout, result.stdout.splitlines())
         if row.facts:
             if "--dump" in row.arguments:
                 self.assertRegex(result.stdout, re.compile(
@@ -297,7 +335,7 @@ class UserFaults(unittest.TestCase):
                 self.assertEqual(tuple(granted[key] for key in BITS), listed, "as eglinfo lists it")
                 self.assertEqual(facts["limits"]["max_lights"], 8)
                 self.assertGreater(facts["limits"]["line_width_range"][1], 1)
-        elif row.status != 0:
+        elif row.status != 0 and not row.stdout:
             self.assertEqual(result.stdout, "")
 
 

@@ -5,7 +5,9 @@
 #include "Messages.h"
 #include "SurfaceFormatBits.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QStringList>
 #include <QWindow>
 #include <cstdio>
@@ -51,6 +53,23 @@ class PlatformMessages {
     QStringList messages_;
 };
 
+// Where the window's X screen has too few bits for any visual that OpenGL
+// draws to (an X server of 8 bits): why, and the ways forward. Empty
+// elsewhere.
+QString ScreenDepthProblem(const QWindow& window) {
+    constexpr int kFewestBits = 15; // the least of the RGB visuals GLX and EGL offer
+    const QScreen* screen = window.screen();
+    if (!screen || screen->depth() >= kFewestBits ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return Translated("OpenGL12",
+                      "the X screen has %1 bits per pixel, too few for OpenGL; start the X "
+                      "server with 24 (as xvfb-run -a -s '-screen 0 1280x1024x24' talmiro does), "
+                      "or take the facts without a display: talmiro --dump --platform "
+                      "surfaceless",
+                      screen->depth());
+}
+
 } // namespace
 
 QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request) {
@@ -75,6 +94,8 @@ std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
     PlatformMessages messages;
     if (!context->create()) {
         QString why = DriverChoiceProblem();
+        if (why.isEmpty())
+            why = ScreenDepthProblem(window);
         if (why.isEmpty())
             why = messages.Joined();
         throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",

@@ -32,6 +32,12 @@ class RendererQuery {
         return static_cast<long long>(value);
     }
 
+    // A PCI ID; nullopt for Mesa's 0xFFFFFFFF, which says it does not know one.
+    std::optional<long long> Id(int attribute) const {
+        const std::optional<long long> id = Integer(attribute);
+        return id == kUnknownId ? std::nullopt : id;
+    }
+
     std::optional<bool> Boolean(int attribute) const {
         const std::optional<long long> value = Integer(attribute);
         return value ? std::optional<bool>(*value != 0) : std::nullopt;
@@ -68,8 +74,8 @@ class RendererQuery {
 
 void AddRendererQuery(IdentityFacts& identity, const RendererQuery& query) {
     identity.accelerated = query.Boolean(GLX_RENDERER_ACCELERATED_MESA);
-    identity.device.vendorId = query.Integer(GLX_RENDERER_VENDOR_ID_MESA);
-    identity.device.deviceId = query.Integer(GLX_RENDERER_DEVICE_ID_MESA);
+    identity.device.vendorId = query.Id(GLX_RENDERER_VENDOR_ID_MESA);
+    identity.device.deviceId = query.Id(GLX_RENDERER_DEVICE_ID_MESA);
     identity.device.videoMemoryMb = query.Integer(GLX_RENDERER_VIDEO_MEMORY_MESA);
     identity.device.unifiedMemory = query.Boolean(GLX_RENDERER_UNIFIED_MEMORY_ARCHITECTURE_MESA);
     identity.driver.version = query.DriverVersion();
@@ -131,12 +137,12 @@ std::vector<EglDeviceFacts> Devices(EGLDisplay inUse, EGLDeviceEXT inUseDevice) 
         return devices;
     for (EGLDeviceEXT device : EglDevices().value_or(std::vector<EGLDeviceEXT>())) {
         const char* extensions = queryString(device, EGL_EXTENSIONS);
-        EglDeviceFacts facts;
-        facts.software = HasExtension(extensions, "EGL_MESA_device_software");
-        if (HasExtension(extensions, "EGL_EXT_device_drm_render_node"))
-            if (const char* node = queryString(device, EGL_DRM_RENDER_NODE_FILE_EXT))
-                facts.drmRenderNode = node;
-        facts.driver = DeviceDriver(device, extensions, inUse, inUseDevice);
+        const char* node = HasExtension(extensions, "EGL_EXT_device_drm_render_node")
+                               ? queryString(device, EGL_DRM_RENDER_NODE_FILE_EXT)
+                               : nullptr;
+        const std::optional<std::string> driver =
+            DeviceDriver(device, extensions, inUse, inUseDevice);
+        EglDeviceFacts facts = EglDeviceOf(extensions, node, driver ? driver->c_str() : nullptr);
         if (inUseDevice != EGL_NO_DEVICE_EXT)
             facts.inUse = device == inUseDevice;
         devices.push_back(facts);
@@ -162,16 +168,11 @@ IdentityFacts EglIdentity(EGLDisplay display) {
     identity.driver.name = DriverName(display);
     const EGLDeviceEXT device = DeviceOf(display);
     identity.devices = Devices(display, device);
-    if (device != EGL_NO_DEVICE_EXT) {
-        for (const EglDeviceFacts& d : identity.devices)
-            if (d.inUse == true) {
-                identity.device.software = d.software;
-                identity.device.drmRenderNode = d.drmRenderNode;
-            }
-        // Only a software device says what it is; a DRM device may still be
-        // driven by a software rasteriser.
-        if (identity.device.software == true)
-            identity.accelerated = false;
-    }
+    for (const EglDeviceFacts& d : identity.devices)
+        if (d.inUse == true) {
+            identity.device.software = d.software;
+            identity.device.drmRenderNode = d.drmRenderNode;
+            identity.accelerated = HardwareDevice(d);
+        }
     return identity;
 }

@@ -19,10 +19,15 @@ struct FactsBinding {
     std::function<void()> release;
     ContextMaker core;
     ContextMaker es;
+    // Whether the pages' context renders through the X server (GLX's indirect
+    // rendering), which some servers answer with no OpenGL at all.
+    bool indirect = false;
 };
 
 // The pages' facts and their origin from the current context. Without
 // further, these alone; with it, they are reported through it, and the
 // device and driver, the core profile (from the newest version the renderer
 // tells, where it does) and OpenGL ES are probed and reported in turn.
+// Throws Failure where the context answers no OpenGL version: its other
+// answers would be empty, not facts.
 GLFacts AssembleFacts(const FactsBinding& binding, ProbeChannel* further);

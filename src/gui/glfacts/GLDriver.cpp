@@ -23,4 +23,9 @@ QString DriverChoiceProblem() {
                       Printable(driver));
 }
 
+bool IndirectRenderingAsked() {
+    const QString value = qEnvironmentVariable("LIBGL_ALWAYS_INDIRECT").toLower();
+    return value == "1" || value == "true" || value == "y" || value == "yes";
+}
+
 } // namespace OpenGL12

@@ -15,4 +15,8 @@ void InitOpenGL();
 // and what helps. Empty where the variable is not set.
 QString DriverChoiceProblem();
 
+// Whether the environment asks Mesa's GLX for indirect rendering
+// (LIBGL_ALWAYS_INDIRECT, read as Mesa reads a boolean).
+bool IndirectRenderingAsked();
+
 } // namespace OpenGL12

@@ -123,6 +123,8 @@ class HiddenGlxContext {
     HiddenGlxContext(const HiddenGlxContext&) = delete;
     HiddenGlxContext& operator=(const HiddenGlxContext&) = delete;
 
+    bool Direct() const { return glXIsDirect(display_, context_); }
+
     std::optional<int> ConfigId() const {
         int id = 0;
         if (glXQueryContext(display_, context_, GLX_FBCONFIG_ID, &id) != Success)
@@ -266,5 +268,6 @@ GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* further) {
     binding.release = [&] { context.reset(); };
     binding.core = GlxCoreContexts(display, screen);
     binding.es = GlxEsContexts(display, screen);
+    binding.indirect = !context->Direct();
     return AssembleFacts(binding, further);
 }

@@ -153,7 +153,7 @@ void HeadlessContext::Open(Platform platform, const FramebufferBits& request) {
             failures += (failures.empty() ? "" : ", ") + std::string(e.what());
         }
     }
-    throw EOpenGLException(QString::fromLocal8Bit(failures.c_str()));
+    throw EOpenGLException(FromLocaleText(failures));
 }
 
 void HeadlessContext::OpenOn(EGLDisplay display, const FramebufferBits& request) {

@@ -186,12 +186,14 @@ Problem ProblemOf(const QByteArray& plugin, DisplayUse use, std::shared_ptr<XCon
     return {}; // another kind of platform; Qt itself tells what it misses
 }
 
-// The command that runs the program with the same options on a virtual X
-// display: with the X11 platform where --platform or QT_QPA_PLATFORM would
-// keep Qt off it (the option wins over the variable, so it is the option that
-// changes where it is given).
-QString UnderXvfb(const QStringList& arguments) {
-    QStringList command{"xvfb-run", "-a", "talmiro"};
+// The command that runs the program with the same options on X11, started
+// by runner (xvfb-run for a virtual display, nothing for the display that
+// DISPLAY names): with the X11 platform where --platform or QT_QPA_PLATFORM
+// would keep Qt off it (the option wins over the variable, so it is the
+// option that changes where it is given).
+QString OnX11(const QStringList& arguments, const QStringList& runner) {
+    QStringList command = runner;
+    command << "talmiro";
     const QStringList options = arguments.mid(1);
     const QStringList withoutPlatform = WithoutOption(options, "platform");
     command += withoutPlatform;
@@ -203,6 +205,10 @@ QString UnderXvfb(const QStringList& arguments) {
                           [](const QByteArray& entry) { return IsX11(PluginName(entry)); }))
         command.prepend("QT_QPA_PLATFORM=xcb");
     return command.join(' ');
+}
+
+QString UnderXvfb(const QStringList& arguments) {
+    return OnX11(arguments, {"xvfb-run", "-a"});
 }
 
 // Whether the X display DISPLAY names takes a connection, where Qt was
@@ -220,7 +226,7 @@ bool XDisplayReachable() {
 // The same command on the X display that DISPLAY names; for the facts,
 // EGL without any display serves as well.
 std::string OnTheXDisplay(const QStringList& arguments, DisplayUse use) {
-    QString command = UnderXvfb(arguments).mid(QStringLiteral("xvfb-run -a ").size());
+    const QString command = OnX11(arguments, {});
     if (use == DisplayUse::Window)
         return Tr("the X display %1 is reachable: run it as: %2", qEnvironmentVariable("DISPLAY"),
                   command);

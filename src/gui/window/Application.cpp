@@ -26,7 +26,7 @@ void Application::HandleException(const std::exception& e) {
     // place to read it where the box cannot be shown or read.
     WriteErrorLine(e.what());
     if (CanShowBoxes())
-        QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(activeWindow(), applicationName(), FromLocaleText(e.what()));
     showingError_ = false;
 }
 
