@@ -154,7 +154,7 @@ int PublishWithUnreadBaseline(const Invocation& invocation, const FactsTaker& ta
         return FactsOutcome{MetricsText({facts, CollectedAt(facts), {unread}}), kTrouble};
     });
     if (!used && invocation.output->withoutFacts)
-        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts());
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts(), invocation.outputFile);
     return kTrouble;
 }
 
