@@ -184,10 +184,11 @@ TEST(MetricsText, AFailedCollectionIsASeriesNotAMissingFile) {
                     "seconds since the Unix epoch.\n"
                     "# TYPE talmiro_collection_timestamp_seconds gauge\n"
                     "talmiro_collection_timestamp_seconds 1765800000\n"
-                    "# HELP talmiro_baseline_readable Whether the baseline could be read (1) or "
-                    "not (0: no verdict; the service's log says why).\n"
-                    "# TYPE talmiro_baseline_readable gauge\n"
-                    "talmiro_baseline_readable{baseline=\"base.json\"} 1\n"
+                    "# HELP talmiro_baseline_usable Whether the baseline could be read and "
+                    "checked (1) or not (0: no verdict; it cannot be read, names a key this "
+                    "version does not know or nothing to check).\n"
+                    "# TYPE talmiro_baseline_usable gauge\n"
+                    "talmiro_baseline_usable{baseline=\"base.json\"} 1\n"
                     "# HELP talmiro_baseline_met Whether this machine offers at least what the "
                     "baseline names (1) or not (0).\n"
                     "# TYPE talmiro_baseline_met gauge\n"
@@ -295,19 +296,19 @@ TEST(MetricsText, BuildInfoWithOrWithoutFacts) {
 
 // A baseline that cannot be read keeps the facts and says so in a series of
 // its own, with no verdict beside it.
-TEST(MetricsText, AnUnreadableBaselineIsASeriesWithoutAVerdict) {
+TEST(MetricsText, ABaselineThatCannotGateIsASeriesWithoutAVerdict) {
     const std::set<std::string> lines =
         Lines(Metrics(SampleFacts(), {{"good.json", 0, true}, {"bad.json", 0, false}}));
     for (const char* expected : {
              "talmiro_collection_success 1",
-             "talmiro_baseline_readable{baseline=\"good.json\"} 1",
+             "talmiro_baseline_usable{baseline=\"good.json\"} 1",
              "talmiro_baseline_met{baseline=\"good.json\"} 1",
-             "talmiro_baseline_readable{baseline=\"bad.json\"} 0",
+             "talmiro_baseline_usable{baseline=\"bad.json\"} 0",
          })
         EXPECT_EQ(lines.count(expected), 1u) << expected;
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("bad.json\"} ") != std::string::npos &&
-                      line.rfind("talmiro_baseline_readable", 0) != 0,
+                      line.rfind("talmiro_baseline_usable", 0) != 0,
                   false)
             << line;
 }

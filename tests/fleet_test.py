@@ -212,7 +212,7 @@ def service_runs(program, unit):
         missing = os.path.join(work, "missing.json")
         check(service.start("--require " + missing), "the run with a missing baseline failed")
         series = samples(service.published()[0])
-        check(value(series, "talmiro_baseline_readable", baseline=missing) == 0
+        check(value(series, "talmiro_baseline_usable", baseline=missing) == 0
               and value(series, "talmiro_collection_success") == 1,
               "a missing baseline's run did not publish the facts beside its trouble")
         # A run that writes nothing (wrong use) fails and keeps the last file.
@@ -295,8 +295,8 @@ def require(program, schema_path):
             check(gate.returncode == 1 - met, "--require %s: status %d" % (changes, gate.returncode))
             if met:
                 check(len(lines) == 1 and re.fullmatch(
-                    re.escape(baseline) + r" is met: [1-9]\d* extensions, [1-9]\d* limits and "
-                    r"[1-9]\d* versions checked", lines[0]) is not None,
+                    re.escape(baseline) + r" is met on .+ by .+, OpenGL .+: [1-9]\d* extensions, "
+                    r"[1-9]\d* limits and [1-9]\d* versions checked", lines[0]) is not None,
                       "a met baseline says: %s" % gate.stdout)
             verdict = run(program, ["--require", baseline, "--json"], changes)
             check(verdict.returncode == 1 - met, "--require --json: status %d" % verdict.returncode)
@@ -305,6 +305,12 @@ def require(program, schema_path):
             check(document["met"] == bool(met) and
                   [entry["message"] for entry in document["shortfalls"]] == lines[:shortfalls],
                   "--require --json's verdict differs from --require's lines")
+            missing = [entry for entry in document["shortfalls"]
+                       if entry["reason"] == "extension_missing"]
+            check(met or {"key": "extensions", "found": None, "needed": "GL_ARB_compute_shader",
+                          "reason": "extension_missing",
+                          "message": "extension GL_ARB_compute_shader is missing"} in missing,
+                  "--require --json names no missing GL_ARB_compute_shader: %s" % missing)
             result = run(program, ["--metrics", "--require", baseline], changes)
             check(result.returncode == 1 - met, "--metrics --require %s: status %d, %s"
                   % (changes, result.returncode, result.stderr))
@@ -326,7 +332,7 @@ def require(program, schema_path):
                   "--metrics --require %s: status %d, %s" % (unreadable, result.returncode,
                                                             result.stderr))
             check(value(series, "talmiro_collection_success") == 1
-                  and value(series, "talmiro_baseline_readable", baseline=unreadable) == 0
+                  and value(series, "talmiro_baseline_usable", baseline=unreadable) == 0
                   and not any(name in ("talmiro_baseline_met", "talmiro_baseline_shortfalls")
                               for name, _ in series),
                   "--metrics --require %s: %s" % (unreadable, result.stdout[-400:]))
