@@ -87,6 +87,7 @@ QString JsonType(FactType type) {
     case FactType::Strings:
     case FactType::Extensions:
     case FactType::Devices:
+    case FactType::Configs:
     case FactType::Failures:
         return "array";
     default:

@@ -1,7 +1,11 @@
 #include "Requirement.h"
+#include "EnvScope.h"
 #include "FactsFixture.h"
 #include "MachineComparison.h"
+#include "Version.h"
 
+#include <QJsonDocument>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,6 +173,219 @@ TEST(Shortfalls, EveryMachineMeetsItsOwnFacts) {
         const FactsDocument facts = Document(Fixture(name), name);
         EXPECT_EQ(Shortfalls(facts, facts), QStringList()) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+QJsonObject Baseline(std::initializer_list<std::pair<QString, QJsonValue>> keys) {
+    QJsonObject baseline{{"schema_version", 2}};
+    for (const auto& [path, value] : keys)
+        Set(baseline, path, value);
+    return baseline;
+}
+
+FactsDocument NamedMachine() {
+    QJsonObject machine = Fixture("machine.json");
+    Set(machine, "collection.host", "build7");
+    return Document(machine, "machine");
+}
+
+// A gate that would check nothing fails closed; a baseline that names
+// something a machine offers can gate.
+TEST(BaselineTrouble, NothingCheckedIsTroubleNeverAPass) {
+    const std::pair<QJsonObject, std::optional<GateTrouble>> cases[] = {
+        {Baseline({{"extension", QJsonArray{"GL_KHR_debug"}}}), GateTrouble::UnknownKeys},
+        {Baseline({{"extensions", QJsonArray{"GL_KHR_debug"}},
+                   {"limits.max_lights", 8},
+                   {"profiles.core.extension", QJsonArray{}}}),
+         GateTrouble::UnknownKeys},
+        {QJsonObject{{"schema_version", 2}}, GateTrouble::NothingToCheck},
+        {Baseline({{"renderer", "llvmpipe"}, {"framebuffer.depth", 24}}),
+         GateTrouble::NothingToCheck},
+        {Baseline({{"extensions", QJsonArray{}}, {"accelerated", false}}),
+         GateTrouble::NothingToCheck},
+        {Baseline({{"profiles.core.version", QJsonValue::Null}}), GateTrouble::NothingToCheck},
+        {Baseline({{"accelerated", true}}), std::nullopt},
+        {Baseline({{"limits.max_lights", 8}}), std::nullopt},
+        {Fixture("machine.json"), std::nullopt},
+    };
+    for (const auto& [baseline, trouble] : cases) {
+        const std::optional<Verdict> verdict = BaselineTrouble(Document(baseline, "b.json"));
+        const std::string what =
+            QJsonDocument(baseline).toJson(QJsonDocument::Compact).toStdString();
+        ASSERT_EQ(verdict.has_value(), trouble.has_value()) << what;
+        if (verdict) {
+            EXPECT_EQ(verdict->trouble, trouble) << what;
+            EXPECT_FALSE(verdict->Met()) << what;
+            EXPECT_TRUE(verdict->troubleMessage.startsWith("b.json")) << what;
+        }
+    }
+    const std::optional<Verdict> typo = BaselineTrouble(
+        Document(Baseline({{"extension", QJsonArray{}}, {"limits.\x1b", 1}}), "b.json"));
+    ASSERT_TRUE(typo);
+    EXPECT_EQ(typo->troubleMessage,
+              "b.json: 'extension' is no key that talmiro " TALMIRO_VERSION
+              " knows (it reads schema_version 1 and 2); nothing was checked");
+}
+
+// The met line names the machine and counts what was checked in the
+// language's plural forms, leaving out what the baseline names none of.
+TEST(VerdictLines, TheMetLineNamesTheMachineAndCountsInPluralForms) {
+    const FactsDocument machine = NamedMachine();
+    const QJsonObject one = Baseline({{"extensions", QJsonArray{"GL_EXT_abgr"}},
+                                      {"limits.max_lights", 8},
+                                      {"profiles.core.version", "4.5"}});
+    const QJsonObject several =
+        Baseline({{"extensions", QJsonArray{"GL_EXT_abgr", "GL_ARB_multisample"}},
+                  {"limits.max_lights", 8},
+                  {"limits.aux_buffers", 0},
+                  {"accelerated", true}});
+    QJsonObject acceleratedMachine = Fixture("machine.json");
+    Set(acceleratedMachine, "accelerated", true);
+    const FactsDocument fast = Document(acceleratedMachine, "machine");
+    const QString by = " by llvmpipe (LLVM 15.0.6, 256 bits), OpenGL 4.5 (Compatibility Profile) "
+                       "Mesa 22.3.6: ";
+    const struct {
+        const char* locale;
+        QJsonObject baseline;
+        const FactsDocument& machine;
+        QString line;
+    } cases[] = {
+        {"C", one, machine,
+         "b.json is met on build7" + by + "1 extension, 1 limit and 1 version checked"},
+        {"C", several, fast,
+         "b.json is met on unknown" + by +
+             "2 extensions, 2 limits and accelerated rendering checked"},
+        {"C", Baseline({{"limits.max_lights", 8}}), machine,
+         "b.json is met on build7" + by + "1 limit checked"},
+        {"de_DE.UTF-8", one, machine,
+         QString::fromUtf8("b.json ist auf build7 mit llvmpipe (LLVM 15.0.6, 256 bits), OpenGL 4.5 "
+                           "(Compatibility Profile) Mesa 22.3.6, erfüllt: 1 Extension, 1 Grenzwert "
+                           "und 1 Version geprüft")},
+        {"de_DE.UTF-8", several, fast,
+         QString::fromUtf8(
+             "b.json ist auf unbekannt mit llvmpipe (LLVM 15.0.6, 256 bits), OpenGL 4.5 "
+             "(Compatibility Profile) Mesa 22.3.6, erfüllt: 2 Extensions, 2 Grenzwerte "
+             "und Hardwarebeschleunigung geprüft")},
+    };
+    for (const auto& c : cases) {
+        const EnvScope locale("LC_ALL", c.locale);
+        EXPECT_EQ(VerdictLines(Weigh(Document(c.baseline, "b.json"), c.machine)),
+                  QStringList{c.line})
+            << c.locale;
+    }
+}
+
+// A section the machine lacks is one line, and a shortfall for each key it
+// leaves unmet; a failed probe is the reason for what it would have told.
+TEST(Weigh, EachRequirementHasItsResultAndReason) {
+    QJsonObject noCore = Fixture("machine.json");
+    Set(noCore, "profiles.core", QJsonValue::Null);
+    const FactsDocument machine = Document(noCore, "machine");
+    const FactsDocument baseline =
+        Document(Baseline({{"profiles.core.version", "4.5"},
+                           {"profiles.core.limits.max_texture_size", 1024},
+                           {"extensions", QJsonArray{"GL_EXT_abgr", "GL_TALMIRO_nowhere"}},
+                           {"limits.max_lights", 16}}),
+                 "b.json");
+    const Verdict lacking = Weigh(baseline, machine);
+    std::vector<std::tuple<QString, QJsonValue, QString>> results;
+    for (const RequirementResult& r : lacking.results)
+        results.emplace_back(r.key, r.needed, r.shortfall ? ReasonCode(r.shortfall->reason) : "");
+    const std::vector<std::tuple<QString, QJsonValue, QString>> expected{
+        {"extensions", "GL_EXT_abgr", ""},
+        {"extensions", "GL_TALMIRO_nowhere", "extension_missing"},
+        {"limits.max_lights", 16, "limit_short"},
+        {"profiles.core.limits.max_texture_size", 1024, "not_reported"},
+        {"profiles.core.version", "4.5", "not_reported"},
+    };
+    EXPECT_EQ(results, expected);
+    EXPECT_EQ(lacking.results[2].shortfall->found, QJsonValue(8));
+    EXPECT_EQ(lacking.ShortfallCount(), 4u);
+    EXPECT_EQ(VerdictLines(lacking),
+              (QStringList{"extension GL_TALMIRO_nowhere is missing",
+                           "limits.max_lights is 8; the baseline needs at least 16",
+                           "profiles.core is missing here; the baseline needs "
+                           "profiles.core.limits.max_texture_size 1024"}));
+
+    ProbeFailure crash;
+    crash.part = ProbePart::Core;
+    crash.signal = 11;
+    const Verdict crashed = Weigh(baseline, machine, {crash});
+    QStringList reasons;
+    for (const RequirementResult& r : crashed.results)
+        if (r.shortfall)
+            reasons << ReasonCode(r.shortfall->reason);
+    EXPECT_EQ(reasons,
+              (QStringList{"extension_missing", "limit_short", "probe_failed", "probe_failed"}));
+    const QStringList lines = VerdictLines(crashed);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[2].startsWith("profiles.core cannot be told here: "))
+        << lines[2].toStdString();
+}
+
+// Each form CI tools read names every shortfall with its key, values and reason.
+TEST(VerdictPrinters, JsonJUnitAndAnnotationsOfOneVerdict) {
+    const FactsDocument baseline =
+        Document(Baseline({{"extensions", QJsonArray{"GL_EXT_abgr", "GL_<&\"x"}},
+                           {"limits.max_lights", 16}}),
+                 "ci/a,b:c%.json");
+    const Verdict verdict = Weigh(baseline, NamedMachine());
+
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(VerdictJson(verdict))).object();
+    EXPECT_EQ(json["met"], false);
+    EXPECT_EQ(json["machine"].toObject()["host"], "build7");
+    EXPECT_FALSE(json.contains("trouble"));
+    const QJsonArray shortfalls = json["shortfalls"].toArray();
+    ASSERT_EQ(shortfalls.size(), 2);
+    EXPECT_EQ(shortfalls[0].toObject(),
+              (QJsonObject{{"key", "extensions"},
+                           {"found", QJsonValue::Null},
+                           {"needed", "GL_<&\"x"},
+                           {"reason", "extension_missing"},
+                           {"message", "extension GL_<&\"x is missing"}}));
+    EXPECT_EQ(shortfalls[1].toObject()["found"], 8);
+    EXPECT_EQ(shortfalls[1].toObject()["reason"], "limit_short");
+
+    QXmlStreamReader xml(QByteArray::fromStdString(VerdictJUnit(verdict)));
+    QStringList cases, failures;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"testcase")
+            cases << xml.attributes().value("name").toString();
+        else if (xml.name() == u"failure")
+            failures << xml.attributes().value("type").toString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(cases, (QStringList{"extensions: GL_EXT_abgr", "extensions: GL_<&\"x",
+                                  "limits.max_lights"}));
+    EXPECT_EQ(failures, (QStringList{"extension_missing", "limit_short"}));
+
+    EXPECT_EQ(VerdictAnnotations(verdict),
+              "::error file=ci/a%2Cb%3Ac%25.json,title=talmiro --require%3A extensions::extension "
+              "GL_<&\"x is missing\n"
+              "::error file=ci/a%2Cb%3Ac%25.json,title=talmiro --require%3A limits.max_lights::"
+              "limits.max_lights is 8; the baseline needs at least 16\n");
+}
+
+TEST(VerdictPrinters, TroubleIsAVerdictInEachForm) {
+    const Verdict trouble =
+        TroubleVerdict(SourceName("-"), GateTrouble::NoOpenGL, "no OpenGL\nat 100%");
+    EXPECT_TRUE(VerdictLines(trouble).isEmpty());
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(VerdictJson(trouble))).object();
+    EXPECT_EQ(json["met"], false);
+    EXPECT_EQ(json["trouble"].toObject(),
+              (QJsonObject{{"reason", "no_opengl"}, {"message", "no OpenGL\nat 100%"}}));
+    EXPECT_EQ(VerdictAnnotations(trouble),
+              "::error title=talmiro --require::no OpenGL%0Aat 100%25\n");
+    const std::string junit = VerdictJUnit(trouble);
+    EXPECT_NE(junit.find("<error type=\"no_opengl\""), std::string::npos) << junit;
+    EXPECT_NE(junit.find("errors=\"1\""), std::string::npos) << junit;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QTranslator>
 #include <algorithm>
@@ -206,9 +208,40 @@ std::string Converted(std::string_view text, const std::string& to, const char* 
 
 QString FromLocaleText(std::string_view text) {
     const std::string encoding = EightBitEncoding();
-    const std::string utf8 = encoding.empty() ? std::string(text)
-                                              : Converted(text, "UTF-8", encoding.c_str());
+    const std::string utf8 =
+        encoding.empty() ? std::string(text) : Converted(text, "UTF-8", encoding.c_str());
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+std::string PrintableUtf8(std::string_view utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
+        return std::string(utf8);
+    return Printable(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))).toStdString();
+}
+
+std::string PrintableJson(const QJsonObject& object) {
+    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    // Qt escapes the C0 controls itself; outside strings there is only ASCII.
+    if (std::all_of(json.begin(), json.end(), [](char c) { return c >= 0 && c < '\x7f'; }))
+        return json.toStdString();
+    const QString text = QString::fromUtf8(json);
+    QString printable;
+    printable.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        if (c < 0x7F || ShownAsIs(c)) {
+            printable += pair ? text.mid(i, 2) : QString(text[i]);
+        } else {
+            // A character beyond the first plane is its surrogate pair, escaped.
+            for (qsizetype unit = i; unit <= i + (pair ? 1 : 0); ++unit)
+                printable +=
+                    QStringLiteral("\\u%1").arg(uint(text[unit].unicode()), 4, 16, QChar('0'));
+        }
+        i += pair ? 1 : 0;
+    }
+    return printable.toStdString();
 }
 
 std::string MessageText(const QString& message) {
@@ -231,8 +264,8 @@ void AppendMessageText(std::string& text, const QString& message) {
     if (encoding.empty())
         text.append(utf8.constData(), size_t(utf8.size()));
     else
-        text += Converted({utf8.constData(), size_t(utf8.size())}, encoding + "//TRANSLIT",
-                          "UTF-8");
+        text +=
+            Converted({utf8.constData(), size_t(utf8.size())}, encoding + "//TRANSLIT", "UTF-8");
 }
 
 std::string MessageLines(const QStringList& lines) {

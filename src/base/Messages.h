@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+class QJsonObject;
+
 // True when the locale asks for German messages.
 bool GermanMessages();
 
@@ -101,6 +103,15 @@ class MessageTemplate {
 // surrogate pairs written as escapes (\x1b, \u202e), so that it stays on
 // its line and cannot drive the terminal.
 QString Printable(const QString& text);
+
+// Printable of UTF-8 text, as UTF-8: for text the driver or the system gave
+// (a renderer, an extension's name, the host's name) in the facts' outputs.
+std::string PrintableUtf8(std::string_view utf8);
+
+// An object as indented JSON text in which what Printable escapes is written
+// as JSON's own escapes (\u001b, \u202e): it reads back as the same strings,
+// but cannot drive the terminal it is shown on.
+std::string PrintableJson(const QJsonObject& object);
 
 // A message as text in the locale's encoding, for stderr lines: UTF-8, or
 // the locale's 8 bits (ISO-8859-1) where it has them, characters they lack

@@ -176,5 +176,5 @@ QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents) {
 }
 
 std::string BaselineJson(const QJsonObject& baseline) {
-    return QJsonDocument(baseline).toJson(QJsonDocument::Indented).toStdString();
+    return PrintableJson(baseline);
 }

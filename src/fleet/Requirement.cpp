@@ -443,7 +443,7 @@ std::string VerdictJson(const Verdict& verdict) {
         document.insert("machine", QJsonObject{{"host", orNull(verdict.host)},
                                                {"renderer", orNull(verdict.renderer)},
                                                {"version", orNull(verdict.version)}});
-    return QJsonDocument(document).toJson(QJsonDocument::Indented).toStdString();
+    return PrintableJson(document);
 }
 
 namespace {

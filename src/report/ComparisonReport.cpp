@@ -404,5 +404,5 @@ std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {
     groups["a"] = comparison.a.name;
     groups["b"] = bIsThisMachine ? QJsonValue(QJsonValue::Null) : QJsonValue(comparison.b.name);
     groups["same"] = comparison.Same();
-    return QJsonDocument(groups).toJson(QJsonDocument::Indented).toStdString();
+    return PrintableJson(groups);
 }

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ExtensionString.h"
 #include "FactsVocabulary.h"
+#include "Messages.h"
 #include "NumberFormat.h"
 #include "ProbeParts.h"
 
@@ -70,7 +71,7 @@ std::string PageText(const Page& page) {
         std::vector<std::string> values;
         for (const std::string& value :
              row.wordList ? ExtensionNames(row.value) : std::vector<std::string>{row.value})
-            values.push_back(CodePage::DriverStringToUtf8(value));
+            values.push_back(PrintableUtf8(CodePage::DriverStringToUtf8(value)));
         rows.push_back({std::lround(kHeadlineY - row.y), CodePage::Windows1252ToUtf8(row.label),
                         std::move(values)});
     }
@@ -178,7 +179,34 @@ QJsonArray DevicesJson(const std::vector<EglDeviceFacts>& devices) {
         array.append(QJsonObject{{"software", Nullable(d.software)},
                                  {"drm_render_node", Nullable(d.drmRenderNode)},
                                  {"driver", Nullable(d.driver)},
-                                 {"in_use", Nullable(d.inUse)}});
+                                 {"in_use", Nullable(d.inUse)},
+                                 {"extensions", NamesJson(d.extensions)}});
+    return array;
+}
+
+QJsonValue ConfigValueJson(const ConfigValue& value) {
+    return std::visit(Overloaded{
+                          [](long long number) { return QJsonValue(qint64(number)); },
+                          [](bool yes) { return QJsonValue(yes); },
+                          [](const std::string& name) { return QJsonValue(Utf8(name)); },
+                          [](const std::vector<std::string>& names) {
+                              return QJsonValue(NamesJson(names));
+                          },
+                      },
+                      value);
+}
+
+// Each configuration as an object of its table's columns.
+QJsonArray ConfigsJson(const ConfigTable& table) {
+    QJsonArray array;
+    const std::vector<std::string_view>& columns = *table.columns;
+    for (const ConfigRow& config : *table.configs) {
+        QJsonObject object;
+        for (size_t i = 0; i < columns.size() && i < config.size(); ++i)
+            object[QLatin1String(columns[i].data(), qsizetype(columns[i].size()))] =
+                ConfigValueJson(config[i]);
+        array.append(object);
+    }
     return array;
 }
 
@@ -217,6 +245,7 @@ QJsonValue FactJson(const FactValue& value) {
             [](const std::vector<ProbeFailure>* failures) {
                 return QJsonValue(FailedProbesJson(*failures));
             },
+            [](const ConfigTable& table) { return QJsonValue(ConfigsJson(table)); },
         },
         value);
 }
@@ -238,7 +267,7 @@ const char* const kUnknown = "unbekannt";
 // A value of the dump: driver or system text as UTF-8, null as unknown.
 std::string Text(const FactValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
-        return CodePage::DriverStringToUtf8(*text);
+        return PrintableUtf8(CodePage::DriverStringToUtf8(*text));
     return kUnknown;
 }
 
@@ -248,7 +277,7 @@ template <typename T> std::string Text(const std::optional<T>& value) {
     if constexpr (std::is_same_v<T, bool>)
         return YesNo(*value);
     else
-        return CodePage::DriverStringToUtf8(*value);
+        return PrintableUtf8(CodePage::DriverStringToUtf8(*value));
 }
 
 std::string YesNo(const FactValue& value) {
@@ -274,7 +303,7 @@ std::vector<std::string> Names(const FactValue& value) {
     std::vector<std::string> names;
     if (const auto* list = std::get_if<std::vector<std::string>>(&value))
         for (const std::string& name : *list)
-            names.push_back(CodePage::DriverStringToUtf8(name));
+            names.push_back(PrintableUtf8(CodePage::DriverStringToUtf8(name)));
     return names;
 }
 
@@ -291,9 +320,7 @@ struct Section {
     std::string headline;
     std::vector<TextRow> rows;
 
-    void Add(const std::string& label, const std::string& value) {
-        AddWords(label, {value});
-    }
+    void Add(const std::string& label, const std::string& value) { AddWords(label, {value}); }
     // Names one a line.
     void AddWords(const std::string& label, std::vector<std::string> words) {
         rows.push_back({long(rows.size()) + 1, label, std::move(words)});
@@ -306,11 +333,53 @@ void AddDevices(Section& section, const std::string& label,
     int number = 0;
     for (const EglDeviceFacts& d : devices)
         section.Add(label + ' ' + std::to_string(++number) + ':',
-                    "Software: " + Text(d.software) + ", DRM-Render-Knoten: " +
-                        Text(d.drmRenderNode) + ", Treiber: " + Text(d.driver) +
-                        ", verwendet: " + Text(d.inUse));
+                    "Software: " + Text(d.software) +
+                        ", DRM-Render-Knoten: " + Text(d.drmRenderNode) +
+                        ", Treiber: " + Text(d.driver) + ", verwendet: " + Text(d.inUse));
     if (devices.empty())
         section.Add("Geräte:", "keine");
+}
+
+// A configuration's value in a table cell.
+std::string Cell(const ConfigValue& value) {
+    return std::visit(Overloaded{
+                          [](long long number) { return std::to_string(number); },
+                          [](bool yes) { return YesNo(yes); },
+                          [](const std::string& name) { return CodePage::DriverStringToUtf8(name); },
+                          [](const std::vector<std::string>& names) {
+                              std::string text;
+                              for (const std::string& name : names)
+                                  text += (text.empty() ? "" : ",") + name;
+                              return text.empty() ? std::string("-") : text;
+                          },
+                      },
+                      value);
+}
+
+// The configurations as a table: their count, a line of column names, then
+// one line each, each column as wide as its widest cell.
+void AddConfigs(Section& section, const std::string& label, const ConfigTable& table) {
+    section.Add(label, std::to_string(table.configs->size()));
+    if (table.configs->empty())
+        return;
+    std::vector<std::vector<std::string>> cells{{}};
+    for (std::string_view column : *table.columns)
+        cells.front().emplace_back(column);
+    for (const ConfigRow& config : *table.configs) {
+        cells.emplace_back();
+        for (const ConfigValue& value : config)
+            cells.back().push_back(Cell(value));
+    }
+    std::vector<size_t> widths(table.columns->size(), 0);
+    for (const auto& line : cells)
+        for (size_t i = 0; i < line.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], line[i].size());
+    for (const auto& line : cells) {
+        std::string text;
+        for (size_t i = 0; i < line.size() && i < widths.size(); ++i)
+            text += (i ? " " : "") + std::string(widths[i] - line[i].size(), ' ') + line[i];
+        section.Add("", text);
+    }
 }
 
 } // namespace
@@ -362,13 +431,17 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
     case FactType::Buffers:
         if (const auto* buffers = std::get_if<BufferValue>(&value))
             for (const auto& [bit, number] : BufferBits(buffers->bits))
-                section.Add(label + std::string(bit) + ':',
-                            IsDoubleBuffered(bit) ? (number ? "true" : "false")
-                                                  : std::to_string(number));
+                section.Add(label + std::string(bit) + ':', IsDoubleBuffered(bit)
+                                                                ? (number ? "true" : "false")
+                                                                : std::to_string(number));
         break;
     case FactType::Devices:
         if (const auto* devices = std::get_if<const std::vector<EglDeviceFacts>*>(&value))
             AddDevices(section, label, **devices);
+        break;
+    case FactType::Configs:
+        if (const auto* table = std::get_if<ConfigTable>(&value))
+            AddConfigs(section, label, *table);
         break;
     case FactType::Failures:
         if (const auto* failures = std::get_if<const std::vector<ProbeFailure>*>(&value))
@@ -406,6 +479,20 @@ std::string Headline(DumpSection section) {
         return "Grenzwerte Kompatibilitätsprofil";
     case DumpSection::CoreLimits:
         return "Grenzwerte Kernprofil";
+    case DumpSection::Glx:
+        return "GLX";
+    case DumpSection::Egl:
+        return "EGL";
+    case DumpSection::EglX11:
+        return "EGL-Plattform x11";
+    case DumpSection::EglWayland:
+        return "EGL-Plattform wayland";
+    case DumpSection::EglGbm:
+        return "EGL-Plattform gbm";
+    case DumpSection::EglSurfaceless:
+        return "EGL-Plattform surfaceless";
+    case DumpSection::EglDevice:
+        return "EGL-Plattform device";
     case DumpSection::Collection:
         return "Erhoben";
     }
@@ -461,5 +548,5 @@ QJsonObject FactsJson(const GLFacts& facts) {
 }
 
 std::string JsonText(const GLFacts& facts) {
-    return QJsonDocument(FactsJson(facts)).toJson(QJsonDocument::Indented).toStdString();
+    return PrintableJson(FactsJson(facts));
 }

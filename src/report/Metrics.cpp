@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FactsVocabulary.h"
 #include "GLVersion.h"
+#include "Messages.h"
 #include "ProbeParts.h"
 #include "Version.h"
 
@@ -61,7 +62,7 @@ class Family {
 // A string of the facts as a label value: UTF-8, empty where untold.
 std::string Label(const WalkedFacts& facts, std::string_view path) {
     const auto* text = facts.Get<std::string>(path);
-    return text ? CodePage::DriverStringToUtf8(*text) : std::string();
+    return text ? PrintableUtf8(CodePage::DriverStringToUtf8(*text)) : std::string();
 }
 
 // The driver's version where the platform tells it; else what the driver
@@ -165,12 +166,13 @@ std::string ProbesText(const WalkedFacts& facts) {
     const auto* failures = facts.Get<const std::vector<ProbeFailure>*>("failed_probes");
     const std::vector<ProbeFailure>& failedProbes = failures ? **failures : none;
     Family failed("talmiro_probe_failed",
-                  "Whether the probe (context, renderer_query, devices, core, es) failed (1: its "
-                  "part of the facts is left out) or not (0: it answered, or is not run here).");
+                  "Whether the probe (context, renderer_query, devices, core, es, glx, egl) "
+                  "failed (1: its part of the facts is left out) or not (0: it answered, or is "
+                  "not run here).");
     Family how("talmiro_probe_failure_info",
                "How a failed probe failed (crashed, timed_out, ended), with its signal or exit "
                "status; always 1, and only for a probe that failed.");
-    for (int part = 0; part <= int(ProbePart::Es); ++part) {
+    for (int part = 0; part <= int(kLastProbePart); ++part) {
         const Labels probe{{"probe", ProbePartName(ProbePart(part))}};
         const auto failure =
             std::find_if(failedProbes.begin(), failedProbes.end(),

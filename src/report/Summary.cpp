@@ -4,6 +4,7 @@
 #include "ExtensionString.h"
 #include "FactsReport.h"
 #include "FactsVocabulary.h"
+#include "Messages.h"
 #include "Pages.h"
 
 #include <QJsonArray>
@@ -30,7 +31,7 @@ std::string Told(const WalkedFacts& facts, std::string_view path) {
     if (const auto* yes = facts.Get<bool>(path))
         return *yes ? "ja" : "nein";
     if (const auto* text = facts.Get<std::string>(path))
-        return CodePage::DriverStringToUtf8(*text);
+        return PrintableUtf8(CodePage::DriverStringToUtf8(*text));
     return kUnknown;
 }
 
@@ -169,7 +170,7 @@ std::string SummaryJson(const GLFacts& glFacts) {
         root[Key(path)] = FactJson(facts.At(path));
     // An empty list on one line, as "[]": the summary stays within a screen.
     // (A newline inside a string is escaped, so this touches no value.)
-    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented))
+    return QString::fromStdString(PrintableJson(root))
         .replace(QRegularExpression("\\[\n *\\]"), "[]")
         .toStdString();
 }
