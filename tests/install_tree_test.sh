@@ -47,7 +47,9 @@ fi
 [ -x "$prefix/bin/talmiro" ]
 [ "$("$prefix/bin/talmiro" --version)" = "talmiro $version" ]
 # The installed program finds its probe module beside it.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talmiro" --dump | grep -q .
+# Read whole: a reader that stops at the first line (grep -q) would end the
+# program on a closed pipe, which it reports as a failure.
+[ -n "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talmiro" --dump)" ]
 
 desktop="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$desktop"
