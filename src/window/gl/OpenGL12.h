@@ -5,7 +5,7 @@
 
 #include "FramebufferRequest.h"
 #include "GLDriver.h"
-#include "OpenGLException.h"
+#include "Messages.h"
 
 #include <QSurfaceFormat>
 #include <memory>

@@ -1,5 +1,4 @@
 #include "FactsVocabulary.h"
-#include "FactsReport.h"
 
 #include <QFile>
 #include <QJsonArray>
