@@ -1,7 +1,7 @@
 #include "GLTestSupport.h"
 
 #include "Application.h"
-#include "OpenGL12.h"
+#include "GLBinding.h"
 #include "ViewBounds.h"
 
 #include <QOpenGLContext>

@@ -3,7 +3,7 @@
 #include "ContextIdentity.h"
 #include "ContextOrigin.h"
 #include "FactsAssembly.h"
-#include "OpenGL12.h"
+#include "GLBinding.h"
 
 #include <EGL/egl.h>
 #include <QGuiApplication>

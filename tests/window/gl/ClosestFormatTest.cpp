@@ -1,6 +1,6 @@
 #include "FramebufferBitsOf.h"
 #include "FramebufferRequest.h"
-#include "OpenGL12.h"
+#include "GLBinding.h"
 #include "SurfaceFormatBits.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "OpenGL12.h"
+#include "GLBinding.h"
 
 #include "EglConfigChoice.h"
 #include "GlxConfigChoice.h"
