@@ -39,7 +39,7 @@ GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const Displa
         facts = ProbeHeadlessFacts(platforms, further);
     } catch (const Failure& e) {
         // A display would not help a driver that cannot load.
-        if (const QString driver = OpenGL12::DriverChoiceProblem(); !driver.isEmpty())
+        if (const QString driver = GLDriver::DriverChoiceProblem(); !driver.isEmpty())
             throw Failure("Startup", "%1: %2", e.what(), driver);
         throw Failure("Startup", "%1, and %2", e.what(), noDisplay.problem);
     }

@@ -14,7 +14,7 @@ GLFacts FactsOfDisplayOrEgl(const std::function<GLFacts()>& fromDisplay, ProbeCh
         return fromDisplay();
     } catch (const Failure& noContext) {
         // Indirect rendering was asked for: EGL's direct facts would not be its.
-        if (OpenGL12::IndirectRenderingAsked())
+        if (GLDriver::IndirectRenderingAsked())
             throw;
         GLFacts facts;
         try {

@@ -12,7 +12,7 @@ namespace {
 void CheckAnswered(const GLFacts& facts, const FactsBinding& binding) {
     if (facts.version.version && !facts.version.version->empty())
         return;
-    if (binding.indirect && OpenGL12::IndirectRenderingAsked())
+    if (binding.indirect && GLDriver::IndirectRenderingAsked())
         throw Failure("OpenGL12",
                       "The OpenGL context gives no facts: it renders indirectly through the X "
                       "server (LIBGL_ALWAYS_INDIRECT is set), and the server's context answers "

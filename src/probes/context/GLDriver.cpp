@@ -4,7 +4,7 @@
 
 #include <cfenv>
 
-namespace OpenGL12 {
+namespace GLDriver {
 
 void InitOpenGL() {
     // A flag left pending from earlier work would trap at the first x87
@@ -28,4 +28,4 @@ bool IndirectRenderingAsked() {
     return value == "1" || value == "true" || value == "y" || value == "yes";
 }
 
-} // namespace OpenGL12
+} // namespace GLDriver

@@ -86,7 +86,7 @@ class HeadlessContext {
 
 HeadlessContext::HeadlessContext(const FramebufferBits& request,
                                  const std::vector<Platform>& platforms) {
-    OpenGL12::InitOpenGL();
+    GLDriver::InitOpenGL();
     std::string failures;
     for (Platform platform : platforms) {
         try {

@@ -24,7 +24,7 @@ int IgnoreError(Display*, XErrorEvent*) {
 // The failure of a context that cannot be had; a driver that GALLIUM_DRIVER
 // names and that cannot load is the reason where it is set.
 [[noreturn]] void NoContext(const QString& reason) {
-    const QString driver = OpenGL12::DriverChoiceProblem();
+    const QString driver = GLDriver::DriverChoiceProblem();
     throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",
                   driver.isEmpty() ? reason : driver);
 }
@@ -94,7 +94,7 @@ GlxRequest WindowRequest(Display* display, int screen) {
 class HiddenGlxContext {
   public:
     HiddenGlxContext(Display* display, int screen) : display_(display) {
-        OpenGL12::InitOpenGL();
+        GLDriver::InitOpenGL();
         // The window's configuration, and then the context's, for the
         // format the window was granted.
         const GlxRequest request = WindowRequest(display, screen);

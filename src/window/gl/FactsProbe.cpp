@@ -20,9 +20,9 @@ namespace {
 class HiddenContext {
   public:
     HiddenContext()
-        : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_), kWindowFramebuffer)) {
-        if (!OpenGL12::MakeCurrent(&window_, context_.get()))
-            throw OpenGL12::CannotMakeCurrent();
+        : context_(GLBinding::CreateRenderingContext(SizedWindow(window_), kWindowFramebuffer)) {
+        if (!GLBinding::MakeCurrent(&window_, context_.get()))
+            throw GLBinding::CannotMakeCurrent();
     }
     HiddenContext(const HiddenContext&) = delete;
     HiddenContext& operator=(const HiddenContext&) = delete;

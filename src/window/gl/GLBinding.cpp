@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace OpenGL12 {
+namespace GLBinding {
 namespace {
 
 // Collects what Qt reports while a context is being created: Qt tells the
@@ -82,7 +82,7 @@ QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request) {
 
 std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
                                                        const FramebufferRequest& request) {
-    InitOpenGL();
+    GLDriver::InitOpenGL();
     if (!window.handle()) {
         window.setSurfaceType(QSurface::OpenGLSurface);
         // Each steers its own way to windows on X11 (GLX, or EGL where there is no GLX).
@@ -93,7 +93,7 @@ std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
     context->setFormat(window.format());
     PlatformMessages messages;
     if (!context->create()) {
-        QString why = DriverChoiceProblem();
+        QString why = GLDriver::DriverChoiceProblem();
         if (why.isEmpty())
             why = ScreenDepthProblem(window);
         if (why.isEmpty())
@@ -125,4 +125,4 @@ void SwapBuffers(QWindow* window) {
         context->swapBuffers(window);
 }
 
-} // namespace OpenGL12
+} // namespace GLBinding

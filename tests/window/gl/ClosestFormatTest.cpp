@@ -8,7 +8,7 @@
 namespace {
 
 QSurfaceFormat WindowRequest() {
-    return OpenGL12::PixelFormatRequest(kWindowFramebuffer);
+    return GLBinding::PixelFormatRequest(kWindowFramebuffer);
 }
 
 // What X servers of several kinds offer for windows, and what the window's
