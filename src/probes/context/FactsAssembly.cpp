@@ -13,15 +13,15 @@ void CheckAnswered(const GLFacts& facts, const FactsBinding& binding) {
     if (facts.version.version && !facts.version.version->empty())
         return;
     if (binding.indirect && GLDriver::IndirectRenderingAsked())
-        throw Failure("OpenGL12",
+        throw Failure("OpenGL",
                       "The OpenGL context gives no facts: it renders indirectly through the X "
                       "server (LIBGL_ALWAYS_INDIRECT is set), and the server's context answers "
                       "no OpenGL version");
     if (binding.indirect)
-        throw Failure("OpenGL12",
+        throw Failure("OpenGL",
                       "The OpenGL context gives no facts: it renders indirectly through the X "
                       "server, and the server's context answers no OpenGL version");
-    throw Failure("OpenGL12", "The OpenGL context gives no facts: it answers no OpenGL version");
+    throw Failure("OpenGL", "The OpenGL context gives no facts: it answers no OpenGL version");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ QString DriverChoiceProblem() {
     const QString driver = qEnvironmentVariable("GALLIUM_DRIVER");
     if (driver.isEmpty())
         return {};
-    return Translated("OpenGL12",
+    return Translated("OpenGL",
                       "the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset "
                       "GALLIUM_DRIVER to let Mesa choose one that works here",
                       Printable(driver));

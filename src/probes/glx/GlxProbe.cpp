@@ -25,7 +25,7 @@ int IgnoreError(Display*, XErrorEvent*) {
 // names and that cannot load is the reason where it is set.
 [[noreturn]] void NoContext(const QString& reason) {
     const QString driver = GLDriver::DriverChoiceProblem();
-    throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",
+    throw Failure("OpenGL", "Cannot create an OpenGL rendering context: %1",
                   driver.isEmpty() ? reason : driver);
 }
 
@@ -100,11 +100,11 @@ class HiddenGlxContext {
         const GlxRequest request = WindowRequest(display, screen);
         const GLXFBConfig windowConfig = FindGlxConfig(display, screen, request);
         if (!windowConfig)
-            NoContext(Translated("OpenGL12",
+            NoContext(Translated("OpenGL",
                                  "the X server offers no GLX configuration for an RGBA window"));
         const XFreed<XVisualInfo> visual(glXGetVisualFromFBConfig(display, windowConfig), &XFree);
         if (!visual)
-            NoContext(Translated("OpenGL12", "GLX gives no X visual for its window configuration"));
+            NoContext(Translated("OpenGL", "GLX gives no X visual for its window configuration"));
         const GLXFBConfig config =
             FindGlxConfig(display, screen, GrantedRequest(display, windowConfig, request));
         context_ = ContextCreation(display, screen).Desktop(display, config, 20, false);
@@ -112,11 +112,11 @@ class HiddenGlxContext {
             context_ = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
         if (!context_)
             NoContext(
-                Translated("OpenGL12", "GLX gives no context for the window's configuration"));
+                Translated("OpenGL", "GLX gives no context for the window's configuration"));
         CreateWindow(*visual, screen);
         if (!glXMakeCurrent(display_, window_, context_)) {
             Release(); // no destructor runs for a constructor that throws
-            throw Failure("OpenGL12", "glXMakeCurrent failed: the rendering context cannot be "
+            throw Failure("OpenGL", "glXMakeCurrent failed: the rendering context cannot be "
                                       "made current on the window");
         }
     }

@@ -62,7 +62,7 @@ QString ScreenDepthProblem(const QWindow& window) {
     if (!screen || screen->depth() >= kFewestBits ||
         QGuiApplication::platformName() != QLatin1String("xcb"))
         return {};
-    return Translated("OpenGL12",
+    return Translated("OpenGL",
                       "the X screen has %1 bits per pixel, too few for OpenGL; start the X "
                       "server with 24 (as xvfb-run -a -s '-screen 0 1280x1024x24' talmiro does), "
                       "or take the facts without a display: talmiro --dump --platform "
@@ -98,20 +98,20 @@ std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
             why = ScreenDepthProblem(window);
         if (why.isEmpty())
             why = messages.Joined();
-        throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",
-                      why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why);
+        throw Failure("OpenGL", "Cannot create an OpenGL rendering context: %1",
+                      why.isEmpty() ? Translated("OpenGL", "the platform gave no reason") : why);
     }
     // Where no configuration offers desktop OpenGL, Qt's EGL hands out OpenGL ES:
     // the facts of another API would be wrong facts.
     if (context->isOpenGLES())
         throw Failure(
-            "OpenGL12", "Cannot create an OpenGL rendering context: %1",
-            Translated("OpenGL12", "the platform offers OpenGL ES here, not desktop OpenGL"));
+            "OpenGL", "Cannot create an OpenGL rendering context: %1",
+            Translated("OpenGL", "the platform offers OpenGL ES here, not desktop OpenGL"));
     return context;
 }
 
 Failure CannotMakeCurrent() {
-    return Failure("OpenGL12", "QOpenGLContext::makeCurrent failed: the rendering context cannot "
+    return Failure("OpenGL", "QOpenGLContext::makeCurrent failed: the rendering context cannot "
                                "be made current on the window");
 }
 
