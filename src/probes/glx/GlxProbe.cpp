@@ -249,7 +249,7 @@ ContextMaker GlxEsContexts(Display* display, int screen) {
     };
 }
 
-GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* further) {
+GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* channel) {
     Display* display = connection.X();
     const int screen = connection.Screen();
     std::unique_ptr<HiddenGlxContext> context = std::make_unique<HiddenGlxContext>(display, screen);
@@ -271,5 +271,5 @@ GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* further) {
     binding.core = GlxCoreContexts(display, screen);
     binding.es = GlxEsContexts(display, screen);
     binding.indirect = !context->Direct();
-    return AssembleFacts(binding, further);
+    return AssembleFacts(binding, channel);
 }

@@ -73,7 +73,7 @@ FactsBinding BindingOf(QOpenGLContext* context, std::unique_ptr<HiddenContext>& 
 
 } // namespace
 
-GLFacts ProbeFacts(ProbeChannel* further) {
+GLFacts ProbeFacts(ProbeChannel* channel) {
     auto pages = std::make_unique<HiddenContext>();
-    return AssembleFacts(BindingOf(QOpenGLContext::currentContext(), pages), further);
+    return AssembleFacts(BindingOf(QOpenGLContext::currentContext(), pages), channel);
 }
