@@ -605,15 +605,15 @@ TEST(JsonText, AConfigurationTableOfOneEntry) {
 TEST(DumpText, AConfigurationTableOfOneEntry) {
     LocaleScope plain("C");
     const std::string dump = DumpText(OneConfigFacts());
-    const size_t section = dump.find("\nEGL-Plattform device\n");
+    const size_t section = dump.find("\nEGL platform device\n");
     ASSERT_NE(section, std::string::npos) << dump;
     const std::string text = dump.substr(section);
-    EXPECT_NE(text.find("Konfigurationen: 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Configurations: 1\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" id buffer_size level"), std::string::npos) << "the column names";
     // Each column as wide as its widest cell: the names over the one line.
-    EXPECT_NE(text.find("\n                 25          32     0   8"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n                25          32     0   8"), std::string::npos) << text;
     EXPECT_NE(text.find(" - opengl,opengl_es2       pbuffer "), std::string::npos) << text;
-    EXPECT_EQ(dump.find("EGL-Plattform x11"), std::string::npos) << "no section for no platform";
+    EXPECT_EQ(dump.find("EGL platform x11"), std::string::npos) << "no section for no platform";
 }
 
 } // namespace
