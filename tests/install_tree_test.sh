@@ -46,7 +46,9 @@ fi
 [ -x "$prefix/bin/talmiro" ]
 [ "$("$prefix/bin/talmiro" --version)" = "talmiro $version" ]
 # The installed program finds its probe module beside it.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talmiro" --dump | grep -q .
+# Read whole: a reader that stops early makes the program's write fail, as it should.
+dump=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talmiro" --dump)
+[ -n "$dump" ]
 
 desktop="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$desktop"

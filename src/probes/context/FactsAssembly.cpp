@@ -1,6 +1,7 @@
 #include "FactsAssembly.h"
 
 #include "Collection.h"
+#include "EglLayer.h"
 #include "GLDriver.h"
 #include "LimitTable.h"
 #include "Messages.h"
@@ -47,5 +48,6 @@ GLFacts AssembleFacts(const FactsBinding& binding, ProbeChannel* further) {
         facts.es =
             EsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0, binding.es);
     });
+    further->Run(ProbePart::Egl, facts, [&] { facts.egl = EglLayer(); });
     return facts;
 }

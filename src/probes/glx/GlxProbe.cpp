@@ -6,6 +6,7 @@
 #include "FramebufferRequest.h"
 #include "GLDriver.h"
 #include "GlxConfig.h"
+#include "GlxLayer.h"
 #include "Messages.h"
 #include "PageQueries.h"
 
@@ -226,6 +227,7 @@ void AddGlxIdentity(Display* display, int screen, GLFacts& facts, ProbeChannel& 
     channel.Run(ProbePart::RendererQuery, facts,
                 [&] { AddGlxRendererQuery(display, screen, facts.identity); });
     channel.Run(ProbePart::Devices, facts, [&] { facts.identity.devices = EglDeviceList(); });
+    channel.Run(ProbePart::Glx, facts, [&] { facts.glx = GlxLayer(display, screen); });
 }
 
 ContextMaker GlxCoreContexts(Display* display, int screen) {
