@@ -290,7 +290,7 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     </message>
 </context>
 <context>
-    <name>OpenGL12</name>
+    <name>OpenGL</name>
     <message>
         <source>The OpenGL context gives no facts: it renders indirectly through the X server (LIBGL_ALWAYS_INDIRECT is set), and the server's context answers no OpenGL version</source>
         <translation>Der OpenGL-Kontext liefert keine Daten: Er rendert indirekt über den X-Server (LIBGL_ALWAYS_INDIRECT ist gesetzt), und dessen Kontext nennt keine OpenGL-Version</translation>
