@@ -1,5 +1,6 @@
 // The outputs for a fleet: the Prometheus series of --metrics and the
 // one-screen summary of --summary.
+#include "EnvScope.h"
 #include "FactsReport.h"
 #include "LocaleScope.h"
 #include "Metrics.h"
@@ -317,6 +318,7 @@ TEST(MetricsText, ABaselineThatCannotGateIsASeriesWithoutAVerdict) {
 }
 
 TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
+    const EnvScope german("LC_ALL", kGermanLocale);
     EXPECT_EQ(SummaryText(SampleFacts()),
               "Plattform:                          xcb\n"
               "Oberfläche:                         window\n"
@@ -361,6 +363,7 @@ TEST(SummaryJson, TheSameSubsetUnderTheKeysOfJson) {
 }
 
 TEST(Summary, AFailedProbeInOneGermanLineAndInTheJson) {
+    const EnvScope german("LC_ALL", kGermanLocale);
     GLFacts facts = SampleFacts();
     facts.core.reset();
     facts.failedProbes = {{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
