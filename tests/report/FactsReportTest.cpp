@@ -191,7 +191,7 @@ GLFacts FullyToldFacts() {
     identity.device.drmRenderNode = "/dev/dri/renderD128";
     identity.driver.name = "llvmpipe-treiber";
     identity.devices = {{false, "/dev/dri/renderD129", "iris", true, {}}};
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}, {}};
     GlxLayerFacts glx;
     glx.display = ":99";
     glx.directRendering = true;
@@ -515,7 +515,7 @@ TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
 
 TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
     GLFacts facts = IdentifiedFacts();
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_EXT_blend_minmax"}};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_EXT_blend_minmax"}, {}};
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts))).object();
     EXPECT_EQ(root["accelerated"], QJsonValue(false));
