@@ -115,7 +115,7 @@ int RunWindow(Application& application, std::uint8_t page) {
 // returns a failure status where none can be reached.
 int ShowWindow(const Session& session) {
     CheckOpenFilesLimit();
-    CheckWindowAddressSpace();
+    CheckWindowLimits();
     ChooseRuntimeFolder();
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Window);
     if (!display.problem.empty())
@@ -136,7 +136,7 @@ int ShowWindow(const Session& session) {
 [[noreturn]] void ProbeThroughQt(const Session& session, ProbeChannel* further,
                                  DisplayCheck& display) {
     const OwnStandardOutput output;
-    const std::unique_ptr<Application> application = OpenApplication(session, display);
+    const std::unique_ptr<Application> application = OpenApplication(session, display, further);
     if (!WindowSystem())
         ProbeHeadlessFacts(HeadlessPlatforms(), further);
     else

@@ -392,7 +392,8 @@ std::string FailedProbeText(const ProbeFailure& failure) {
     case ProbeFailure::How::TimedOut:
         return part + ": keine Antwort in " + std::to_string(failure.seconds) + " s";
     case ProbeFailure::How::Ended:
-        return part + ": beendet (Status " + std::to_string(failure.status) + ")";
+        return part + ": beendet (Status " + std::to_string(failure.status) + ")";    case ProbeFailure::How::Garbled:
+        return part + ": Bericht unlesbar";
     }
     return part;
 }
