@@ -86,7 +86,7 @@ class HeadlessContext {
 
 HeadlessContext::HeadlessContext(const FramebufferBits& request,
                                  const std::vector<Platform>& platforms) {
-    OpenGL12::InitOpenGL();
+    GLDriver::InitOpenGL();
     std::string failures;
     for (Platform platform : platforms) {
         try {
@@ -172,7 +172,7 @@ void HeadlessContext::Close() noexcept {
     context_ = EGL_NO_CONTEXT;
 }
 
-GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* further) {
+GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* channel) {
     const FramebufferBits request = RequestedFramebuffer(kWindowFramebuffer);
     HeadlessContext context(request, platforms);
     const EGLDisplay display = context.Display();
@@ -191,5 +191,5 @@ GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel*
     };
     binding.core = EglCoreContexts(display);
     binding.es = EglEsContexts(display);
-    return AssembleFacts(binding, further);
+    return AssembleFacts(binding, channel);
 }
