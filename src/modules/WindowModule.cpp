@@ -136,7 +136,7 @@ int ShowWindow(const Session& session) {
 [[noreturn]] void ProbeThroughQt(const Session& session, ProbeChannel* channel,
                                  DisplayCheck& display) {
     const OwnStandardOutput output;
-    const std::unique_ptr<Application> application = OpenApplication(session, display, further);
+    const std::unique_ptr<Application> application = OpenApplication(session, display, channel);
     if (!WindowSystem())
         ProbeHeadlessFacts(HeadlessPlatforms(), channel);
     else
