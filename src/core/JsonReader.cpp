@@ -29,8 +29,8 @@ bool IsBlank(char c) {
 // A byte of a number or of a word such as true: what RapidJSON may stop in
 // the middle of.
 bool IsTokenByte(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
-           c == '-' || c == '.';
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' ||
+           c == '.';
 }
 
 // The text being read, without its byte order mark.
@@ -369,7 +369,8 @@ std::variant<QJsonValue, JsonSyntaxError> ReadJson(const QByteArray& bytes) {
     rapidjson::MemoryStream stream(text.data, size_t(text.size));
     ValueBuilder builder(text, stream);
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    constexpr unsigned kFlags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
     if (builder.Fault())
         return inFile(*builder.Fault());

@@ -15,44 +15,25 @@ template <typename... Arguments> QString Tr(const char* sourceText, const Argume
 const char* const kDesktopExtensionLists[] = {"extensions", "profiles.compatibility.extensions",
                                               "profiles.core.extensions"};
 
-// The texts of the lines a requirement may have by the hundred thousand,
-// each translated once.
-struct LineTexts {
-    static constexpr const char* kContext = "MachineComparison";
-    MessageTemplate exactly{kContext,
-                            "%1 is %2; the baseline needs exactly %3 (which is better is unknown)"};
-    MessageTemplate atLeast{kContext, "%1 is %2; the baseline needs at least %3"};
-    MessageTemplate atMost{kContext, "%1 is %2; the baseline needs at most %3"};
-    MessageTemplate orBetter{kContext, "%1 is %2; the baseline needs %3 or better"};
-    MessageTemplate missing{kContext, "extension %1 is missing"};
-    MessageTemplate missingIn{kContext, "extension %1 is missing in %2"};
-    MessageTemplate sectionUntold{kContext,
-                                  "%1 cannot be told here (%2); the baseline needs %3 %4"};
-    MessageTemplate sectionMissing{kContext, "%1 is missing here; the baseline needs %2 %3"};
-    MessageTemplate untold{kContext, "%1 cannot be told here (%2); the baseline needs %3"};
-    MessageTemplate notReported{kContext, "%1 is not reported here; the baseline needs %2"};
-    MessageTemplate versionLow{kContext, "%1 is %2; the baseline needs %3 or higher"};
-    MessageTemplate notAccelerated{kContext, "%1 is %2; the baseline needs true"};
-};
-
 // "<key> is <offered>; the baseline needs <needed> ..." as the limit's direction has it.
-QString ShortLimitLine(const LineTexts& texts, const LimitRow* row, bool severalValues,
-                       const QString& key, const QString& offered, const QString& needed) {
+QString ShortLimitLine(const LimitRow* row, bool severalValues, const QString& key,
+                       const QString& offered, const QString& needed) {
     const QString shownKey = Printable(key);
     if (!row)
-        return texts.exactly(shownKey, offered, needed);
+        return Tr("%1 is %2; the baseline needs exactly %3 (which is better is unknown)", shownKey,
+                  offered, needed);
     if (row->better == LimitBetter::Higher && !severalValues)
-        return texts.atLeast(shownKey, offered, needed);
+        return Tr("%1 is %2; the baseline needs at least %3", shownKey, offered, needed);
     if (row->better == LimitBetter::Lower && !severalValues)
-        return texts.atMost(shownKey, offered, needed);
-    return texts.orBetter(shownKey, offered, needed);
+        return Tr("%1 is %2; the baseline needs at most %3", shownKey, offered, needed);
+    return Tr("%1 is %2; the baseline needs %3 or better", shownKey, offered, needed);
 }
 
 // Checks the machine's facts against a baseline's, one shortfall a line.
 class Requirement {
   public:
     Requirement(const FactsDocument& baseline, const FactsDocument& machine)
-        : baseline_(baseline), machine_(machine), aboveMachine_(machine) {}
+        : baseline_(baseline), machine_(machine) {}
 
     QStringList Check() {
         for (const auto& [key, fact] : baseline_.facts)
@@ -103,29 +84,31 @@ class Requirement {
             return;
         const bool anyDesktop = key == "extensions" || key == "profiles.compatibility.extensions";
         for (const QString& name : Missing(Names(needed), *offered))
-            lines_ << (anyDesktop
-                           ? texts_.missing(Printable(name))
-                           : texts_.missingIn(Printable(name), Printable(key.section('.', 0, -2))));
+            lines_ << (anyDesktop ? Tr("extension %1 is missing", Printable(name))
+                                  : Tr("extension %1 is missing in %2", Printable(name),
+                                       Printable(key.section('.', 0, -2))));
     }
 
     // The machine's fact, or nullptr after saying why it has none.
     const Fact* Offered(const QString& key, const QJsonValue& needed) {
         const Fact* fact = Find(machine_, key);
-        const Told told = aboveMachine_.WhatIsTold(key, fact);
+        const Told told = WhatIsTold(machine_, key, fact);
         if (told == Told::Value)
             return fact;
-        if (const std::optional<QString>& section = aboveMachine_.UntoldSection(key)) {
+        if (const std::optional<QString>& section = UntoldSection(machine_, key)) {
             if (reportedSections_.insert(*section).second)
                 lines_ << (told == Told::Unknown
-                               ? texts_.sectionUntold(Printable(*section), PlatformOf(machine_),
-                                                      Printable(key), Shown(needed))
-                               : texts_.sectionMissing(Printable(*section), Printable(key),
-                                                       Shown(needed)));
+                               ? Tr("%1 cannot be told here (%2); the baseline needs %3 %4",
+                                    Printable(*section), PlatformOf(machine_), Printable(key),
+                                    Shown(needed))
+                               : Tr("%1 is missing here; the baseline needs %2 %3",
+                                    Printable(*section), Printable(key), Shown(needed)));
             return nullptr;
         }
-        lines_ << (told == Told::Unknown
-                       ? texts_.untold(Printable(key), PlatformOf(machine_), Shown(needed))
-                       : texts_.notReported(Printable(key), Shown(needed)));
+        lines_ << (told == Told::Unknown ? Tr("%1 cannot be told here (%2); the baseline needs %3",
+                                              Printable(key), PlatformOf(machine_), Shown(needed))
+                                         : Tr("%1 is not reported here; the baseline needs %2",
+                                              Printable(key), Shown(needed)));
         return nullptr;
     }
 
@@ -136,7 +119,7 @@ class Requirement {
         const Better better = BetterLimit(key, needed, offered->value);
         if (better == Better::Neither || better == Better::B)
             return;
-        lines_ << ShortLimitLine(texts_, RowOf(key), needed.isArray(), key, Shown(offered->value),
+        lines_ << ShortLimitLine(RowOf(key), needed.isArray(), key, Shown(offered->value),
                                  Shown(needed));
     }
 
@@ -145,7 +128,8 @@ class Requirement {
             return;
         const Fact* offered = Offered(key, needed);
         if (offered && HigherVersion(needed, offered->value) == Better::A)
-            lines_ << texts_.versionLow(Printable(key), Shown(offered->value), Shown(needed));
+            lines_ << Tr("%1 is %2; the baseline needs %3 or higher", Printable(key),
+                         Shown(offered->value), Shown(needed));
     }
 
     void Accelerated(const QString& key, const QJsonValue& needed) {
@@ -153,13 +137,12 @@ class Requirement {
             return;
         const Fact* offered = Offered(key, needed);
         if (offered && offered->value != QJsonValue(true))
-            lines_ << texts_.notAccelerated(Printable(key), Shown(offered->value));
+            lines_ << Tr("%1 is %2; the baseline needs true", Printable(key),
+                         Shown(offered->value));
     }
 
     const FactsDocument& baseline_;
     const FactsDocument& machine_;
-    SectionLookup aboveMachine_;
-    const LineTexts texts_;
     QStringList lines_;
     std::set<QString> reportedSections_;
 };

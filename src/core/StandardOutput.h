@@ -19,18 +19,6 @@ void WriteOutput(int fd, std::string_view text, const QString& file = {});
 // fails there is nobody left to tell, so it never throws.
 void WriteErrorLine(std::string_view message);
 
-// Lines for standard error, each as WriteErrorLine writes it, gathered to be
-// written some kilobytes at a time: a list of any length in few writes and
-// little memory. Write() writes what is left.
-class ErrorLines {
-  public:
-    void Add(std::string_view message);
-    void Write();
-
-  private:
-    std::string text_;
-};
-
 // Gives each closed standard descriptor (0, 1, 2) /dev/null opened for
 // reading, so that no pipe or file opened later gets its number (output
 // meant for stderr would end up there). Writing to it still fails, as
