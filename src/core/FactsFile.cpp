@@ -132,13 +132,12 @@ QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
         Fail(source, Tr("empty; expected a JSON object"));
     if (!bytes.isValidUtf8())
         Fail(source, Tr("holds bytes that are not UTF-8"));
-    std::variant<QJsonValue, JsonSyntaxError> read = ReadJson(bytes);
+    std::variant<QJsonObject, JsonSyntaxError, JsonNotAnObject> read = ReadJsonObject(bytes);
     if (const JsonSyntaxError* error = std::get_if<JsonSyntaxError>(&read))
         FailAt(bytes, source, *error);
-    const QJsonValue& value = std::get<QJsonValue>(read);
-    if (!value.isObject())
+    if (std::holds_alternative<JsonNotAnObject>(read))
         Fail(source, Tr("holds no JSON object"));
-    return value.toObject();
+    return std::get<QJsonObject>(std::move(read));
 }
 
 QString TypeName(const QJsonValue& value) {
