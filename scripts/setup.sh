@@ -14,7 +14,7 @@ PACKAGES=(
   desktop-file-utils appstream librsvg2-bin
   help2man man-db lintian qt6-l10n-tools
   weston qt6-wayland libwayland-dev libx11-dev
-  python3-jsonschema
+  python3-jsonschema libxml2-utils
   prometheus prometheus-node-exporter ansible-core
 )
 

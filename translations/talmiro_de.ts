@@ -4,6 +4,22 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>Unknown option &apos;%1&apos;; did you mean --%2?</source>
+        <translation>Unbekannte Option &apos;%1&apos;; meinten Sie --%2?</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --require.</source>
+        <translation>--%1 gehört zu --require.</translation>
+    </message>
+    <message>
+        <source>With --require: print the verdict as JUnit XML, a test case per requirement.</source>
+        <translation>Mit --require: das Urteil als JUnit-XML ausgeben, einen Testfall je Anforderung.</translation>
+    </message>
+    <message>
+        <source>With --require: print the verdict as GitHub Actions annotations (::error lines).</source>
+        <translation>Mit --require: das Urteil als GitHub-Actions-Annotationen ausgeben (::error-Zeilen).</translation>
+    </message>
+    <message>
         <source>Compare the facts in &lt;file&gt; (as --json writes them; - reads standard input) with those of a second file named after it, or with this machine&apos;s, and print the differences (with --json as JSON); how the facts were taken is shown apart and is no difference. Exit status: 0 when they offer the same, 1 when they differ, 2 on trouble.</source>
         <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON); wie die Angaben erhoben wurden, steht getrennt und ist kein Unterschied. Rückgabewert: 0, wenn sie dasselbe bieten, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
     </message>
@@ -206,6 +222,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>hier dürfen höchstens %1 Dateien zugleich offen sein (ulimit -n); Display und GL-Treiber brauchen %2</translation>
     </message>
     <message>
+        <source>too little memory to show the window</source>
+        <translation>zu wenig Speicher, um das Fenster zu zeigen</translation>
+    </message>
+    <message>
+        <source>the address space is limited to %1 KiB here (ulimit -v); the window needs at least %2 KiB</source>
+        <translation>der Adressraum ist hier auf %1 KiB begrenzt (ulimit -v); das Fenster braucht mindestens %2 KiB</translation>
+    </message>
+    <message>
         <source>the screen&apos;s own</source>
         <translation>die des Bildschirms selbst</translation>
     </message>
@@ -379,6 +403,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 </context>
 <context>
     <name>FactsFile</name>
+    <message>
+        <source>schema_version %1 is newer than talmiro %2 reads (1 or 2); a later talmiro reads it</source>
+        <translation>schema_version %1 ist neuer, als talmiro %2 liest (1 oder 2); ein späteres talmiro liest sie</translation>
+    </message>
     <message>
         <source>&apos;%1&apos; is %2; expected %3</source>
         <translation>&apos;%1&apos; ist %2; erwartet wird %3</translation>
@@ -679,14 +707,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Versionen:</translation>
     </message>
     <message>
-        <source>%1 is met: %2 extensions, %3 limits and %4 versions checked</source>
-        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte und %4 Versionen geprüft</translation>
-    </message>
-    <message>
-        <source>%1 is met: %2 extensions, %3 limits, %4 versions and accelerated rendering checked</source>
-        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte, %4 Versionen und Hardwarebeschleunigung geprüft</translation>
-    </message>
-    <message>
         <source>extension %1 is missing</source>
         <translation>Extension %1 fehlt</translation>
     </message>
@@ -823,6 +843,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>AcrossMachines</name>
     <message>
+        <source>no OpenGL context can be had on this machine; nothing was checked</source>
+        <translation>auf diesem Rechner ist kein OpenGL-Kontext zu bekommen; nichts wurde geprüft</translation>
+    </message>
+    <message>
         <source>%1 cannot be told here: %2</source>
         <translation>%1 lässt sich hier nicht feststellen: %2</translation>
     </message>
@@ -837,6 +861,58 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>too little memory to weigh the facts</source>
         <translation>zu wenig Speicher, um die Fakten abzuwägen</translation>
+    </message>
+</context>
+<context>
+    <name>Requirement</name>
+    <message numerus="yes">
+        <source>%n extensions</source>
+        <translation>
+            <numerusform>%n Extension</numerusform>
+            <numerusform>%n Extensions</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n limits</source>
+        <translation>
+            <numerusform>%n Grenzwert</numerusform>
+            <numerusform>%n Grenzwerte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n versions</source>
+        <translation>
+            <numerusform>%n Version</numerusform>
+            <numerusform>%n Versionen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>accelerated rendering</source>
+        <translation>Hardwarebeschleunigung</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>%1 is met on %2 by %3, OpenGL %4: %5 checked</source>
+        <translation>%1 ist auf %2 mit %3, OpenGL %4, erfüllt: %5 geprüft</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no key that talmiro %3 knows (it reads schema_version 1 and 2); nothing was checked</source>
+        <translation>%1: %2 ist kein Schlüssel, den talmiro %3 kennt (es liest schema_version 1 und 2); nichts wurde geprüft</translation>
+    </message>
+    <message>
+        <source>%1 names nothing to check (no extension, limit, version or accelerated: true); nothing was checked</source>
+        <translation>%1 nennt nichts zu Prüfendes (keine Extension, keinen Grenzwert, keine Version und kein accelerated: true); nichts wurde geprüft</translation>
     </message>
 </context>
 <context>
@@ -892,6 +968,30 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the probe process ended (status %1) while creating a core-profile context; the core profile is left out</source>
         <translation>der Abfrageprozess hat sich beim Anlegen eines Kernprofil-Kontexts beendet (Status %1); das Kernprofil fehlt</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Treiber ist beim Auflisten der GLX-Schicht abgestürzt (Signal %1); die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Treiber hat beim Auflisten der GLX-Schicht nicht innerhalb von %1 s geantwortet; die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Abfrageprozess hat sich beim Auflisten der GLX-Schicht beendet (Status %1); die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Treiber ist beim Abfragen der EGL-Plattformen abgestürzt (Signal %1); die EGL-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Treiber hat beim Abfragen der EGL-Plattformen nicht innerhalb von %1 s geantwortet; die EGL-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Abfrageprozess hat sich beim Abfragen der EGL-Plattformen beendet (Status %1); die EGL-Schicht fehlt</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out</source>

@@ -1,0 +1,428 @@
+#include "ProbeParts.h"
+
+#include "Messages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Each record's fields once, for writing and reading alike.
+template <typename Stream, typename Profile> void ProfileFields(Stream& s, Profile& p) {
+    s(p.version, p.shadingLanguageVersion, p.contextFlags, p.profileMask, p.limits, p.extensions);
+}
+
+template <typename Stream, typename Es> void EsFields(Stream& s, Es& e) {
+    s(e.version, e.shadingLanguageVersion, e.extensions);
+}
+
+template <typename Stream, typename Device> void EglDeviceFields(Stream& s, Device& d) {
+    s(d.software, d.drmRenderNode, d.driver, d.inUse, d.extensions);
+}
+
+template <typename Stream, typename Glx> void GlxLayerFields(Stream& s, Glx& g) {
+    s(g.display, g.screen, g.directRendering, g.indirectReason, g.serverVendor, g.serverVersion,
+      g.serverExtensions, g.clientVendor, g.clientVersion, g.clientExtensions, g.version,
+      g.extensions, g.visuals, g.fbconfigs);
+}
+
+template <typename Stream, typename Platform> void EglPlatformFields(Stream& s, Platform& p) {
+    s(p.initialised, p.error, p.version, p.vendor, p.versionString, p.clientApis, p.driver,
+      p.extensions, p.configs);
+}
+
+template <typename Stream, typename Egl> void EglLayerFields(Stream& s, Egl& e) {
+    s(e.clientExtensions);
+    for (auto& platform : e.platforms)
+        s(platform);
+}
+
+template <typename Stream, typename Query> void RendererQueryFields(Stream& s, Query& q) {
+    s(q.preferredProfile, q.maxCoreVersion, q.maxCompatibilityVersion, q.maxGles1Version,
+      q.maxGles2Version);
+}
+
+template <typename Stream, typename Buffers> void BufferFields(Stream& s, Buffers& b) {
+    s(b.red, b.green, b.blue, b.alpha, b.depth, b.stencil, b.accumRed, b.accumGreen, b.accumBlue,
+      b.accumAlpha, b.auxBuffers);
+}
+
+template <typename Stream, typename Pages> void PagesFields(Stream& s, Pages& f) {
+    s(f.version.vendor, f.version.renderer, f.version.version, f.version.extensions, f.buffer,
+      f.origin.platform, f.origin.surface, f.origin.requested, f.origin.requested.doubleBuffered,
+      f.origin.doubleBuffered, f.origin.configId, f.origin.collection.programVersion,
+      f.origin.collection.host, f.origin.collection.timeUtc, f.origin.collection.kernelRelease,
+      f.compatibility);
+}
+
+template <typename Stream, typename Identity> void IdentityFields(Stream& s, Identity& i) {
+    s(i.accelerated, i.device.vendorId, i.device.deviceId, i.device.videoMemoryMb,
+      i.device.unifiedMemory, i.device.software, i.device.drmRenderNode, i.driver.name,
+      i.driver.version, i.rendererQuery, i.devices);
+}
+
+// Writes a record's fields, each after the other, as the machine holds them:
+// both ends are this program on this machine.
+class Writer {
+  public:
+    explicit Writer(std::string& bytes) : bytes_(bytes) {}
+
+    template <typename... T> void operator()(const T&... values) { (Put(values), ...); }
+
+  private:
+    template <typename T> void Raw(T value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Put(bool value) { Raw<char>(value ? 1 : 0); }
+    void Put(double value) { Raw(value); }
+    void Put(long long value) { Raw<std::int64_t>(value); }
+    void Put(int value) { Raw<std::int32_t>(value); }
+    void Put(const std::string& text) {
+        Raw(static_cast<std::uint32_t>(text.size()));
+        bytes_ += text;
+    }
+    void Put(const LimitNumber& number) {
+        Put(std::holds_alternative<double>(number));
+        std::visit([this](auto value) { Put(value); }, number);
+    }
+    template <typename T> void Put(const std::optional<T>& value) {
+        Put(value.has_value());
+        if (value)
+            Put(*value);
+    }
+    template <typename T> void Put(const std::vector<T>& items) {
+        Raw(static_cast<std::uint32_t>(items.size()));
+        for (const T& item : items)
+            Put(item);
+    }
+    // A limit travels by its key: the row is the table's own on both sides.
+    void Put(const LimitValue& value) { (*this)(std::string(value.row->key), value.values); }
+    void Put(Platform value) { Put(static_cast<int>(value)); }
+    void Put(const BufferFacts& value) { BufferFields(*this, value); }
+    void Put(const ProfileFacts& value) { ProfileFields(*this, value); }
+    void Put(const EsFacts& value) { EsFields(*this, value); }
+    void Put(const EglDeviceFacts& value) { EglDeviceFields(*this, value); }
+    void Put(const RendererQueryFacts& value) { RendererQueryFields(*this, value); }
+    void Put(const IdentityFacts& value) { IdentityFields(*this, value); }
+    void Put(const GlxLayerFacts& value) { GlxLayerFields(*this, value); }
+    void Put(const EglPlatformFacts& value) { EglPlatformFields(*this, value); }
+    void Put(const EglLayerFacts& value) { EglLayerFields(*this, value); }
+    // A configuration's value: which kind, then the value.
+    void Put(const ConfigValue& value) {
+        Put(static_cast<int>(value.index()));
+        std::visit([this](const auto& v) { Put(v); }, value);
+    }
+
+    std::string& bytes_;
+};
+
+// Reads what Writer wrote; Good() tells whether all of it was there and nothing more.
+class Reader {
+  public:
+    explicit Reader(std::string_view bytes) : rest_(bytes) {}
+
+    template <typename... T> void operator()(T&... values) { (Get(values), ...); }
+
+    bool Good() const { return good_ && rest_.empty(); }
+
+  private:
+    // Takes size bytes; none, and the reading failed, where fewer are left.
+    std::string_view Take(size_t size) {
+        if (!good_ || rest_.size() < size) {
+            good_ = false;
+            return {};
+        }
+        const std::string_view taken = rest_.substr(0, size);
+        rest_.remove_prefix(size);
+        return taken;
+    }
+    template <typename T> T Raw() {
+        T value{};
+        const std::string_view bytes = Take(sizeof value);
+        if (good_)
+            std::memcpy(&value, bytes.data(), sizeof value);
+        return value;
+    }
+    void Get(bool& value) { value = Raw<char>() != 0; }
+    void Get(double& value) { value = Raw<double>(); }
+    void Get(long long& value) { value = Raw<std::int64_t>(); }
+    void Get(int& value) { value = Raw<std::int32_t>(); }
+    void Get(std::string& text) { text = Take(Raw<std::uint32_t>()); }
+    void Get(LimitNumber& number) {
+        bool isDouble = false;
+        Get(isDouble);
+        if (isDouble)
+            number = GetValue<double>();
+        else
+            number = GetValue<long long>();
+    }
+    template <typename T> T GetValue() {
+        T value{};
+        Get(value);
+        return value;
+    }
+    template <typename T> void Get(std::optional<T>& value) {
+        bool has = false;
+        Get(has);
+        value.reset();
+        if (!has)
+            return;
+        T read{};
+        Get(read);
+        value = std::move(read);
+    }
+    template <typename T> void Get(std::vector<T>& items) {
+        const auto count = Raw<std::uint32_t>();
+        items.clear();
+        for (std::uint32_t i = 0; i < count && good_; ++i)
+            Get(items.emplace_back());
+    }
+    void Get(LimitValue& value) {
+        std::string key;
+        (*this)(key, value.values);
+        value.row = FindLimit(key);
+        if (!value.row)
+            good_ = false;
+    }
+    void Get(Platform& value) {
+        int read = 0;
+        Get(read);
+        value = static_cast<Platform>(read);
+    }
+    void Get(BufferFacts& value) { BufferFields(*this, value); }
+    void Get(ProfileFacts& value) { ProfileFields(*this, value); }
+    void Get(EsFacts& value) { EsFields(*this, value); }
+    void Get(EglDeviceFacts& value) { EglDeviceFields(*this, value); }
+    void Get(RendererQueryFacts& value) { RendererQueryFields(*this, value); }
+    void Get(IdentityFacts& value) { IdentityFields(*this, value); }
+    void Get(GlxLayerFacts& value) { GlxLayerFields(*this, value); }
+    void Get(EglPlatformFacts& value) { EglPlatformFields(*this, value); }
+    void Get(EglLayerFacts& value) { EglLayerFields(*this, value); }
+    void Get(ConfigValue& value) {
+        switch (GetValue<int>()) {
+        case 0:
+            value = GetValue<long long>();
+            return;
+        case 1:
+            value = GetValue<bool>();
+            return;
+        case 2:
+            value = GetValue<std::string>();
+            return;
+        case 3:
+            value = GetValue<std::vector<std::string>>();
+            return;
+        default:
+            good_ = false;
+        }
+    }
+
+    std::string_view rest_;
+    bool good_ = true;
+};
+
+} // namespace
+
+std::string EncodePart(ProbePart part, const GLFacts& facts) {
+    std::string bytes;
+    Writer out(bytes);
+    if (part == ProbePart::Core)
+        out(facts.core);
+    else if (part == ProbePart::Es)
+        out(facts.es);
+    else if (part == ProbePart::Glx)
+        out(facts.glx);
+    else if (part == ProbePart::Egl)
+        out(facts.egl);
+    else if (part == ProbePart::Context)
+        PagesFields(out, facts);
+    else
+        out(facts.identity);
+    return bytes;
+}
+
+namespace {
+
+// target read from bytes; left as it was where they hold no such value.
+template <typename T> bool ReadInto(std::string_view bytes, T& target) {
+    Reader in(bytes);
+    T read{};
+    in(read);
+    if (!in.Good())
+        return false;
+    target = std::move(read);
+    return true;
+}
+
+bool ReadPages(std::string_view bytes, GLFacts& facts) {
+    Reader in(bytes);
+    GLFacts read;
+    PagesFields(in, read);
+    if (!in.Good())
+        return false;
+    read.identity = std::move(facts.identity);
+    read.core = std::move(facts.core);
+    read.es = std::move(facts.es);
+    read.glx = std::move(facts.glx);
+    read.egl = std::move(facts.egl);
+    read.failedProbes = std::move(facts.failedProbes);
+    facts = std::move(read);
+    return true;
+}
+
+} // namespace
+
+bool DecodePart(ProbePart part, std::string_view bytes, GLFacts& facts) {
+    switch (part) {
+    case ProbePart::Core:
+        return ReadInto(bytes, facts.core);
+    case ProbePart::Es:
+        return ReadInto(bytes, facts.es);
+    case ProbePart::Glx:
+        return ReadInto(bytes, facts.glx);
+    case ProbePart::Egl:
+        return ReadInto(bytes, facts.egl);
+    case ProbePart::RendererQuery:
+    case ProbePart::Devices:
+        // A later identity holds the earlier one's answers: the probes add to it in turn.
+        return ReadInto(bytes, facts.identity);
+    case ProbePart::Context:
+        return ReadPages(bytes, facts);
+    }
+    return false;
+}
+
+std::string EncodeFailure(const ProbeFailure& failure) {
+    std::string bytes;
+    Writer out(bytes);
+    out(static_cast<int>(failure.part), static_cast<int>(failure.how), failure.signal,
+        failure.seconds, failure.status);
+    return bytes;
+}
+
+bool DecodeFailure(std::string_view bytes, ProbeFailure& failure) {
+    Reader in(bytes);
+    int part = 0, how = 0, signal = 0, seconds = 0, status = 0;
+    in(part, how, signal, seconds, status);
+    if (!in.Good() || part < 0 || part > int(kLastProbePart) || how < 0 ||
+        how > int(ProbeFailure::How::Ended))
+        return false;
+    failure = {ProbePart(part), ProbeFailure::How(how), signal, seconds, status};
+    return true;
+}
+
+namespace {
+
+// What a probe does and what is left out without it: the parts of the lines.
+struct PartTexts {
+    ProbePart part;
+    const char* name;
+    const char* crashed;  // %1: the signal
+    const char* timedOut; // %1: the seconds
+    const char* ended;    // %1: the exit status
+};
+
+// clang-format off
+const PartTexts kPartTexts[] = {
+    {ProbePart::Context, "context",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) before it could create the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out")},
+    {ProbePart::RendererQuery, "renderer_query",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while answering GLX_MESA_query_renderer; the renderer query is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s to GLX_MESA_query_renderer; the renderer query is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while asking GLX_MESA_query_renderer; the renderer query is left out")},
+    {ProbePart::Devices, "devices",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the EGL devices and their drivers; the devices are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the EGL devices and their drivers; the devices are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while listing the EGL devices and their drivers; the devices are left out")},
+    {ProbePart::Core, "core",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating a core-profile context; the core profile is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating a core-profile context; the core profile is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while creating a core-profile context; the core profile is left out")},
+    {ProbePart::Es, "es",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating an OpenGL ES context; OpenGL ES is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while creating an OpenGL ES context; OpenGL ES is left out")},
+    {ProbePart::Glx, "glx",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the GLX layer; the GLX layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while listing the GLX layer; the GLX layer is left out")},
+    {ProbePart::Egl, "egl",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while asking EGL's platforms; the EGL layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while asking EGL's platforms; the EGL layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while asking EGL's platforms; the EGL layer is left out")},
+};
+// clang-format on
+
+const PartTexts& TextsOf(ProbePart part) {
+    return kPartTexts[static_cast<int>(part)];
+}
+
+} // namespace
+
+const char* ProbePartName(ProbePart part) {
+    return TextsOf(part).name;
+}
+
+const char* ProbeHowName(ProbeFailure::How how) {
+    switch (how) {
+    case ProbeFailure::How::Crashed:
+        return "crashed";
+    case ProbeFailure::How::TimedOut:
+        return "timed_out";
+    case ProbeFailure::How::Ended:
+        return "ended";
+    }
+    return "";
+}
+
+bool ProbePartTells(ProbePart part, std::string_view key) {
+    static const struct {
+        ProbePart part;
+        std::vector<std::string_view> sections;
+    } kTold[] = {
+        {ProbePart::RendererQuery, {"renderer_query", "accelerated", "device", "driver"}},
+        {ProbePart::Devices, {"devices", "accelerated", "device", "driver"}},
+        {ProbePart::Core, {"profiles.core"}},
+        {ProbePart::Es, {"profiles.es"}},
+        {ProbePart::Glx, {"glx"}},
+        {ProbePart::Egl, {"egl"}},
+    };
+    const auto under = [key](std::string_view section) {
+        return key == section ||
+               (key.size() > section.size() && key.substr(0, section.size()) == section &&
+                key[section.size()] == '.');
+    };
+    for (const auto& told : kTold)
+        if (part == ProbePart::Context || part == told.part)
+            if (std::any_of(told.sections.begin(), told.sections.end(), under))
+                return true;
+    return false;
+}
+
+std::string ProbeFailureMessage(const ProbeFailure& failure) {
+    const PartTexts& texts = TextsOf(failure.part);
+    switch (failure.how) {
+    case ProbeFailure::How::Crashed:
+        return TranslatedText("Probes", texts.crashed, failure.signal);
+    case ProbeFailure::How::TimedOut:
+        return TranslatedText("Probes", texts.timedOut, failure.seconds);
+    case ProbeFailure::How::Ended:
+        return TranslatedText("Probes", texts.ended, failure.status);
+    }
+    return {};
+}
+
+std::string CompatibilityFailureMessage(int signal, int seconds) {
+    if (signal != 0)
+        return TranslatedText("Probes",
+                              "the driver crashed (signal %1) while creating the compatibility "
+                              "context that every page needs; no facts can be told",
+                              signal);
+    return TranslatedText("Probes",
+                          "the driver did not answer within %1 s while creating the compatibility "
+                          "context that every page needs; no facts can be told",
+                          seconds);
+}

@@ -1,0 +1,403 @@
+// The outputs for a fleet: the Prometheus series of --metrics and the
+// one-screen summary of --summary.
+#include "FactsReport.h"
+#include "LocaleScope.h"
+#include "Metrics.h"
+#include "Summary.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// The values as the row's type has them: integers whole, floats widened.
+LimitValue Limit(std::string_view key, const std::vector<double>& values) {
+    const LimitRow* row = FindLimit(key);
+    LimitValue value{row, {}};
+    for (double v : values)
+        value.values.push_back(row->type == LimitType::Float ? LimitNumber(v)
+                                                             : LimitNumber((long long)v));
+    return value;
+}
+
+// A machine as X11 tells it: a renderer string that needs escaping in a
+// label, no driver name, a core profile, no ES context.
+GLFacts SampleFacts() {
+    GLFacts facts;
+    facts.origin.platform = Platform::Xcb;
+    facts.origin.surface = "window";
+    facts.version.vendor = "Mesa";
+    facts.version.renderer = "llvmpipe \"fast\" C:\\gpu\nsecond line";
+    facts.version.version = "4.5 (Compatibility Profile) Mesa 22.3.6";
+    facts.version.extensions = "GL_ARB_multisample GL_EXT_abgr GL_KHR_debug";
+    facts.identity.accelerated = false;
+    facts.identity.device.videoMemoryMb = 2048;
+    facts.identity.driver.version = "22.3.6";
+    facts.compatibility.version = "4.5 (Compatibility Profile) Mesa 22.3.6";
+    facts.compatibility.shadingLanguageVersion = "4.50";
+    facts.compatibility.limits = {
+        Limit("line_width_range", {1, 255}), Limit("line_width_granularity", {0.125}),
+        Limit("max_texture_size", {16384}), Limit("max_viewport_dims", {16384, 8192}),
+        Limit("max_samples", {4})};
+    ProfileFacts core;
+    core.version = "4.5 (Core Profile) Mesa 22.3.6";
+    core.shadingLanguageVersion = "4.50";
+    core.limits = {Limit("max_texture_size", {8192})};
+    core.extensions = {"GL_KHR_debug", "GL_ARB_gpu_shader_int64"};
+    facts.core = core;
+    return facts;
+}
+
+std::set<std::string> Lines(const std::string& text) {
+    std::set<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.insert(line);
+    return lines;
+}
+
+std::string Metrics(std::optional<GLFacts> facts, std::vector<BaselineVerdict> baselines = {}) {
+    return MetricsText({std::move(facts), 1765800000, std::move(baselines)});
+}
+
+TEST(EscapedLabelValue, BackslashQuoteAndLineFeedEscapedTheRestKept) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "llvmpipe (LLVM 15.0.6, 256 bits)"},
+        {"C:\\gpu", "C:\\\\gpu"},
+        {"say \"hi\"", "say \\\"hi\\\""},
+        {"two\nlines", "two\\nlines"},
+        {"\\\"\n", "\\\\\\\"\\n"},
+        {"Gerät\tTab", "Gerät\tTab"},
+        {"", ""},
+    };
+    for (const auto& [value, escaped] : cases)
+        EXPECT_EQ(EscapedLabelValue(value), escaped) << value;
+}
+
+TEST(VersionNumber, TheLeadingMajorMinorOfEachKindOfVersionString) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"4.5 (Core Profile) Mesa 22.3.6", 4.5},
+        {"3.3", 3.3},
+        {"OpenGL ES 3.2 Mesa 22.3.6", 3.2},
+        {"OpenGL ES GLSL ES 3.20", 3.2},
+        {"4.50", 4.5},
+        {"1.10 NVIDIA via Cg compiler", 1.1},
+        {"Mesa", std::nullopt},
+        {"4", std::nullopt},
+        {"4.", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(VersionNumber(text), number) << text;
+}
+
+TEST(CollectedAt, TheFactsCollectionTimeOrNowWhereTheyDoNotTellIt) {
+    GLFacts facts;
+    facts.origin.collection.timeUtc = "2026-12-15T20:31:13Z";
+    EXPECT_EQ(CollectedAt(facts), 1797366673);
+    for (const char* untold : {"", "yesterday"}) {
+        facts.origin.collection.timeUtc = untold;
+        const std::int64_t before = SecondsNow();
+        EXPECT_GE(CollectedAt(facts), before) << untold;
+        EXPECT_LE(CollectedAt(facts), SecondsNow()) << untold;
+    }
+}
+
+TEST(MetricsText, EveryFactAsASeriesInBaseUnits) {
+    const std::set<std::string> lines = Lines(Metrics(SampleFacts()));
+    for (
+        const char* expected : {
+            "talmiro_collection_success 1",
+            "talmiro_collection_timestamp_seconds 1765800000",
+            "talmiro_accelerated 0",
+            "talmiro_profile_available{profile=\"compatibility\"} 1",
+            "talmiro_profile_available{profile=\"core\"} 1",
+            "talmiro_profile_available{profile=\"es\"} 0",
+            "talmiro_profile_version{profile=\"compatibility\"} 4.5",
+            "talmiro_profile_shading_language_version{profile=\"core\"} 4.5",
+            "talmiro_profile_extensions{profile=\"compatibility\"} 3",
+            "talmiro_profile_extensions{profile=\"core\"} 2",
+            "talmiro_limit{profile=\"compatibility\",limit=\"max_texture_size\"} 16384",
+            "talmiro_limit{profile=\"core\",limit=\"max_texture_size\"} 8192",
+            "talmiro_limit{profile=\"compatibility\",limit=\"line_width_granularity\"} 0.125",
+            "talmiro_limit{profile=\"compatibility\",limit=\"line_width_range\",bound=\"min\"} 1",
+            "talmiro_limit{profile=\"compatibility\",limit=\"line_width_range\",bound=\"max\"} 255",
+            "talmiro_limit{profile=\"compatibility\",limit=\"max_viewport_dims\",index=\"0\"} "
+            "16384",
+            "talmiro_limit{profile=\"compatibility\",limit=\"max_viewport_dims\",index=\"1\"} 8192",
+            "talmiro_info{platform=\"xcb\",surface=\"window\",vendor=\"Mesa\",renderer=\"llvmpipe "
+            "\\\"fast\\\" C:\\\\gpu\\\\x0asecond line\",compatibility_version=\"4.5 (Compatibility "
+            "Profile) Mesa 22.3.6\",core_version=\"4.5 (Core Profile) Mesa 22.3.6\",es_version="
+            "\"\",driver=\"\",driver_version=\"22.3.6\"} 1",
+        })
+        EXPECT_EQ(lines.count(expected), 1u) << expected;
+}
+
+// Each family announced once, before its series, as a gauge with help; no
+// series names an extension; nothing about the ES profile beyond its absence.
+TEST(MetricsText, FamiliesAnnouncedOnceAndNoSeriesPerExtension) {
+    const std::string text = Metrics(SampleFacts(), {{"/etc/talmiro/baseline.json", 0}});
+    std::set<std::string> announced;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        std::istringstream words(line);
+        std::string first, second, name, rest;
+        words >> first;
+        if (first == "#") {
+            words >> second >> name >> rest;
+            if (second == "TYPE") {
+                EXPECT_EQ(rest, "gauge") << line;
+                EXPECT_TRUE(announced.insert(name).second) << "announced twice: " << name;
+            } else {
+                EXPECT_EQ(second, "HELP");
+                EXPECT_FALSE(rest.empty()) << line;
+                EXPECT_EQ(announced.count(name), 0u) << "help after type: " << line;
+            }
+            continue;
+        }
+        const std::string series = first.substr(0, first.find('{'));
+        EXPECT_EQ(announced.count(series), 1u) << "not announced before: " << line;
+        EXPECT_EQ(series.rfind("talmiro_", 0), 0u) << line;
+        EXPECT_EQ(line.find("GL_"), std::string::npos) << line;
+        if (line.find("profile=\"es\"") != std::string::npos) {
+            EXPECT_EQ(series, "talmiro_profile_available") << line;
+        }
+    }
+}
+
+TEST(MetricsText, AFailedCollectionIsASeriesNotAMissingFile) {
+    const std::string text = Metrics(std::nullopt, {{"base.json", 2}});
+    EXPECT_EQ(text, "# HELP talmiro_collection_success Whether the OpenGL facts could be collected "
+                    "(1) or not (0).\n"
+                    "# TYPE talmiro_collection_success gauge\n"
+                    "talmiro_collection_success 0\n"
+                    "# HELP talmiro_collection_timestamp_seconds When the facts were collected, in "
+                    "seconds since the Unix epoch.\n"
+                    "# TYPE talmiro_collection_timestamp_seconds gauge\n"
+                    "talmiro_collection_timestamp_seconds 1765800000\n"
+                    "# HELP talmiro_baseline_met Whether this machine offers at least what the "
+                    "baseline names (1) or not (0).\n"
+                    "# TYPE talmiro_baseline_met gauge\n"
+                    "talmiro_baseline_met{baseline=\"base.json\"} 0\n"
+                    "# HELP talmiro_baseline_shortfalls How many of the baseline's points this "
+                    "machine falls short of.\n"
+                    "# TYPE talmiro_baseline_shortfalls gauge\n"
+                    "talmiro_baseline_shortfalls{baseline=\"base.json\"} 2\n");
+}
+
+TEST(MetricsText, VerdictPerBaselineAndNoGuessWhereThePlatformDoesNotTell) {
+    GLFacts facts = SampleFacts();
+    facts.identity.accelerated = std::nullopt;
+    facts.identity.device.videoMemoryMb = std::nullopt;
+    const std::set<std::string> lines =
+        Lines(Metrics(facts, {{"met.json", 0}, {"a \"quoted\" path.json", 3}}));
+    for (const char* expected : {
+             "talmiro_baseline_met{baseline=\"met.json\"} 1",
+             "talmiro_baseline_shortfalls{baseline=\"met.json\"} 0",
+             "talmiro_baseline_met{baseline=\"a \\\"quoted\\\" path.json\"} 0",
+             "talmiro_baseline_shortfalls{baseline=\"a \\\"quoted\\\" path.json\"} 3",
+         })
+        EXPECT_EQ(lines.count(expected), 1u) << expected;
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("talmiro_accelerated", 0), 0u) << line;
+        EXPECT_NE(line.rfind("talmiro_video_memory_bytes", 0), 0u) << line;
+    }
+}
+
+// A software renderer's "video memory" is the system's: a dashboard would
+// read it as a GPU's.
+TEST(MetricsText, VideoMemoryOnlyOfARendererKnownToBeHardware) {
+    const struct {
+        const char* what;
+        std::optional<bool> accelerated, softwareDevice;
+        bool published;
+    } cases[] = {
+        {"accelerated", true, std::nullopt, true},
+        {"not accelerated (llvmpipe through GLX)", false, std::nullopt, false},
+        {"a software EGL device", std::nullopt, true, false},
+        {"a hardware EGL device", std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        GLFacts facts = SampleFacts();
+        facts.identity.accelerated = c.accelerated;
+        facts.identity.device.software = c.softwareDevice;
+        EXPECT_EQ(Lines(Metrics(facts)).count("talmiro_video_memory_bytes 2147483648"),
+                  c.published ? 1u : 0u)
+            << c.what;
+    }
+}
+
+// Every probe has its series; a failed one is 1 and says how.
+TEST(MetricsText, EachProbeFailedOrNotWithHowItFailed) {
+    GLFacts facts = SampleFacts();
+    EXPECT_EQ(Lines(Metrics(facts)).count("talmiro_probe_failed{probe=\"core\"} 0"), 1u);
+    facts.failedProbes = {{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+                          {ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
+                          {ProbePart::RendererQuery, ProbeFailure::How::Ended, 0, 0, 3}};
+    const std::set<std::string> lines = Lines(Metrics(facts));
+    for (const char* expected : {
+             "talmiro_probe_failed{probe=\"context\"} 0",
+             "talmiro_probe_failed{probe=\"devices\"} 0",
+             "talmiro_probe_failed{probe=\"core\",how=\"crashed\",signal=\"11\"} 1",
+             "talmiro_probe_failed{probe=\"es\",how=\"timed_out\"} 1",
+             "talmiro_probe_failed{probe=\"renderer_query\",how=\"ended\",status=\"3\"} 1",
+         })
+        EXPECT_EQ(lines.count(expected), 1u) << expected;
+    const auto probeSeries = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("talmiro_probe_failed{", 0) == 0;
+    });
+    EXPECT_EQ(probeSeries, int(kLastProbePart) + 1) << "one for each probe";
+}
+
+TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
+    EXPECT_EQ(SummaryText(SampleFacts()),
+              "Plattform:                          xcb\n"
+              "Oberfläche:                         window\n"
+              "Hersteller:                         Mesa\n"
+              "Renderer:                           llvmpipe \"fast\" C:\\gpu\\x0asecond line\n"
+              "Treiber:                            unbekannt\n"
+              "Treiberversion:                     22.3.6\n"
+              "Hardwarebeschleunigt:               nein\n"
+              "\n"
+              "Kompatibilitätsprofil:              4.5 (Compatibility Profile) Mesa 22.3.6\n"
+              "  Shading Language:                 4.50\n"
+              "  Erweiterungen:                    3\n"
+              "Kernprofil:                         4.5 (Core Profile) Mesa 22.3.6\n"
+              "  Shading Language:                 4.50\n"
+              "  Erweiterungen:                    2\n"
+              "OpenGL ES:                          nicht verfügbar\n"
+              "\n"
+              "Grenzwerte (Kompatibilitätsprofil):\n"
+              "  GL_MAX_TEXTURE_SIZE:              16384\n"
+              "  GL_MAX_VIEWPORT_DIMS:             16384     8192\n"
+              "  GL_MAX_SAMPLES:                   4\n");
+}
+
+TEST(SummaryJson, TheSameSubsetUnderTheKeysOfJson) {
+    GLFacts facts = SampleFacts();
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {}};
+    const QJsonObject summary =
+        QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts))).object();
+    EXPECT_EQ(summary["platform"].toString(), "xcb");
+    EXPECT_EQ(summary["renderer"].toString(), "llvmpipe \"fast\" C:\\gpu\nsecond line");
+    EXPECT_TRUE(summary["driver"].toObject()["name"].isNull());
+    EXPECT_EQ(summary["accelerated"], QJsonValue(false));
+    const QJsonObject profiles = summary["profiles"].toObject();
+    EXPECT_EQ(profiles["compatibility"].toObject()["extension_count"].toInt(), 3);
+    EXPECT_EQ(profiles["core"].toObject()["shading_language_version"].toString(), "4.50");
+    EXPECT_EQ(profiles["core"].toObject()["extension_count"].toInt(), 2);
+    EXPECT_EQ(profiles["es"].toObject()["extension_count"].toInt(), 0);
+    EXPECT_TRUE(profiles["es"].toObject()["shading_language_version"].isNull());
+    const QJsonObject limits = summary["limits"].toObject();
+    EXPECT_EQ(limits.keys(), (QStringList{"max_samples", "max_texture_size", "max_viewport_dims"}));
+    EXPECT_EQ(limits["max_viewport_dims"].toArray(), (QJsonArray{16384, 8192}));
+}
+
+TEST(Summary, AFailedProbeInOneGermanLineAndInTheJson) {
+    GLFacts facts = SampleFacts();
+    facts.core.reset();
+    facts.failedProbes = {{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+                          {ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0}};
+    const std::string text = SummaryText(facts);
+    EXPECT_NE(text.find("\nHardwarebeschleunigt:               nein\n"
+                        "Abfrage fehlgeschlagen:             core: Absturz (Signal 11), es: keine "
+                        "Antwort in 5 s\n\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(SummaryText(SampleFacts()).find("fehlgeschlagen"), std::string::npos);
+    // None failed: an empty list on one line, the summary stays a screen.
+    EXPECT_NE(SummaryJson(SampleFacts()).find("\n    \"failed_probes\": [],\n"), std::string::npos);
+    const QJsonArray failed = QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts)))
+                                  .object()["failed_probes"]
+                                  .toArray();
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_EQ(failed[0].toObject()["probe"].toString(), "core");
+    EXPECT_EQ(failed[0].toObject()["how"].toString(), "crashed");
+    EXPECT_EQ(failed[0].toObject()["signal"].toInt(), 11);
+    EXPECT_EQ(failed[1].toObject()["seconds"].toInt(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// What must never reach a terminal raw: ESC of a colour sequence, CR, LF,
+// DEL, the C1 CSI, a bidirectional override and a line separator.
+const std::vector<std::string> kHostile{"\x1b", "\x07",     "\r",           "\n",
+                                        "\x7f", "\xc2\x9b", "\xe2\x80\xae", "\xe2\x80\xa8"};
+
+GLFacts HostileFacts() {
+    GLFacts facts = SampleFacts();
+    facts.version.vendor = "Evil\x1b[31m Corp\xc2\x9b";
+    facts.version.renderer = "llvmpipe\r\xe2\x80\xae\x7f";
+    facts.version.extensions = "GL_ARB_multisample GL_EXT_\x1b]0;title\x07 GL_KHR_debug";
+    facts.compatibility.version = "4.5 (Compatibility Profile)\xe2\x80\xa8Mesa";
+    facts.core->extensions.push_back("GL_\x1b[2Jclear");
+    facts.identity.driver.version = "22.3.6\n";
+    facts.origin.collection.host = "host\x1b[5m";
+    return facts;
+}
+
+struct Output {
+    const char* name;
+    std::string (*print)(const GLFacts&);
+};
+
+std::string MetricsOf(const GLFacts& facts) {
+    return MetricsText({facts, 0, {}});
+}
+
+const Output kOutputs[] = {{"dump", DumpText},
+                           {"json", JsonText},
+                           {"summary", SummaryText},
+                           {"summary_json", SummaryJson},
+                           {"metrics", MetricsOf}};
+
+} // namespace
+
+// Text the driver or the system gave is escaped in every output as input
+// from a file is, so that it cannot drive the terminal or break a line.
+TEST(DriverText, NeverReachesTheTerminalRaw) {
+    for (const Output& output : kOutputs) {
+        SCOPED_TRACE(output.name);
+        const std::string text = output.print(HostileFacts());
+        for (const std::string& raw : kHostile) {
+            if (raw == "\n")
+                continue; // the outputs' own line ends
+            EXPECT_EQ(text.find(raw), std::string::npos) << text;
+        }
+        // No line break of the driver's: each output has as many lines as
+        // with harmless strings.
+        const auto lines = [](const std::string& t) {
+            return std::count(t.begin(), t.end(), '\n');
+        };
+        GLFacts harmless = HostileFacts();
+        harmless.identity.driver.version = "22.3.6";
+        EXPECT_EQ(lines(text), lines(output.print(harmless)));
+    }
+    EXPECT_NE(DumpText(HostileFacts()).find("Evil\\x1b[31m Corp\\x9b"), std::string::npos);
+    EXPECT_NE(SummaryText(HostileFacts()).find("llvmpipe\\x0d\\u202e\\x7f"), std::string::npos);
+}
+
+// JSON writes them with its own escapes: a reader gets the strings as the
+// driver gave them.
+TEST(DriverText, JsonReadsBackAsTheDriverGaveIt) {
+    const GLFacts facts = HostileFacts();
+    for (const std::string& text : {JsonText(facts), SummaryJson(facts)}) {
+        QJsonParseError error;
+        const QJsonObject json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(text), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << text;
+        EXPECT_EQ(json["vendor"].toString().toStdString(), *facts.version.vendor);
+        EXPECT_EQ(json["renderer"].toString().toStdString(), *facts.version.renderer);
+    }
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts))).object();
+    EXPECT_EQ(json["collection"]["host"].toString().toStdString(), facts.origin.collection.host);
+    EXPECT_EQ(json["extensions"][1].toString().toStdString(), "GL_EXT_\x1b]0;title\x07");
+}

@@ -1,0 +1,126 @@
+// The parts of the facts a probe process sends: what arrives is what was
+// sent, field for field; bytes that are no such part change nothing.
+
+#include "ProbeParts.h"
+#include "FactsReport.h"
+#include "LimitTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Facts with every field a probe process sends set to something other than its default.
+GLFacts SentFacts() {
+    GLFacts facts;
+    ProfileFacts core;
+    core.version = "4.5 (Core Profile) Mesa 22.3.6";
+    core.shadingLanguageVersion = "4.50";
+    core.contextFlags = {"debug"};
+    core.profileMask = {"core"};
+    core.limits = {{FindLimit("max_texture_size"), {LimitNumber(16384LL)}},
+                   {FindLimit("line_width_range"), {LimitNumber(1.0), LimitNumber(255.0)}},
+                   {FindLimit("max_server_wait_timeout"), {LimitNumber(9223372034707292159LL)}}};
+    core.extensions = {"GL_ARB_gpu_shader_int64", "GL_\xE4"};
+    facts.core = core;
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_OES_EGL_image"}};
+    IdentityFacts& identity = facts.identity;
+    identity.accelerated = false;
+    identity.device = {0xFFFFFFFFLL, 0x1234LL, 24105LL, true, true, "/dev/dri/renderD128"};
+    identity.driver = {"swrast", "22.3.6"};
+    identity.rendererQuery = RendererQueryFacts{"core", "4.5", "4.5", "1.1", std::nullopt};
+    identity.devices = {{true, std::nullopt, "swrast", true, {"EGL_MESA_device_software"}},
+                        {false, "/dev/dri/renderD129", std::nullopt, std::nullopt, {}}};
+    GlxLayerFacts glx;
+    glx.display = ":99";
+    glx.screen = 1;
+    glx.indirectReason = "LIBGL_ALWAYS_INDIRECT is set";
+    glx.serverVendor = "SGI";
+    glx.serverExtensions = {"GLX_ARB_multisample"};
+    glx.clientVersion = "1.4";
+    glx.version = "1.4";
+    glx.extensions = {"GLX_ARB_create_context"};
+    glx.fbconfigs = {{ConfigValue(0x41LL), ConfigValue(true), ConfigValue(std::string("slow")),
+                      ConfigValue(std::vector<std::string>{"window", "pbuffer"})}};
+    facts.glx = glx;
+    EglLayerFacts egl;
+    egl.clientExtensions = {"EGL_EXT_platform_base"};
+    EglPlatformFacts surfaceless;
+    surfaceless.initialised = true;
+    surfaceless.version = "1.5";
+    surfaceless.clientApis = "OpenGL OpenGL_ES";
+    surfaceless.configs = {{ConfigValue(1LL), ConfigValue(std::vector<std::string>{})}};
+    egl.platforms[int(EglPlatform::Surfaceless)] = surfaceless;
+    EglPlatformFacts gbm;
+    gbm.error = "eglInitialize failed (EGL_NOT_INITIALIZED)";
+    egl.platforms[int(EglPlatform::Gbm)] = gbm;
+    facts.egl = egl;
+    return facts;
+}
+
+TEST(ProbeParts, EachPartArrivesAsSent) {
+    const GLFacts sent = SentFacts();
+    GLFacts received;
+    for (ProbePart part :
+         {ProbePart::RendererQuery, ProbePart::Devices, ProbePart::Core, ProbePart::Es,
+          ProbePart::Glx, ProbePart::Egl})
+        ASSERT_TRUE(DecodePart(part, EncodePart(part, sent), received)) << ProbePartName(part);
+    EXPECT_EQ(JsonText(received), JsonText(sent));
+}
+
+TEST(ProbeParts, AMissingPartArrivesMissing) {
+    GLFacts received = SentFacts();
+    ASSERT_TRUE(DecodePart(ProbePart::Core, EncodePart(ProbePart::Core, GLFacts()), received));
+    EXPECT_FALSE(received.core);
+}
+
+TEST(ProbeParts, BytesThatAreNoPartChangeNothing) {
+    const GLFacts sent = SentFacts();
+    const std::string core = EncodePart(ProbePart::Core, sent);
+    std::string unknownLimit = core;
+    unknownLimit.replace(unknownLimit.find("max_texture_size"), 16, "max_texture_sizz");
+    for (const std::string& bytes : {core.substr(0, core.size() / 2), core + "x", unknownLimit}) {
+        GLFacts received;
+        EXPECT_FALSE(DecodePart(ProbePart::Core, bytes, received));
+        EXPECT_FALSE(received.core);
+    }
+}
+
+TEST(ProbeParts, FailureArrivesAsSent) {
+    for (const ProbeFailure& sent :
+         {ProbeFailure{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+          ProbeFailure{ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
+          ProbeFailure{ProbePart::Context, ProbeFailure::How::Ended, 0, 0, 3}}) {
+        ProbeFailure received;
+        ASSERT_TRUE(DecodeFailure(EncodeFailure(sent), received));
+        EXPECT_EQ(ProbeFailureMessage(received), ProbeFailureMessage(sent));
+    }
+}
+
+// Which keys of the facts a failed probe leaves null, as --require names them.
+TEST(ProbeParts, KeysAPartTells) {
+    const struct {
+        ProbePart part;
+        const char* key;
+        bool tells;
+    } cases[] = {
+        {ProbePart::Core, "profiles.core.version", true},
+        {ProbePart::Core, "profiles.core", true},
+        {ProbePart::Core, "profiles.compatibility.version", false},
+        {ProbePart::Core, "profiles.coreish", false},
+        {ProbePart::Es, "profiles.es.version", true},
+        {ProbePart::RendererQuery, "renderer_query.max_core_version", true},
+        {ProbePart::RendererQuery, "accelerated", true},
+        {ProbePart::Devices, "devices", true},
+        {ProbePart::Devices, "driver.name", true},
+        {ProbePart::Devices, "limits.max_lights", false},
+        {ProbePart::Context, "profiles.es.version", true},
+        {ProbePart::Context, "extensions", false},
+        {ProbePart::Glx, "glx.fbconfigs", true},
+        {ProbePart::Egl, "egl.platforms.gbm.initialised", true},
+        {ProbePart::Egl, "glx.version", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProbePartTells(c.part, c.key), c.tells) << ProbePartName(c.part) << " " << c.key;
+}
+
+} // namespace
