@@ -169,7 +169,7 @@ GlxLayerFacts GlxLayer(Display* display, int screen) {
     glx.display = DisplayString(display);
     glx.screen = screen;
     glx.directRendering = glXIsDirect(display, glXGetCurrentContext());
-    if (!glx.directRendering && OpenGL12::IndirectRenderingAsked())
+    if (!glx.directRendering && GLDriver::IndirectRenderingAsked())
         glx.indirectReason = "LIBGL_ALWAYS_INDIRECT is set";
     glx.serverVendor = Text(glXQueryServerString(display, screen, GLX_VENDOR));
     glx.serverVersion = Text(glXQueryServerString(display, screen, GLX_VERSION));
