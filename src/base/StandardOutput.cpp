@@ -139,6 +139,11 @@ void WriteErrorLine(std::string_view message) {
     WriteFully(STDERR_FILENO, line);
 }
 
+int FailWith(int status, std::string_view message) {
+    WriteErrorLine(message);
+    return status;
+}
+
 void OccupyClosedStandardDescriptors() {
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)

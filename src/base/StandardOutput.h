@@ -19,6 +19,10 @@ void WriteOutput(int fd, std::string_view text, const QString& file = {});
 // fails there is nobody left to tell, so it never throws.
 void WriteErrorLine(std::string_view message);
 
+// Writes message as WriteErrorLine does and returns status: how a handler
+// that fails ends, return FailWith(kFailure, message).
+int FailWith(int status, std::string_view message);
+
 // Gives each closed standard descriptor (0, 1, 2) /dev/null opened for
 // reading, so that no pipe or file opened later gets its number (output
 // meant for stderr would end up there). Writing to it still fails, as

@@ -1,9 +1,11 @@
 #include "Messages.h"
+#include "CaseName.h"
 #include "EnvScope.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,6 +16,14 @@ struct LocaleCase {
     std::optional<std::string> lcAll, lcMessages, lang;
     bool german;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    const auto value = [](const std::optional<std::string>& variable) {
+        return variable ? "\"" + *variable + "\"" : std::string("unset");
+    };
+    *out << "LC_ALL " << value(c.lcAll) << ", LC_MESSAGES " << value(c.lcMessages) << ", LANG "
+         << value(c.lang);
+}
 
 class MessageLanguage : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -42,7 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{unset, "C", "de_DE.UTF-8", false},
                       LocaleCase{"C", "de_DE.UTF-8", "de_DE.UTF-8", false},
                       LocaleCase{"de_DE.UTF-8", unset, "C", true},
-                      LocaleCase{"", unset, "de_DE.UTF-8", true})); // empty counts as unset
+                      LocaleCase{"", unset, "de_DE.UTF-8", true}), // empty counts as unset
+    [](const auto& info) {
+        const auto value = [](const std::optional<std::string>& variable) {
+            return !variable ? "unset" : variable->empty() ? "empty" : *variable;
+        };
+        const LocaleCase& c = info.param;
+        return CaseName("all " + value(c.lcAll) + " messages " + value(c.lcMessages) + " lang " +
+                        value(c.lang));
+    });
 
 TEST(Messages, WithoutATranslationTheSourceTextStands) {
     const EnvScope all("LC_ALL", "de_DE.UTF-8");
