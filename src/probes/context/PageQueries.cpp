@@ -2,6 +2,7 @@
 
 #include "BeyondLimits.h"
 #include "ExtensionString.h"
+#include "GLVersion.h"
 #include "Pages.h"
 
 #include <EGL/egl.h>
