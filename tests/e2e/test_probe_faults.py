@@ -111,7 +111,11 @@ ROWS = [
     # The pages' context is what every output needs.
     Row("compatibility_crashes", ["--json"], dict(NO_DISPLAY, **shim("crash:compatibility")), 1,
         [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
-         r"page needs; no facts can be told"]),
+         r"page needs; no facts can be told"], failed=[("context", "crashed", 11)]),
+    Row("compatibility_crash_in_the_summary", ["--summary", "--json"],
+        dict(NO_DISPLAY, **shim("crash:compatibility")), 1,
+        [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
+         r"page needs; no facts can be told"], failed=[("context", "crashed", 11)]),
     # Through GLX on X11 the same: the core, ES and compatibility contexts and
     # the renderer query each in a process apart.
     Row("core_crashes_through_glx", ["--json"], shim("crash:core"), 0, [CORE_CRASHED],
@@ -121,7 +125,7 @@ ROWS = [
          r"OpenGL ES is left out"], failed=[("es", "timed_out", 5)], answered=["core"], x11=True),
     Row("compatibility_crashes_through_glx", ["--json"], shim("crash:compatibility"), 1,
         [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
-         r"page needs; no facts can be told"], x11=True),
+         r"page needs; no facts can be told"], failed=[("context", "crashed", 11)], x11=True),
     # Without the renderer's versions the core probe starts at the newest
     # version there is: the server's errors for those the driver does not
     # offer are no end of the process.
@@ -143,7 +147,7 @@ ROWS = [
             (0, [CORE_FAILED], [("core", None, None)]),
             (0, [ES_FAILED], [("es", None, None)]),
             (0, [], []),
-            (1, [COMPATIBILITY_FAILED], [])]),
+            (1, [COMPATIBILITY_FAILED], [("context", None, None)])]),
 ]
 
 
@@ -182,7 +186,9 @@ class ProbeFaults(unittest.TestCase):
         self.assertEqual(len(ours), len(row.lines), result.stderr)
         for line, expected in zip(ours, row.lines):
             self.assertRegex(line, "^(?:%s)$" % expected)
-        if row.status != 0 and row.stdout is None:
+        # Without facts, --json still prints a document: it says what could
+        # not be collected.
+        if row.status != 0 and row.stdout is None and "--json" not in row.arguments:
             self.assertEqual(result.stdout, "")
         if row.stdout is not None:
             self.assertRegex(result.stdout, row.stdout)
@@ -190,17 +196,23 @@ class ProbeFaults(unittest.TestCase):
             lint = subprocess.run(["promtool", "check", "metrics"], input=result.stdout,
                                   capture_output=True, text=True, timeout=60)
             self.assertEqual((lint.returncode, lint.stdout + lint.stderr), (0, ""))
-        if row.status != 0 or "--json" not in row.arguments:
+        if "--json" not in row.arguments:
             return
         facts = json.loads(result.stdout)
         with open(SCHEMA) as schema:
             jsonschema.validate(facts, json.load(schema))
+        self.assertEqual("collected" in facts, row.status != 0)
         told = [(f["probe"], f["how"], f["signal"] if f["how"] == "crashed" else f["seconds"])
                 for f in facts["failed_probes"]]
         self.assertEqual(len(told), len(row.failed), told)
         for failure, expected in zip(told, row.failed):
             self.assertEqual([e if e is not None else t for t, e in zip(failure, expected)],
                              list(failure), told)
+        if row.status != 0:
+            self.assertIs(facts["collected"], False)
+            self.assertEqual(sorted(facts), ["collected", "collection", "failed_probes",
+                                             "schema_version"])
+            return
         for probe, _, _ in row.failed:
             if probe in PARTS:
                 section, key = PARTS[probe]
