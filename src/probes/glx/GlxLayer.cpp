@@ -6,6 +6,7 @@
 #include <GL/glxext.h>
 #include <X11/Xutil.h>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -142,8 +143,24 @@ std::vector<ConfigRow> Visuals(Display* display, int screen) {
     return rows;
 }
 
+// The depth of each X visual of screen, by its ID: asked once, not for each
+// FBConfig (glXGetVisualFromFBConfig searches the configurations, then the
+// visuals, each time).
+std::map<VisualID, int> VisualDepths(Display* display, int screen) {
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    int count = 0;
+    const XFreed<XVisualInfo> visuals(XGetVisualInfo(display, VisualScreenMask, &wanted, &count),
+                                      &XFree);
+    std::map<VisualID, int> depths;
+    for (int i = 0; visuals && i < count; ++i)
+        depths.emplace(visuals.get()[i].visualid, visuals.get()[i].depth);
+    return depths;
+}
+
 // Every FBConfig of screen, in GLX's order.
 std::vector<ConfigRow> FbConfigs(Display* display, int screen) {
+    const std::map<VisualID, int> depths = VisualDepths(display, screen);
     int count = 0;
     const XFreed<GLXFBConfig> configs(glXGetFBConfigs(display, screen, &count), &XFree);
     std::vector<ConfigRow> rows;
@@ -154,9 +171,10 @@ std::vector<ConfigRow> FbConfigs(Display* display, int screen) {
             int value = 0;
             return glXGetFBConfigAttrib(display, config, name, &value) == Success ? value : 0;
         };
-        const XFreed<XVisualInfo> visual(glXGetVisualFromFBConfig(display, config), &XFree);
-        rows.push_back(ConfigOf(attribute(GLX_FBCONFIG_ID), attribute(GLX_VISUAL_ID),
-                                visual ? visual->depth : 0,
+        const VisualID visual = static_cast<VisualID>(attribute(GLX_VISUAL_ID));
+        const auto depth = depths.find(visual);
+        rows.push_back(ConfigOf(attribute(GLX_FBCONFIG_ID), static_cast<long long>(visual),
+                                depth == depths.end() ? 0 : depth->second,
                                 GlxVisualClass(attribute(GLX_X_VISUAL_TYPE)), attribute));
     }
     return rows;
