@@ -15,10 +15,6 @@ std::optional<std::string> Text(const char* text) {
     return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
-std::vector<std::string> Names(const char* text) {
-    return ExtensionNames(text ? text : "");
-}
-
 // The names of the bits set in mask, in the order given.
 std::vector<std::string> BitNames(int mask, std::initializer_list<std::pair<int, const char*>> bits) {
     std::vector<std::string> names;
@@ -191,14 +187,14 @@ GlxLayerFacts GlxLayer(Display* display, int screen) {
         glx.indirectReason = "LIBGL_ALWAYS_INDIRECT is set";
     glx.serverVendor = Text(glXQueryServerString(display, screen, GLX_VENDOR));
     glx.serverVersion = Text(glXQueryServerString(display, screen, GLX_VERSION));
-    glx.serverExtensions = Names(glXQueryServerString(display, screen, GLX_EXTENSIONS));
+    glx.serverExtensions = ExtensionNames(glXQueryServerString(display, screen, GLX_EXTENSIONS));
     glx.clientVendor = Text(glXGetClientString(display, GLX_VENDOR));
     glx.clientVersion = Text(glXGetClientString(display, GLX_VERSION));
-    glx.clientExtensions = Names(glXGetClientString(display, GLX_EXTENSIONS));
+    glx.clientExtensions = ExtensionNames(glXGetClientString(display, GLX_EXTENSIONS));
     int major = 0, minor = 0;
     if (glXQueryVersion(display, &major, &minor))
         glx.version = std::to_string(major) + "." + std::to_string(minor);
-    glx.extensions = Names(glXQueryExtensionsString(display, screen));
+    glx.extensions = ExtensionNames(glXQueryExtensionsString(display, screen));
     glx.visuals = Visuals(display, screen);
     glx.fbconfigs = FbConfigs(display, screen);
     return glx;
