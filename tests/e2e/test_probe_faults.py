@@ -146,7 +146,7 @@ ROWS = [
     # a later probe), bytes that are no report, a frame longer than any or
     # cut short, the pipe closed.
     Row("exit_in_compatibility", ["--json"], dict(NO_DISPLAY, **shim("exit:compatibility")), 1,
-        [COMPATIBILITY_ENDED % 7]),
+        [COMPATIBILITY_ENDED % 7], failed=[("context", "ended", 7)]),
     Row("exit_in_compatibility_dump", ["--dump"], dict(NO_DISPLAY, **shim("exit:compatibility")),
         1, [COMPATIBILITY_ENDED % 7]),
     Row("exit_in_compatibility_summary", ["--summary"],
@@ -260,14 +260,21 @@ class ProbeFaults(unittest.TestCase):
         value = {"crashed": "signal", "timed_out": "seconds", "ended": "status"}
         told = [(f["probe"], f["how"], f[value[f["how"]]] if f["how"] in value else None)
                 for f in facts["failed_probes"]]
+        if row.status != 0:
+            # No facts: the document names the pages' context as what failed,
+            # where that is known.
+            self.assertIs(facts["collected"], False)
+            self.assertEqual(sorted(facts), ["collected", "collection", "failed_probes",
+                                             "schema_version"])
+            self.assertLessEqual(len(told), 1, told)
+            self.assertTrue(all(probe == "context" for probe, _, _ in told), told)
+            if not row.failed:
+                return
         self.assertEqual(len(told), len(row.failed), told)
         for failure, expected in zip(told, row.failed):
             self.assertEqual([e if e is not None else t for t, e in zip(failure, expected)],
                              list(failure), told)
         if row.status != 0:
-            self.assertIs(facts["collected"], False)
-            self.assertEqual(sorted(facts), ["collected", "collection", "failed_probes",
-                                             "schema_version"])
             return
         for probe, _, _ in row.failed:
             if probe in PARTS:
