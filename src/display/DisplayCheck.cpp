@@ -22,10 +22,7 @@
 
 namespace {
 
-template <typename... Arguments>
-std::string Tr(const char* sourceText, const Arguments&... arguments) {
-    return TranslatedText("DisplayCheck", sourceText, arguments...);
-}
+constexpr MessageContext Tr("DisplayCheck");
 
 enum class Remedy { VirtualDisplay, Authorisation, InstalledPlatform };
 
@@ -100,11 +97,11 @@ Problem X11Problem(std::shared_ptr<XConnection>& reached) {
     }
     const QString name = qEnvironmentVariable("DISPLAY");
     if (!reason.isEmpty())
-        return {Tr("the X display %1 refused the connection (%2)", name,
-                   QString::fromLocal8Bit(reason)),
+        return {Tr.Text("the X display %1 refused the connection (%2)", name,
+                        QString::fromLocal8Bit(reason)),
                 Remedy::Authorisation};
-    return {Tr("cannot open the X display %1",
-               name.isEmpty() ? Translated("DisplayCheck", "(DISPLAY is not set)") : name)};
+    return {Tr.Text("cannot open the X display %1",
+                    name.isEmpty() ? Translated("DisplayCheck", "(DISPLAY is not set)") : name)};
 }
 
 // What libwayland printed on stderr about a failed connection, as one
@@ -135,7 +132,8 @@ Problem WaylandProblem() {
     const QByteArray name =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : "wayland-0";
     const std::string why = reason.empty() ? std::strerror(error) : reason;
-    return {Tr("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name), why)};
+    return {Tr.Text("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name),
+                    why)};
 }
 
 // The folders Qt looks for platform plugins in.
@@ -177,7 +175,7 @@ bool PluginNeeded(const QByteArray& plugin, DisplayUse use) {
 
 Problem ProblemOf(const QByteArray& plugin, DisplayUse use, std::shared_ptr<XConnection>& reached) {
     if (PluginNeeded(plugin, use) && !PlatformInstalled(QString::fromLocal8Bit(plugin)))
-        return {Tr("no Qt platform '%1' is installed", QString::fromLocal8Bit(plugin)),
+        return {Tr.Text("no Qt platform '%1' is installed", QString::fromLocal8Bit(plugin)),
                 Remedy::InstalledPlatform};
     if (IsWayland(plugin))
         return WaylandProblem();
@@ -228,25 +226,25 @@ bool XDisplayReachable() {
 std::string OnTheXDisplay(const QStringList& arguments, DisplayUse use) {
     const QString command = OnX11(arguments, {});
     if (use == DisplayUse::Window)
-        return Tr("the X display %1 is reachable: run it as: %2", qEnvironmentVariable("DISPLAY"),
-                  command);
+        return Tr.Text("the X display %1 is reachable: run it as: %2",
+                       qEnvironmentVariable("DISPLAY"), command);
     QString headless = "talmiro " + WithoutOption(arguments.mid(1), "platform").join(' ') +
                        " --platform surfaceless";
-    return Tr("the X display %1 is reachable: run it as: %2, or without any display as: %3",
-              qEnvironmentVariable("DISPLAY"), command, headless);
+    return Tr.Text("the X display %1 is reachable: run it as: %2, or without any display as: %3",
+                   qEnvironmentVariable("DISPLAY"), command, headless);
 }
 
 std::string Advice(Remedy remedy, const QStringList& arguments, DisplayUse use) {
     switch (remedy) {
     case Remedy::Authorisation: {
         const QString file = qEnvironmentVariable("XAUTHORITY");
-        return Tr("its authorisation is the likely cause: XAUTHORITY (%1) must name the file "
-                  "with the display's cookie",
-                  file.isEmpty() ? Translated("DisplayCheck", "not set")
-                                 : Translated("DisplayCheck", "now %1", file));
+        return Tr.Text("its authorisation is the likely cause: XAUTHORITY (%1) must name the file "
+                       "with the display's cookie",
+                       file.isEmpty() ? Translated("DisplayCheck", "not set")
+                                      : Translated("DisplayCheck", "now %1", file));
     }
     case Remedy::InstalledPlatform:
-        return Tr("the platforms installed: %1", InstalledPlatforms().join(", "));
+        return Tr.Text("the platforms installed: %1", InstalledPlatforms().join(", "));
     case Remedy::VirtualDisplay:
         break;
     }
@@ -255,7 +253,7 @@ std::string Advice(Remedy remedy, const QStringList& arguments, DisplayUse use) 
                      [](const QByteArray& entry) { return IsX11(PluginName(entry)); }) &&
         XDisplayReachable())
         return OnTheXDisplay(arguments, use);
-    return Tr("without a desktop, run it as: %1", UnderXvfb(arguments));
+    return Tr.Text("without a desktop, run it as: %1", UnderXvfb(arguments));
 }
 
 } // namespace
@@ -320,7 +318,7 @@ DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use) {
     const bool onlyDisplaysMissing = OnlyDisplaysMissing(problems);
     if (onlyDisplaysMissing && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        problems = {{Tr("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)")}};
+        problems = {{Tr.Text("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)")}};
     std::string line;
     std::vector<Remedy> remedies;
     for (const Problem& problem : problems) {
