@@ -473,6 +473,57 @@ class ProfileFaults(unittest.TestCase):
             self.check(desktop.env)
 
 
+class LayerFaults(unittest.TestCase):
+    """EGL platforms that do not initialise are facts, not failures: each says
+    so with EGL's error, and the facts still come."""
+
+    def facts(self, env, arguments=("--json",)):
+        result = subprocess.run([program_path()] + list(arguments), env=env, capture_output=True,
+                                text=True, timeout=60 * SLOWDOWN)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout), result.stderr
+
+    def assertNotInitialised(self, platform):
+        self.assertFalse(platform["initialised"])
+        self.assertRegex(platform["error"], r"^eglInitialize failed \(EGL_\w+\)$")
+        self.assertEqual((platform["version"], platform["configs"]), (None, []))
+
+    def test_gbm_without_a_render_node(self):
+        nodes = os.listdir("/dev/dri") if os.path.isdir("/dev/dri") else []
+        if any(name.startswith("renderD") for name in nodes):
+            self.skipTest("this machine has a DRM render node: gbm may initialise")
+        facts, _ = self.facts(environment(os.environ, NO_DISPLAY))
+        self.assertNotInitialised(facts["egl"]["platforms"]["gbm"])
+        self.assertTrue(facts["egl"]["platforms"]["surfaceless"]["initialised"])
+        self.assertIsNone(facts["egl"]["platforms"]["x11"], "no display named")
+
+    def test_no_wayland_compositor(self):
+        facts, stderr = self.facts(environment(os.environ, dict(
+            NO_DISPLAY, WAYLAND_DISPLAY="talmiro-nowhere")))
+        self.assertNotInitialised(facts["egl"]["platforms"]["wayland"])
+        self.assertIn("the facts come through EGL without a display", stderr)
+
+    def test_glx_layer_of_an_indirect_request_refused(self):
+        # Without +iglx the server refuses indirect contexts: one line, status 1,
+        # and no GLX layer is claimed for a context that never was.
+        with Desktop(window_manager=False) as desktop:
+            result = subprocess.run(
+                [program_path(), "--json"], capture_output=True, text=True,
+                env=environment(desktop.env, {"LIBGL_ALWAYS_INDIRECT": "1"}),
+                timeout=60 * SLOWDOWN)
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+
+    def test_direct_rendering_on_x11(self):
+        with Desktop(window_manager=False) as desktop:
+            facts, _ = self.facts(desktop.env)
+        glx = facts["glx"]
+        self.assertTrue(glx["direct_rendering"])
+        self.assertIsNone(glx["indirect_reason"])
+        self.assertTrue(facts["egl"]["platforms"]["x11"]["initialised"])
+        granted = facts["framebuffer"]["config_id"]
+        self.assertIn(granted, [c["id"] for c in glx["fbconfigs"]], "the granted config is listed")
+
+
 def add_rows():
     for row in ROWS:
         def test(self, row=row):
