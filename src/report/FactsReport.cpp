@@ -416,6 +416,8 @@ std::string FailedProbeText(const ProbeFailure& failure) {
         return Tr("%1: no answer within %2 s", part, failure.seconds);
     case ProbeFailure::How::Ended:
         return Tr("%1: ended (status %2)", part, failure.status);
+    case ProbeFailure::How::Garbled:
+        return Tr("%1: garbled report", part);
     }
     return part;
 }

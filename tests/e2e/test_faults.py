@@ -57,6 +57,7 @@ INDIRECT = {"LIBGL_ALWAYS_INDIRECT": "1",
                                                  "intercept_strchr=0", "intercept_strndup=0")}
 OPEN_FILES_7 = [(resource.RLIMIT_NOFILE, 7)]
 ADDRESS_SPACE_100_MB = [(resource.RLIMIT_AS, 100000 * 1024)]
+STACK_64_KB = [(resource.RLIMIT_STACK, 64 * 1024)]
 
 
 def glx_shim():
@@ -231,6 +232,12 @@ ROWS = [
     # and fontconfig fail in ways that hang or crash: said before they start.
     Row("address_space_100_mb_window", [], 1, r"the address space is limited to 100000 KiB "
         r"here \(ulimit -v\); the window needs at least 262144 KiB", limits=ADDRESS_SPACE_100_MB),
+    # A small stack: the facts need little of it (their threads get the usual
+    # size); the window's text layout more than 64 KiB.
+    Row("stack_64_kb", ["--json"], 0, "", limits=STACK_64_KB, facts=("xcb", "window")),
+    Row("stack_64_kb_dump", ["--dump"], 0, "", limits=STACK_64_KB, facts=("xcb", "window")),
+    Row("stack_64_kb_window", [], 1, r"the stack is limited to 64 KiB here \(ulimit -s\); the "
+        r"window needs at least 256 KiB", limits=STACK_64_KB),
     # A scale that leaves no screen to draw on (a ratio not finite and positive,
     # or less than a pixel of screen): one line, not a runaway or an invisible window.
     Row("scale_negative", [], 2,
@@ -307,6 +314,8 @@ class UserFaults(unittest.TestCase):
     def check(self, row):
         if any(limit == resource.RLIMIT_AS for limit, _ in row.limits) and sanitized():
             self.skipTest("AddressSanitizer reserves more address space than the limit leaves")
+        if any(limit == resource.RLIMIT_STACK for limit, _ in row.limits) and sanitized():
+            self.skipTest("AddressSanitizer's frames take more stack than the limit leaves")
         if row.server in (None, "weston"):
             result = run(row, environment(os.environ, row.env))
         else:
