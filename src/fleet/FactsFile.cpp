@@ -219,7 +219,7 @@ class Reader {
     void Version(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!value.isString() && !value.isNull())
             WrongType(path, value, Tr("a version string or null"));
-        if (value.isString() && !VersionNumber(value.toString()))
+        if (value.isString() && !GLVersionText(value.toString()))
             Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
                                       Printable(path), Printable(value.toString())));
         Put(path, row, FactKind::Version, value);
@@ -475,13 +475,6 @@ FactsDocument ReadFactsFile(const QString& name, SchemaVersionRule rule) {
 
 void FailForLackOfMemory(const QString& name) {
     Fail(SourceName(name), Tr("too little memory to read it"));
-}
-
-std::optional<QString> VersionNumber(const QString& version) {
-    const std::optional<GLVersion> parsed = ParseGLVersion(version.toStdString());
-    if (!parsed)
-        return std::nullopt;
-    return QString::fromStdString(parsed->text);
 }
 
 int CompareVersionNumbers(const QString& a, const QString& b) {
