@@ -1,5 +1,6 @@
 #include "FactsFile.h"
 
+#include "FileNames.h"
 #include "GLVersion.h"
 #include "JsonReader.h"
 #include "LimitTable.h"
@@ -438,7 +439,7 @@ QByteArray ReadFactsBytes(const QString& name) {
     const QString source = SourceName(name);
     if (IsStandardInput(name))
         return ReadAtMost(STDIN_FILENO, source);
-    const FileDescriptor file(::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(::open(BytesOfFileName(name).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT)
             Fail(source, Tr("no such file"));
