@@ -1,5 +1,6 @@
 #include "FactsFile.h"
 
+#include "FileNames.h"
 #include "GLVersion.h"
 #include "JsonReader.h"
 #include "LimitTable.h"
@@ -438,7 +439,7 @@ QByteArray ReadFactsBytes(const QString& name) {
     const QString source = SourceName(name);
     if (IsStandardInput(name))
         return ReadAtMost(STDIN_FILENO, source);
-    const FileDescriptor file(::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(::open(BytesOfFileName(name).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT)
             Fail(source, Tr("no such file"));
@@ -460,6 +461,9 @@ FactsDocument FactsOfObject(const QJsonObject& object, const QString& source,
     FactsDocument document;
     document.source = source;
     document.schemaVersion = SchemaVersion(object, source, rule);
+    // A machine without OpenGL is no machine that offers less.
+    if (object.value("collected") == QJsonValue(false))
+        Fail(source, Tr("holds no facts: talmiro could not collect them on that machine"));
     Reader(document).TopLevel(object);
     return document;
 }
