@@ -1,5 +1,6 @@
 #include "StandardOutput.h"
 
+#include "FileNames.h"
 #include "Messages.h"
 
 #include <QFile>
@@ -110,7 +111,7 @@ int WriteBeside(const std::string& path, std::string& temporary, std::string_vie
 }
 
 void WriteToFile(const QString& file, std::string_view text) {
-    const std::string path = QFile::encodeName(file).toStdString();
+    const std::string path = BytesOfFileName(file).toStdString();
     const std::string folder = FolderOf(path);
     // Hidden, and without the name's own ending: a folder that others read
     // by ending (node_exporter's *.prom) never takes it for a file of theirs.
@@ -133,27 +134,15 @@ void WriteOutput(int fd, std::string_view text, const QString& file) {
 }
 
 void WriteErrorLine(std::string_view message) {
-    ErrorLines line;
-    line.Add(message);
-    line.Write();
+    std::string line = "talmiro: ";
+    line.append(message).push_back('\n');
+    std::fflush(stderr);
+    WriteFully(STDERR_FILENO, line);
 }
 
 int FailWith(int status, std::string_view message) {
     WriteErrorLine(message);
     return status;
-}
-
-void ErrorLines::Add(std::string_view message) {
-    constexpr size_t kBatchBytes = 64 * 1024;
-    text_.append("talmiro: ").append(message).push_back('\n');
-    if (text_.size() >= kBatchBytes)
-        Write();
-}
-
-void ErrorLines::Write() {
-    std::fflush(stderr);
-    WriteFully(STDERR_FILENO, text_);
-    text_.clear();
 }
 
 void OccupyClosedStandardDescriptors() {

@@ -2,8 +2,10 @@
 
 #include "AcrossMachines.h"
 #include "CommandLine.h"
+#include "FileNames.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "ProcessSetup.h"
 #include "Session.h"
 #include "StandardOutput.h"
 
@@ -21,7 +23,7 @@ constexpr int kWrongUse = 2;
 QStringList Arguments(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << FileNameOfBytes(argv[i]); // a file name need not be UTF-8
     return arguments;
 }
 
@@ -116,6 +118,7 @@ int Run(int& argc, char** argv) {
 
 int RunTalmiro(int argc, char** argv) {
     OccupyClosedStandardDescriptors();
+    KeepThreadStacks();
     // A file-size limit (ulimit -f) makes a write fail, said in a line,
     // instead of killing the program silently.
     std::signal(SIGXFSZ, SIG_IGN);

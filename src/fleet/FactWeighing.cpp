@@ -1,5 +1,7 @@
 #include "FactWeighing.h"
 
+#include "GLVersion.h"
+
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
@@ -77,8 +79,8 @@ Better BetterLimit(const QString& key, const QJsonValue& a, const QJsonValue& b)
 }
 
 Better HigherVersion(const QJsonValue& a, const QJsonValue& b) {
-    const std::optional<QString> numberA = VersionNumber(a.toString());
-    const std::optional<QString> numberB = VersionNumber(b.toString());
+    const std::optional<QString> numberA = GLVersionText(a.toString());
+    const std::optional<QString> numberB = GLVersionText(b.toString());
     if (!numberA || !numberB)
         return Better::Neither;
     const int order = CompareVersionNumbers(*numberA, *numberB);
@@ -133,27 +135,6 @@ Told WhatIsTold(const FactsDocument& document, QStringView key, const Fact* fact
     const qsizetype dot = key.lastIndexOf('.');
     const FactKey* parent = dot < 0 ? nullptr : FindFactKey(key.left(dot));
     return parent && parent->type == FactType::Limits ? Told::None : Told::Unknown;
-}
-
-void SectionLookup::LookAbove(QStringView key) {
-    const QStringView parent = key.left(std::max<qsizetype>(key.lastIndexOf(u'.'), 0));
-    if (parent_ && *parent_ == parent)
-        return;
-    parent_ = parent.toString();
-    untold_ = ::UntoldSection(document_, key);
-    absent_ = ::WhatIsTold(document_, key, nullptr);
-}
-
-const std::optional<QString>& SectionLookup::UntoldSection(QStringView key) {
-    LookAbove(key);
-    return untold_;
-}
-
-Told SectionLookup::WhatIsTold(QStringView key, const Fact* fact) {
-    if (fact)
-        return ::WhatIsTold(document_, key, fact);
-    LookAbove(key);
-    return absent_;
 }
 
 QString Shown(const QJsonValue& value) {

@@ -10,6 +10,13 @@ namespace {
 
 constexpr int kFailure = 1;
 
+// The channel of the probe process this is, where it is one: Qt's message
+// handler gets nothing but the message. Set once, before Qt starts.
+ProbeChannel*& ThisProbeProcess() {
+    static ProbeChannel* channel = nullptr;
+    return channel;
+}
+
 // A platform plugin that cannot start (eglfs without DRM, say) ends the
 // process through qFatal, which aborts: one line and Status instead.
 template <int Status>
@@ -27,6 +34,8 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
                               QString::fromLocal8Bit(chosen), message.simplified(),
                               InstalledPlatforms().join(", "));
     WriteErrorLine(line);
+    if (ProbeChannel* channel = ThisProbeProcess())
+        channel->EndAfterSayingWhy(Status);
     std::_Exit(Status);
 }
 
@@ -37,7 +46,9 @@ QtMessageHandler FatalMessageHandler(int troubleStatus) {
 
 } // namespace
 
-std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display) {
+std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display,
+                                             ProbeChannel* probeProcess) {
+    ThisProbeProcess() = probeProcess;
     qInstallMessageHandler(FatalMessageHandler(session.troubleStatus));
     auto application = std::make_unique<Application>(session.argc, session.argv);
     display.x11Connection.reset();
