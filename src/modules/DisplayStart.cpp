@@ -10,10 +10,34 @@ namespace {
 
 constexpr int kFailure = 1;
 
+// Where Qt says that the connection to its display broke (the X server or
+// the compositor ended, or dropped us), the line that says so; empty for
+// every other message. Qt ends the process after that message, through
+// exit(), whose tear-down may wait for the dead connection's thread.
+std::string DisplayGoneLine(const QString& message) {
+    if (message.startsWith(QLatin1String("The X11 connection broke")))
+        return TranslatedText("Startup",
+                              "the connection to the X display %1 broke: the X server ended or "
+                              "dropped the program",
+                              Printable(qEnvironmentVariable("DISPLAY")));
+    if (message.startsWith(QLatin1String("The Wayland connection broke")) ||
+        message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")))
+        return TranslatedText("Startup",
+                              "the connection to the Wayland display %1 broke: the compositor "
+                              "ended or dropped the program",
+                              Printable(qEnvironmentVariable("WAYLAND_DISPLAY", "wayland-0")));
+    return {};
+}
+
 // A platform plugin that cannot start (eglfs without DRM, say) ends the
-// process through qFatal, which aborts: one line and Status instead.
+// process through qFatal, which aborts: one line and Status instead. A
+// display that goes away is one line and Status too.
 template <int Status>
 void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (const std::string gone = DisplayGoneLine(message); !gone.empty()) {
+        WriteErrorLine(gone);
+        std::_Exit(Status);
+    }
     if (type != QtFatalMsg) {
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
         return;
@@ -39,6 +63,10 @@ QtMessageHandler FatalMessageHandler(int troubleStatus) {
 
 std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display) {
     qInstallMessageHandler(FatalMessageHandler(session.troubleStatus));
+    if (!display.platform.isEmpty()) {
+        WriteErrorLine(display.passedOver);
+        qputenv("QT_QPA_PLATFORM", display.platform);
+    }
     auto application = std::make_unique<Application>(session.argc, session.argv);
     display.x11Connection.reset();
     return application;
