@@ -20,7 +20,7 @@ struct Limit {
     bool indexed;
 };
 
-// The limits table's queries (src/core/LimitTable.cpp) when this was written.
+// The limits table's queries (src/facts/LimitTable.cpp) when this was written.
 // clang-format off
 const Limit kLimits[] = {
     {0x0B22, 2, true, false}, // GL_LINE_WIDTH_RANGE

@@ -7,14 +7,14 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 mesa-vulkan-drivers
-  libfontconfig-dev libfreetype-dev fonts-liberation
+  libfontconfig-dev libfreetype-dev fonts-liberation rapidjson-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick mesa-utils python3 valgrind time jq
   locales
   desktop-file-utils appstream librsvg2-bin
   help2man man-db lintian qt6-l10n-tools
   weston qt6-wayland libwayland-dev libx11-dev
-  python3-jsonschema
+  python3-jsonschema libxml2-utils
   prometheus prometheus-node-exporter ansible-core
 )
 

@@ -30,6 +30,7 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
         {{"-h"}, Action::ShowHelp, kNoPage},
         {{"--dump", "--help"}, Action::ShowHelp, kNoPage},
         {{"--version"}, Action::ShowVersion, kNoPage},
+        {{"-V"}, Action::ShowVersion, kNoPage},
         {{"--", "--dump"}, Action::UsageError, kNoPage},
         {{"--json", "--platform", "surfaceless"},
          Action::PrintFacts,
@@ -80,6 +81,21 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
          "Unknown option '--display'; to choose the X display, set DISPLAY (DISPLAY=:2 talmiro "
          "--page misc)."},
         {{"--\x1b[31m"}, "Unknown option '--\\x1b[31m'."},
+        // The nearest option where one is close: a start of it, or a slip or two away.
+        {{"--sum"}, "Unknown option '--sum'; did you mean --summary?"},
+        {{"--sumary"}, "Unknown option '--sumary'; did you mean --summary?"},
+        {{"--jsno=1"}, "Unknown option '--jsno'."},
+        {{"--jon"}, "Unknown option '--jon'; did you mean --json?"},
+        {{"--requires", "a.json"}, "Unknown option '--requires'; did you mean --require?"},
+        {{"--com", "a.json"}, "Unknown option '--com'."}, // --compare or --common
+        {{"--xyz"}, "Unknown option '--xyz'."},
+        {{"--junit"}, "--junit goes with --require."},
+        {{"--compare", "a.json", "--github-annotations"},
+         "--github-annotations goes with --require."},
+        {{"--require", "a.json", "--junit", "--json"},
+         "--json and --junit cannot be used together."},
+        {{"--require", "a.json", "--junit", "--metrics"},
+         "--metrics and --junit cannot be used together."},
         // A file's place taken by an option.
         {{"--compare", "--json", "a.json"},
          "--compare takes the file right after it, and '--json' is an option: write the file "
@@ -161,6 +177,8 @@ TEST(ParseCommandLine, WrongUseInGermanHasNoEnglishLeft) {
         {{"--help=x"}, "Unerwarteter Wert nach '--help'."},
         {{"--json=yes"}, "Unerwarteter Wert nach '--json'."},
         {{"--bogus"}, "Unbekannte Option '--bogus'."},
+        {{"--sum"}, "Unbekannte Option '--sum'; meinten Sie --summary?"},
+        {{"--junit"}, "--junit gehört zu --require."},
         {{"-display", ":0", "--json"},
          "Unbekannte Option '-display'; um das X-Display zu wählen, setzen Sie DISPLAY "
          "(DISPLAY=:0 talmiro --json)."},
@@ -238,6 +256,15 @@ TEST(ParseCommandLine, FactsFilesToCompareRequireOrIntersect) {
     EXPECT_EQ(gate.action, Action::Require);
     ASSERT_NE(gate.output, nullptr);
     EXPECT_STREQ(gate.output->option, "metrics");
+    EXPECT_EQ(gate.verdict, nullptr);
+    // Each form of the verdict is the printer of its option.
+    for (const char* form : {"json", "junit", "github-annotations"}) {
+        const Invocation verdict =
+            ParseCommandLine({"talmiro", "--require", "base.json", QString("--") + form});
+        ASSERT_NE(verdict.verdict, nullptr) << form;
+        EXPECT_STREQ(verdict.verdict->option, form);
+    }
+    EXPECT_EQ(ParseCommandLine({"talmiro", "--require", "base.json"}).verdict, nullptr);
 }
 
 TEST(ParseCommandLine, FactsFilesWrongUse) {

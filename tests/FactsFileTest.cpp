@@ -164,7 +164,10 @@ TEST(ParseFacts, BadInputGetsOneLineNamingFileAndFault) {
          "a.json: 'limits.\\x1b[2J\\x0a' is a string; expected a number or an array of numbers"},
         {"no schema version", "{}", "a.json: no schema_version; expected 1 or 2"},
         {"schema version 3", "{\"schema_version\": 3}",
-         "a.json: schema_version 3; expected 1 or 2"},
+         "a.json: schema_version 3 is newer than talmiro 0.1.0 reads (1 or 2); a later talmiro "
+         "reads it"},
+        {"schema version 0", "{\"schema_version\": 0}",
+         "a.json: schema_version 0; expected 1 or 2"},
         {"schema version text", "{\"schema_version\": \"2\"}",
          "a.json: schema_version \"2\"; expected 1 or 2"},
         {"schema version fraction", "{\"schema_version\": 1.5}",
@@ -375,6 +378,47 @@ TEST(ParseFacts, EveryKindOfBrokenFileGetsItsOwnLine) {
         EXPECT_EQ(ParseError(c.bytes), "a.json: " + c.message) << c.what;
 }
 
+// A key given twice would leave one of its values unread, whichever a
+// reader takes: the file is refused, naming the key and its second place.
+TEST(ParseFacts, KeysGivenTwiceAreRefusedByPathAndPlace) {
+    const std::pair<QByteArray, std::string> cases[] = {
+        {"{\"schema_version\": 2, \"vendor\": \"a\",\n \"vendor\": \"b\"}",
+         "'vendor' is given twice (again at line 2, column 2)"},
+        {"{\"schema_version\": 2, \"limits\": {\"max_lights\": 8, \"max_lights\": 9}}",
+         "'limits.max_lights' is given twice (again at line 1, column 51)"},
+        {"{\"schema_version\": 2, \"devices\": [{\"driver\": 1}, {\"driver\": 1, \"driver\": 2}]}",
+         "'devices[1].driver' is given twice (again at line 1, column 64)"},
+        {"{\"schema_version\": 2, \"a\\\"b\": 1, \"a\\u0022b\": 2}",
+         "'a\"b' is given twice (again at line 1, column 34)"},
+        {"{\"schema_version\": 2, \"schema_version\": 1}",
+         "'schema_version' is given twice (again at line 1, column 23)"},
+    };
+    for (const auto& [bytes, message] : cases)
+        EXPECT_EQ(ParseError(bytes), "a.json: " + message) << bytes.toStdString();
+    // The same key in two objects is two keys.
+    EXPECT_EQ(ParseError("{\"schema_version\": 2, \"profiles\": {\"core\": {\"version\": "
+                         "\"4.5\"}, \"es\": {\"version\": \"3.2\"}}}"),
+              "");
+}
+
+// A \\u escape of half a surrogate pair stands for no character.
+TEST(ParseFacts, HalfASurrogatePairIsRefused) {
+    const std::pair<QByteArray, std::string> cases[] = {
+        {"{\"vendor\": \"\\ud800\"}", "line 1, column 13"},
+        {"{\"vendor\": \"ab\\udc00\"}", "line 1, column 15"},
+        {"{\"vendor\": \"\\ud83d\\ude00 \\udfff\"}", "line 1, column 26"},
+        {"{\"\\ud800x\": 1}", "line 1, column 3"},
+    };
+    for (const auto& [bytes, where] : cases)
+        EXPECT_EQ(ParseError(bytes),
+                  "a.json: not JSON at " + where + ": an escape that JSON does not know")
+            << bytes.toStdString();
+    const FactsDocument pair =
+        ParseFacts("{\"schema_version\": 2, \"vendor\": \"\\ud83d\\ude00\\u0000\"}", "a.json");
+    EXPECT_EQ(pair.facts.at("vendor").value.toString(),
+              QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0));
+}
+
 // Numbers keep what they read as: integers exact to 64 bits, the rest as
 // the nearest double, whole doubles as the integers they are.
 TEST(ParseFacts, NumbersReadAsTheyAreWritten) {
@@ -434,8 +478,30 @@ TEST(ParseFacts, InputInMessagesIsEscaped) {
 TEST(ParseFacts, MessagesInGerman) {
     const EnvScope all("LC_ALL", "de_DE.UTF-8");
     EXPECT_EQ(
-        ParseError("{\"schema_version\": 3}"),
-        QString("a.json: schema_version 3; erwartet wird 1 oder 2").toLocal8Bit().toStdString());
+        ParseError("{\"schema_version\": 0}"),
+        QString("a.json: schema_version 0; erwartet wird 1 oder 2").toLocal8Bit().toStdString());
+    EXPECT_EQ(ParseError("{\"schema_version\": 3}"),
+              QString("a.json: schema_version 3 ist neuer, als talmiro 0.1.0 liest (1 oder 2); "
+                      "ein späteres talmiro liest sie")
+                  .toLocal8Bit()
+                  .toStdString());
+    EXPECT_EQ(ParseError("{\"a\": 1, \"a\": 2}"),
+              QString("a.json: 'a' steht zweimal da (erneut in Zeile 1, Spalte 10)")
+                  .toLocal8Bit()
+                  .toStdString());
+}
+
+// A baseline written by hand may leave its schema_version out: it means the current one.
+TEST(ParseFacts, ABaselineMayLeaveItsSchemaVersionOut) {
+    const QByteArray handWritten = R"({"profiles": {"core": {"version": "4.5"}}})";
+    const FactsDocument baseline =
+        ParseFacts(handWritten, "b.json", SchemaVersionRule::CurrentWhereAbsent);
+    EXPECT_EQ(baseline.schemaVersion, kFactsSchemaVersion);
+    EXPECT_EQ(baseline.facts.at("profiles.core.version").value, QJsonValue("4.5"));
+    EXPECT_EQ(ParseError(handWritten), "a.json: no schema_version; expected 1 or 2");
+    EXPECT_THROW(
+        ParseFacts(R"({"schema_version": 3})", "b.json", SchemaVersionRule::CurrentWhereAbsent),
+        FactsFileError);
 }
 
 // The message ReadFactsBytes throws, or "" when it reads the file.

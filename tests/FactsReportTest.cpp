@@ -231,10 +231,11 @@ TEST(DumpText, EveryOfferedKeyShowsItsValue) {
     LocaleScope plain("C");
     const GLFacts facts = FullyToldFacts();
     const std::string dump = DumpText(facts);
+    const QJsonObject json = FactsJson(facts);
     const std::vector<std::string_view> onTheVersionPage{"vendor", "renderer", "version",
                                                          "extensions"};
     for (const FactKey& key : FactsVocabulary()) {
-        if (key.nature != FactNature::Offered || !key.write || key.type == FactType::Section)
+        if (key.nature != FactNature::Offered || !key.value || key.type == FactType::Section)
             continue;
         SCOPED_TRACE(std::string(key.path));
         if (key.dump == DumpSection::Pages) {
@@ -245,7 +246,9 @@ TEST(DumpText, EveryOfferedKeyShowsItsValue) {
             ASSERT_NE(key.dumpLabel, nullptr);
             EXPECT_TRUE(HasLineStartingWith(dump, key.dumpLabel)) << dump;
         }
-        const QJsonValue value = key.write(facts);
+        QJsonValue value = json;
+        for (const QString& part : QString::fromLatin1(key.path.data(), int(key.path.size())).split('.'))
+            value = value[part];
         EXPECT_FALSE(value.isNull()) << "the fixture leaves it untold";
         std::vector<std::string> shown;
         CollectShown(value, key.type, shown);

@@ -99,7 +99,7 @@ QString JsonType(FactType type) {
 TEST(FactsVocabulary, EveryWrittenKeyIsInTheSchemaWithItsType) {
     const QJsonObject root = Schema();
     for (const FactKey& key : FactsVocabulary()) {
-        if (!key.write)
+        if (!key.value)
             continue;
         const Node node = At(root, Path(key));
         ASSERT_FALSE(node.schema.isEmpty()) << key.path << " missing from the schema";

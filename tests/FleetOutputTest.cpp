@@ -1,5 +1,6 @@
 // The outputs for a fleet: the Prometheus series of --metrics and the
 // one-screen summary of --summary.
+#include "FactsReport.h"
 #include "LocaleScope.h"
 #include "Metrics.h"
 #include "Summary.h"
@@ -130,7 +131,7 @@ TEST(MetricsText, EveryFactAsASeriesInBaseUnits) {
             "16384",
             "talmiro_limit{profile=\"compatibility\",limit=\"max_viewport_dims\",index=\"1\"} 8192",
             "talmiro_info{platform=\"xcb\",surface=\"window\",vendor=\"Mesa\",renderer=\"llvmpipe "
-            "\\\"fast\\\" C:\\\\gpu\\nsecond line\",compatibility_version=\"4.5 (Compatibility "
+            "\\\"fast\\\" C:\\\\gpu\\\\x0asecond line\",compatibility_version=\"4.5 (Compatibility "
             "Profile) Mesa 22.3.6\",core_version=\"4.5 (Core Profile) Mesa 22.3.6\",es_version="
             "\"\",driver=\"\",driver_version=\"22.3.6\"} 1",
         })
@@ -258,7 +259,7 @@ TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
               "Plattform:                          xcb\n"
               "Oberfläche:                         window\n"
               "Hersteller:                         Mesa\n"
-              "Renderer:                           llvmpipe \"fast\" C:\\gpu\nsecond line\n"
+              "Renderer:                           llvmpipe \"fast\" C:\\gpu\\x0asecond line\n"
               "Treiber:                            unbekannt\n"
               "Treiberversion:                     22.3.6\n"
               "Hardwarebeschleunigt:               nein\n"
@@ -322,3 +323,81 @@ TEST(Summary, AFailedProbeInOneGermanLineAndInTheJson) {
 }
 
 } // namespace
+
+namespace {
+
+// What must never reach a terminal raw: ESC of a colour sequence, CR, LF,
+// DEL, the C1 CSI, a bidirectional override and a line separator.
+const std::vector<std::string> kHostile{"\x1b", "\x07",     "\r",           "\n",
+                                        "\x7f", "\xc2\x9b", "\xe2\x80\xae", "\xe2\x80\xa8"};
+
+GLFacts HostileFacts() {
+    GLFacts facts = SampleFacts();
+    facts.version.vendor = "Evil\x1b[31m Corp\xc2\x9b";
+    facts.version.renderer = "llvmpipe\r\xe2\x80\xae\x7f";
+    facts.version.extensions = "GL_ARB_multisample GL_EXT_\x1b]0;title\x07 GL_KHR_debug";
+    facts.compatibility.version = "4.5 (Compatibility Profile)\xe2\x80\xa8Mesa";
+    facts.core->extensions.push_back("GL_\x1b[2Jclear");
+    facts.identity.driver.version = "22.3.6\n";
+    facts.origin.collection.host = "host\x1b[5m";
+    return facts;
+}
+
+struct Output {
+    const char* name;
+    std::string (*print)(const GLFacts&);
+};
+
+std::string MetricsOf(const GLFacts& facts) {
+    return MetricsText({facts, 0, {}});
+}
+
+const Output kOutputs[] = {{"dump", DumpText},
+                           {"json", JsonText},
+                           {"summary", SummaryText},
+                           {"summary_json", SummaryJson},
+                           {"metrics", MetricsOf}};
+
+} // namespace
+
+// Text the driver or the system gave is escaped in every output as input
+// from a file is, so that it cannot drive the terminal or break a line.
+TEST(DriverText, NeverReachesTheTerminalRaw) {
+    for (const Output& output : kOutputs) {
+        SCOPED_TRACE(output.name);
+        const std::string text = output.print(HostileFacts());
+        for (const std::string& raw : kHostile) {
+            if (raw == "\n")
+                continue; // the outputs' own line ends
+            EXPECT_EQ(text.find(raw), std::string::npos) << text;
+        }
+        // No line break of the driver's: each output has as many lines as
+        // with harmless strings.
+        const auto lines = [](const std::string& t) {
+            return std::count(t.begin(), t.end(), '\n');
+        };
+        GLFacts harmless = HostileFacts();
+        harmless.identity.driver.version = "22.3.6";
+        EXPECT_EQ(lines(text), lines(output.print(harmless)));
+    }
+    EXPECT_NE(DumpText(HostileFacts()).find("Evil\\x1b[31m Corp\\x9b"), std::string::npos);
+    EXPECT_NE(SummaryText(HostileFacts()).find("llvmpipe\\x0d\\u202e\\x7f"), std::string::npos);
+}
+
+// JSON writes them with its own escapes: a reader gets the strings as the
+// driver gave them.
+TEST(DriverText, JsonReadsBackAsTheDriverGaveIt) {
+    const GLFacts facts = HostileFacts();
+    for (const std::string& text : {JsonText(facts), SummaryJson(facts)}) {
+        QJsonParseError error;
+        const QJsonObject json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(text), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << text;
+        EXPECT_EQ(json["vendor"].toString().toStdString(), *facts.version.vendor);
+        EXPECT_EQ(json["renderer"].toString().toStdString(), *facts.version.renderer);
+    }
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts))).object();
+    EXPECT_EQ(json["collection"]["host"].toString().toStdString(), facts.origin.collection.host);
+    EXPECT_EQ(json["extensions"][1].toString().toStdString(), "GL_EXT_\x1b]0;title\x07");
+}

@@ -2,13 +2,14 @@
 # Sources the bash completion in $1 as bash does and checks what Tab offers:
 # every option that the program in $2 names in --help, the page and platform
 # names (also after "--page="), and file names and "-" for the facts files,
-# but nowhere else.
+# but nowhere else; of the files only *.json and folders.
 set -euo pipefail
 completion="$(realpath "$1")"
 program="$(realpath "$2")"
 files="$(mktemp -d)"
 trap 'rm -rf "$files"' EXIT
-touch "$files/baseline.json" "$files/box.json"
+touch "$files/baseline.json" "$files/box.json" "$files/notes.txt" "$files/bin"
+mkdir "$files/facts.d"
 
 # What the completion offers for the words of a command line, the last being completed.
 offered() {
@@ -28,7 +29,7 @@ expect() {
 
 bash -c 'source "$0"; complete -p talmiro' "$completion" | grep -q -- '-F _talmiro talmiro'
 options="$(offered -)"
-for option in $("$program" --help | grep -o -- '--[a-z-]*' | sort -u) -h; do
+for option in $("$program" --help | grep -o -- '--[a-z-]*' | sort -u) -h -V; do
   [[ " $options " == *" $option "* ]] || { echo "Tab does not offer $option: $options"; exit 1; }
 done
 expect "--common --compare " --co
@@ -41,10 +42,14 @@ expect "surfaceless " --json --platform su
 expect "$files/baseline.json $files/box.json " --compare "$files/b"
 expect "$files/baseline.json " --require "$files/ba"
 expect "$files/box.json " --common "$files/baseline.json" "$files/bo"
-# Standard input where a file goes; no files where none goes.
+# Standard input where a file goes; no files where none goes; of the facts
+# files, the JSON ones and the folders that may hold them; any file for --output.
 expect "$files/box.json " --json --output "$files/bo"
+expect "$files/baseline.json $files/bin $files/box.json " --json --output "$files/b"
 cd "$files"
-expect "- baseline.json box.json " --require ""
+expect "- baseline.json box.json facts.d " --require ""
+expect "baseline.json box.json " --compare a.json b
+expect "facts.d " --common f
 expect "- " --compare a.json -
 expect "--json " --compare a.json --js
 expect "" --dump ""

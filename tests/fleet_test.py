@@ -231,8 +231,8 @@ def require(program, schema_path):
             check(gate.returncode == 1 - met, "--require %s: status %d" % (changes, gate.returncode))
             if met:
                 check(len(lines) == 1 and re.fullmatch(
-                    re.escape(baseline) + r" is met: [1-9]\d* extensions, [1-9]\d* limits and "
-                    r"[1-9]\d* versions checked", lines[0]) is not None,
+                    re.escape(baseline) + r" is met on .+ by .+, OpenGL .+: [1-9]\d* extensions, "
+                    r"[1-9]\d* limits and [1-9]\d* versions checked", lines[0]) is not None,
                       "a met baseline says: %s" % gate.stdout)
             verdict = run(program, ["--require", baseline, "--json"], changes)
             check(verdict.returncode == 1 - met, "--require --json: status %d" % verdict.returncode)
@@ -241,6 +241,12 @@ def require(program, schema_path):
             check(document["met"] == bool(met) and
                   [entry["message"] for entry in document["shortfalls"]] == lines[:shortfalls],
                   "--require --json's verdict differs from --require's lines")
+            missing = [entry for entry in document["shortfalls"]
+                       if entry["reason"] == "extension_missing"]
+            check(met or {"key": "extensions", "found": None, "needed": "GL_ARB_compute_shader",
+                          "reason": "extension_missing",
+                          "message": "extension GL_ARB_compute_shader is missing"} in missing,
+                  "--require --json names no missing GL_ARB_compute_shader: %s" % missing)
             result = run(program, ["--metrics", "--require", baseline], changes)
             check(result.returncode == 1 - met, "--metrics --require %s: status %d, %s"
                   % (changes, result.returncode, result.stderr))

@@ -4,6 +4,22 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>Unknown option &apos;%1&apos;; did you mean --%2?</source>
+        <translation>Unbekannte Option &apos;%1&apos;; meinten Sie --%2?</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --require.</source>
+        <translation>--%1 gehört zu --require.</translation>
+    </message>
+    <message>
+        <source>With --require: print the verdict as JUnit XML, a test case per requirement.</source>
+        <translation>Mit --require: das Urteil als JUnit-XML ausgeben, einen Testfall je Anforderung.</translation>
+    </message>
+    <message>
+        <source>With --require: print the verdict as GitHub Actions annotations (::error lines).</source>
+        <translation>Mit --require: das Urteil als GitHub-Actions-Annotationen ausgeben (::error-Zeilen).</translation>
+    </message>
+    <message>
         <source>Compare the facts in &lt;file&gt; (as --json writes them; - reads standard input) with those of a second file named after it, or with this machine&apos;s, and print the differences (with --json as JSON); how the facts were taken is shown apart and is no difference. Exit status: 0 when they offer the same, 1 when they differ, 2 on trouble.</source>
         <translation>Die Angaben in &lt;file&gt; (wie --json sie schreibt; - liest die Standardeingabe) mit denen einer danach genannten zweiten Datei oder mit denen dieses Rechners vergleichen und die Unterschiede ausgeben (mit --json als JSON); wie die Angaben erhoben wurden, steht getrennt und ist kein Unterschied. Rückgabewert: 0, wenn sie dasselbe bieten, 1, wenn sie sich unterscheiden, 2 bei Problemen.</translation>
     </message>
@@ -204,6 +220,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>at most %1 files may be open at once here (ulimit -n); the display and the GL driver need %2</source>
         <translation>hier dürfen höchstens %1 Dateien zugleich offen sein (ulimit -n); Display und GL-Treiber brauchen %2</translation>
+    </message>
+    <message>
+        <source>too little memory to show the window</source>
+        <translation>zu wenig Speicher, um das Fenster zu zeigen</translation>
+    </message>
+    <message>
+        <source>the address space is limited to %1 KiB here (ulimit -v); the window needs at least %2 KiB</source>
+        <translation>der Adressraum ist hier auf %1 KiB begrenzt (ulimit -v); das Fenster braucht mindestens %2 KiB</translation>
     </message>
     <message>
         <source>the screen&apos;s own</source>
@@ -408,6 +432,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>FactsFile</name>
     <message>
+        <source>schema_version %1 is newer than talmiro %2 reads (1 or 2); a later talmiro reads it</source>
+        <translation>schema_version %1 ist neuer, als talmiro %2 liest (1 oder 2); ein späteres talmiro liest sie</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; is %2; expected %3</source>
         <translation>&apos;%1&apos; ist %2; erwartet wird %3</translation>
     </message>
@@ -486,6 +514,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>holds bytes that are not UTF-8</source>
         <translation>enthält Bytes, die kein UTF-8 sind</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is given twice (again at line %2, column %3)</source>
+        <translation>&apos;%1&apos; steht zweimal da (erneut in Zeile %2, Spalte %3)</translation>
     </message>
     <message>
         <source>holds no JSON object</source>
@@ -590,10 +622,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>not JSON at line %1, column %2: %3</source>
         <translation>kein JSON in Zeile %1, Spalte %2: %3</translation>
-    </message>
-    <message>
-        <source>JSON that talmiro cannot read</source>
-        <translation>JSON, das talmiro nicht lesen kann</translation>
     </message>
     <message>
         <source>&apos;%1&apos; holds the key &quot;%2&quot;; no key of the facts has a dot</source>
@@ -705,14 +733,6 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>Versions:</source>
         <translation>Versionen:</translation>
-    </message>
-    <message>
-        <source>%1 is met: %2 extensions, %3 limits and %4 versions checked</source>
-        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte und %4 Versionen geprüft</translation>
-    </message>
-    <message>
-        <source>%1 is met: %2 extensions, %3 limits, %4 versions and accelerated rendering checked</source>
-        <translation>%1 ist erfüllt: %2 Extensions, %3 Grenzwerte, %4 Versionen und Hardwarebeschleunigung geprüft</translation>
     </message>
     <message>
         <source>extension %1 is missing</source>
@@ -851,6 +871,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>AcrossMachines</name>
     <message>
+        <source>no OpenGL context can be had on this machine; nothing was checked</source>
+        <translation>auf diesem Rechner ist kein OpenGL-Kontext zu bekommen; nichts wurde geprüft</translation>
+    </message>
+    <message>
         <source>%1 cannot be told here: %2</source>
         <translation>%1 lässt sich hier nicht feststellen: %2</translation>
     </message>
@@ -865,6 +889,58 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>too little memory to weigh the facts</source>
         <translation>zu wenig Speicher, um die Fakten abzuwägen</translation>
+    </message>
+</context>
+<context>
+    <name>Requirement</name>
+    <message numerus="yes">
+        <source>%n extensions</source>
+        <translation>
+            <numerusform>%n Extension</numerusform>
+            <numerusform>%n Extensions</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n limits</source>
+        <translation>
+            <numerusform>%n Grenzwert</numerusform>
+            <numerusform>%n Grenzwerte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n versions</source>
+        <translation>
+            <numerusform>%n Version</numerusform>
+            <numerusform>%n Versionen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>accelerated rendering</source>
+        <translation>Hardwarebeschleunigung</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>%1 is met on %2 by %3, OpenGL %4: %5 checked</source>
+        <translation>%1 ist auf %2 mit %3, OpenGL %4, erfüllt: %5 geprüft</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no key that talmiro %3 knows (it reads schema_version 1 and 2); nothing was checked</source>
+        <translation>%1: %2 ist kein Schlüssel, den talmiro %3 kennt (es liest schema_version 1 und 2); nichts wurde geprüft</translation>
+    </message>
+    <message>
+        <source>%1 names nothing to check (no extension, limit, version or accelerated: true); nothing was checked</source>
+        <translation>%1 nennt nichts zu Prüfendes (keine Extension, keinen Grenzwert, keine Version und kein accelerated: true); nichts wurde geprüft</translation>
     </message>
 </context>
 <context>

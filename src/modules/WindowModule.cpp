@@ -14,8 +14,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
+#include <new>
 #include <optional>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,28 @@ constexpr int kWrongUse = 2;
 int Fail(int status, const std::string& message) {
     WriteErrorLine(message);
     return status;
+}
+
+// The line for a window that ran out of memory, made before it is needed:
+// then there may be none to make it.
+const std::string& LackOfMemoryLine() {
+    static const std::string line =
+        "talmiro: " + TranslatedText("Startup", "too little memory to show the window") + '\n';
+    return line;
+}
+
+// Out of memory, the window ends at once with its line: unwinding through
+// Qt's xcb connection would wait forever for an event thread that may never
+// hear its close event.
+[[noreturn]] void EndForLackOfMemory() {
+    const std::string& line = LackOfMemoryLine();
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
+    std::_Exit(kFailure);
+}
+
+void EndWindowOnLackOfMemory() {
+    LackOfMemoryLine();
+    std::set_new_handler(&EndForLackOfMemory);
 }
 
 // The variables that set the screen's scale, as they are set
@@ -89,12 +115,18 @@ int RunWindow(Application& application, std::uint8_t page) {
 // returns a failure status where none can be reached.
 int ShowWindow(const Session& session) {
     CheckOpenFilesLimit();
+    CheckWindowAddressSpace();
     ChooseRuntimeFolder();
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Window);
     if (!display.problem.empty())
         return Fail(kFailure, display.problem);
+    EndWindowOnLackOfMemory();
     const std::unique_ptr<Application> application = OpenApplication(session, display);
-    return RunWindow(*application, session.invocation.page);
+    try {
+        return RunWindow(*application, session.invocation.page);
+    } catch (const std::bad_alloc&) {
+        EndForLackOfMemory(); // what Qt's containers throw, with the application still whole
+    }
 }
 
 // The facts through Qt's platform on display: from a hidden window, or

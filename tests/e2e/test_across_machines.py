@@ -68,7 +68,7 @@ class BadInput(unittest.TestCase):
             (write(directory, "cut.json", machine[:len(machine) // 2]),
              "the JSON ends before it is complete"),
             (write(directory, "v3.json", '{"schema_version": 3}'),
-             "schema_version 3; expected 1 or 2"),
+             "schema_version 3 is newer than talmiro"),
             (write(directory, "type.json", json.dumps(wrong_type)),
              "'limits.max_lights' is a string; expected a number"),
             (huge, "larger than 16 MiB"),
@@ -258,9 +258,9 @@ class ThisMachine(unittest.TestCase):
                     result = run(["--require", baseline_path], env=configuration)
                     # The gate says it ran: one line of what it checked.
                     self.assertEqual(result.returncode, 0, result.stderr)
-                    self.assertRegex(result.stdout.decode(), r"\A%s is met: \d+ extensions, "
-                                     r"\d+ limits and \d+ versions checked\n\Z"
-                                     % re.escape(baseline_path))
+                    self.assertRegex(result.stdout.decode(), r"\A%s is met on .+ by .+, OpenGL "
+                                     r".+: \d+ extensions, \d+ limits and \d+ versions checked"
+                                     r"\n\Z" % re.escape(baseline_path))
             # The unchanged machine is no baseline for the reduced one.
             short = run(["--require", files[0]], env=CONFIGURATIONS[2])
             self.assertEqual(short.returncode, 1, short.stderr)
@@ -284,7 +284,9 @@ class ThisMachine(unittest.TestCase):
         self.assertEqual(granularity, as_float, "llvmpipe's 0.1f, widened")
         rows = [
             ({"limits": {"line_width_granularity": 0.1}}, 0,
-             "{baseline} is met: 0 extensions, 1 limits and 0 versions checked\n"),
+             "{baseline} is met on %s by %s, OpenGL %s: 1 limit checked\n"
+             % (facts["collection"]["host"], facts["renderer"],
+                facts["profiles"]["compatibility"]["version"])),
             ({"limits": {"line_width_granularity": 0.09}}, 1,
              "limits.line_width_granularity is %r; the baseline needs at most 0.09\n"
              % granularity),

@@ -222,8 +222,10 @@ ROWS = [
         env=preloaded(glx_shim)),
     Row("address_space_100_mb", ["--json"], 1, r"Cannot create an OpenGL rendering context: .*",
         limits=ADDRESS_SPACE_100_MB),
-    Row("address_space_100_mb_window", [], 1, r"Qt ends the program: .*",
-        limits=ADDRESS_SPACE_100_MB),
+    # Below what the window takes before its first frame, Qt's xcb connection
+    # and fontconfig fail in ways that hang or crash: said before they start.
+    Row("address_space_100_mb_window", [], 1, r"the address space is limited to 100000 KiB "
+        r"here \(ulimit -v\); the window needs at least 262144 KiB", limits=ADDRESS_SPACE_100_MB),
     # A scale that leaves no screen to draw on (a ratio not finite and positive,
     # or less than a pixel of screen): one line, not a runaway or an invisible window.
     Row("scale_negative", [], 2,

@@ -1,0 +1,251 @@
+#include "FactsVocabulary.h"
+
+#include "ExtensionString.h"
+#include "ProbeParts.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+
+template <typename T> FactValue Nullable(const std::optional<T>& value) {
+    if (!value)
+        return Untold{};
+    return *value;
+}
+
+FactValue Requested(const GLFacts& f) {
+    return BufferValue{f.origin.requested, std::nullopt};
+}
+
+FactValue Granted(const GLFacts& f) {
+    FramebufferBits bits;
+    static_cast<BufferFacts&>(bits) = f.buffer;
+    bits.doubleBuffered = f.origin.doubleBuffered;
+    return BufferValue{bits, f.origin.configId};
+}
+
+// A section that is there: its keys follow as rows of their own.
+FactValue There(bool there) {
+    return there ? FactValue(SectionThere{}) : FactValue(Untold{});
+}
+
+// A key of the core profile or the ES context, null where there is none (the
+// section is null then, and its keys are not walked).
+template <typename Profile, typename Get>
+FactValue Of(const std::optional<Profile>& profile, Get get) {
+    return profile ? get(*profile) : FactValue(Untold{});
+}
+
+using G = FactGroup;
+using T = FactType;
+using N = NullMeans;
+using D = DumpSection;
+constexpr FactNature kOffered = FactNature::Offered;
+constexpr FactNature kObserved = FactNature::Observed;
+
+// clang-format off
+const std::vector<FactKey> kKeys = {
+    // path, group, type, nature, null, told everywhere, where --dump shows it
+    // and its label there, written as
+    {"platform", G::Collection, T::String, kObserved, N::NotNull, true, D::Pages, nullptr,
+     [](const GLFacts& f) -> FactValue { return std::string(PlatformName(f.origin.platform)); }},
+    {"surface", G::Collection, T::String, kObserved, N::NotNull, true, D::Pages, nullptr,
+     [](const GLFacts& f) -> FactValue { return f.origin.surface; }},
+    {"collection", G::Collection, T::Section, kObserved, N::NotNull, true, D::Collection, nullptr,
+     [](const GLFacts&) { return There(true); }},
+    {"collection.program_version", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Programmversion:",
+     [](const GLFacts& f) -> FactValue { return f.origin.collection.programVersion; }},
+    {"collection.host", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Rechner:",
+     [](const GLFacts& f) -> FactValue { return f.origin.collection.host; }},
+    {"collection.time", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Zeit (UTC):",
+     [](const GLFacts& f) -> FactValue { return f.origin.collection.timeUtc; }},
+    {"collection.kernel_release", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Kernel:",
+     [](const GLFacts& f) -> FactValue { return f.origin.collection.kernelRelease; }},
+    // The probes beyond the pages' context that a crash or hang of the driver
+    // cut short: their parts are null.
+    {"failed_probes", G::Collection, T::Failures, kObserved, N::NotNull, true, D::Collection, "Abfrage fehlgeschlagen:", [](const GLFacts& f) -> FactValue { return &f.failedProbes; }},
+    {"requested", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, D::Pages, nullptr, &Requested},
+    {"framebuffer", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, D::Pages, nullptr, &Granted},
+
+    {"vendor", G::Device, T::String, kOffered, N::Unknown, true, D::Pages, nullptr,
+     [](const GLFacts& f) { return Nullable(f.version.vendor); }},
+    {"renderer", G::Device, T::String, kOffered, N::Unknown, true, D::Pages, nullptr,
+     [](const GLFacts& f) { return Nullable(f.version.renderer); }},
+    {"accelerated", G::Device, T::Boolean, kOffered, N::Unknown, true, D::Device, "Hardwarebeschleunigt:",
+     [](const GLFacts& f) { return Nullable(f.identity.accelerated); }},
+    {"device", G::Device, T::Section, kOffered, N::NotNull, true, D::Device, nullptr,
+     [](const GLFacts&) { return There(true); }},
+    {"device.vendor_id", G::Device, T::Id, kOffered, N::Unknown, false, D::Device, "Hersteller-ID:",
+     [](const GLFacts& f) { return Nullable(f.identity.device.vendorId); }},
+    {"device.device_id", G::Device, T::Id, kOffered, N::Unknown, false, D::Device, "Geräte-ID:",
+     [](const GLFacts& f) { return Nullable(f.identity.device.deviceId); }},
+    {"device.video_memory_mb", G::Device, T::Integer, kOffered, N::Unknown, false, D::Device, "Videospeicher (MB):",
+     [](const GLFacts& f) { return Nullable(f.identity.device.videoMemoryMb); }},
+    // A software renderer's "video memory" is the system's.
+    {"device.video_memory_is_system_memory", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Videospeicher ist Systemspeicher:",
+     [](const GLFacts& f) {
+         const IdentityFacts& i = f.identity;
+         const bool told = i.device.videoMemoryMb && (i.accelerated || i.device.software);
+         return told ? FactValue(i.SoftwareRenderer()) : FactValue(Untold{});
+     }},
+    {"device.unified_memory", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Gemeinsamer Speicher:",
+     [](const GLFacts& f) { return Nullable(f.identity.device.unifiedMemory); }},
+    {"device.software", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Software-Gerät:",
+     [](const GLFacts& f) { return Nullable(f.identity.device.software); }},
+    {"device.drm_render_node", G::Device, T::String, kOffered, N::Unknown, false, D::Device, "DRM-Render-Knoten:",
+     [](const GLFacts& f) { return Nullable(f.identity.device.drmRenderNode); }},
+    {"driver", G::Device, T::Section, kOffered, N::NotNull, true, D::Device, nullptr,
+     [](const GLFacts&) { return There(true); }},
+    {"driver.name", G::Device, T::String, kOffered, N::Unknown, false, D::Device, "Treiber:",
+     [](const GLFacts& f) { return Nullable(f.identity.driver.name); }},
+    {"driver.version", G::Device, T::String, kOffered, N::Unknown, false, D::Device, "Treiberversion:",
+     [](const GLFacts& f) { return Nullable(f.identity.driver.version); }},
+    {"devices", G::Device, T::Devices, kOffered, N::NotNull, true, D::EglDevices, "Gerät", [](const GLFacts& f) -> FactValue { return &f.identity.devices; }},
+
+    // Whether the platform answers GLX_MESA_query_renderer is how it was looked
+    // at; what it answers is offered.
+    {"renderer_query", G::Versions, T::Section, kObserved, N::Unknown, false, D::RendererQuery, nullptr,
+     [](const GLFacts& f) { return There(f.identity.rendererQuery.has_value()); }},
+    {"renderer_query.preferred_profile", G::Versions, T::String, kOffered, N::Unknown, false, D::RendererQuery, "Bevorzugtes Profil:",
+     [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.preferredProfile); }); }},
+    {"renderer_query.max_core_version", G::Versions, T::Version, kOffered, N::None, false, D::RendererQuery, "Höchste Version Kernprofil:",
+     [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.maxCoreVersion); }); }},
+    {"renderer_query.max_compatibility_version", G::Versions, T::Version, kOffered, N::None, false, D::RendererQuery, "Höchste Version Kompatibilitätsprofil:",
+     [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.maxCompatibilityVersion); }); }},
+    {"renderer_query.max_gles1_version", G::Versions, T::Version, kOffered, N::None, false, D::RendererQuery, "Höchste Version OpenGL ES 1:",
+     [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.maxGles1Version); }); }},
+    {"renderer_query.max_gles2_version", G::Versions, T::Version, kOffered, N::None, false, D::RendererQuery, "Höchste Version OpenGL ES 2/3:",
+     [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.maxGles2Version); }); }},
+
+    // The compatibility context's strings, extensions and limits keep their
+    // first places at the top level.
+    {"version", G::Versions, T::Version, kOffered, N::Unknown, true, D::Pages, nullptr,
+     [](const GLFacts& f) { return Nullable(f.version.version); }},
+    {"extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Pages, nullptr,
+     [](const GLFacts& f) -> FactValue { return ExtensionNames(f.version.extensions.value_or("")); }},
+    {"limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CompatibilityLimits, nullptr,
+     [](const GLFacts& f) -> FactValue { return &f.compatibility.limits; }},
+
+    {"profiles", G::Versions, T::Section, kOffered, N::NotNull, true, D::Compatibility, nullptr,
+     [](const GLFacts&) { return There(true); }},
+    {"profiles.compatibility", G::Versions, T::Section, kOffered, N::NotNull, true, D::Compatibility, nullptr,
+     [](const GLFacts&) { return There(true); }},
+    {"profiles.compatibility.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Compatibility, "Version:",
+     [](const GLFacts& f) -> FactValue { return f.compatibility.version; }},
+    {"profiles.compatibility.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Compatibility, "Shading-Language-Version:",
+     [](const GLFacts& f) { return Nullable(f.compatibility.shadingLanguageVersion); }},
+    {"profiles.compatibility.context_flags", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Compatibility, "Kontext-Flags:",
+     [](const GLFacts& f) -> FactValue { return f.compatibility.contextFlags; }},
+    {"profiles.compatibility.profile_mask", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Compatibility, "Profilmaske:",
+     [](const GLFacts& f) -> FactValue { return f.compatibility.profileMask; }},
+    // The top-level keys under the profile's name, for a hand-written baseline.
+    {"profiles.compatibility.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Pages, nullptr, nullptr},
+    {"profiles.compatibility.limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CompatibilityLimits, nullptr, nullptr},
+
+    {"profiles.core", G::Versions, T::Section, kOffered, N::None, true, D::Core, "Version:",
+     [](const GLFacts& f) { return There(f.core.has_value()); }},
+    {"profiles.core.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Core, "Version:",
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.version; }); }},
+    {"profiles.core.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Core, "Shading-Language-Version:",
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
+    {"profiles.core.context_flags", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Core, "Kontext-Flags:",
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.contextFlags; }); }},
+    {"profiles.core.profile_mask", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Core, "Profilmaske:",
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.profileMask; }); }},
+    {"profiles.core.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Core, "Erweiterungen:",
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.extensions; }); }},
+    {"profiles.core.limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CoreLimits, nullptr,
+     [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return &p.limits; }); }},
+
+    {"profiles.es", G::Versions, T::Section, kOffered, N::None, true, D::Es, "Version:",
+     [](const GLFacts& f) { return There(f.es.has_value()); }},
+    {"profiles.es.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Es, "Version:",
+     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return p.version; }); }},
+    {"profiles.es.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Es, "Shading-Language-Version:",
+     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
+    {"profiles.es.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Es, "Erweiterungen:",
+     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return p.extensions; }); }},
+};
+// clang-format on
+
+} // namespace
+
+const std::vector<FactKey>& FactsVocabulary() {
+    return kKeys;
+}
+
+namespace {
+
+bool IsUnder(std::string_view path, std::string_view section) {
+    return path.size() > section.size() && path.substr(0, section.size()) == section &&
+           path[section.size()] == '.';
+}
+
+} // namespace
+
+void WalkFacts(const GLFacts& facts, FactsPrinter& printer) {
+    std::vector<std::string_view> absent;
+    for (const FactKey& key : kKeys) {
+        if (!key.value || std::any_of(absent.begin(), absent.end(),
+                                      [&](std::string_view s) { return IsUnder(key.path, s); }))
+            continue;
+        const FactValue value = key.value(facts);
+        if (key.type == FactType::Section && std::holds_alternative<Untold>(value))
+            absent.push_back(key.path);
+        printer.Print(key, value);
+    }
+}
+
+const FactValue& WalkedFacts::At(std::string_view path) const {
+    static const FactValue untold = Untold{};
+    const auto value = std::find_if(values_.begin(), values_.end(),
+                                    [path](const auto& v) { return v.first == path; });
+    return value == values_.end() ? untold : value->second;
+}
+
+const std::vector<ProfilePaths>& ProfilesPaths() {
+    static const std::vector<ProfilePaths> paths{
+        {"compatibility", "profiles.compatibility", "profiles.compatibility.version",
+         "profiles.compatibility.shading_language_version", "extensions", "limits"},
+        {"core", "profiles.core", "profiles.core.version", "profiles.core.shading_language_version",
+         "profiles.core.extensions", "profiles.core.limits"},
+        {"es", "profiles.es", "profiles.es.version", "profiles.es.shading_language_version",
+         "profiles.es.extensions", ""},
+    };
+    return paths;
+}
+
+const FactKey* FindFactKey(std::string_view path) {
+    const auto key = std::find_if(kKeys.begin(), kKeys.end(),
+                                  [path](const FactKey& k) { return k.path == path; });
+    return key == kKeys.end() ? nullptr : &*key;
+}
+
+const FactKey* FindFactKey(QStringView path) {
+    const auto key = std::find_if(kKeys.begin(), kKeys.end(), [path](const FactKey& k) {
+        return QLatin1String(k.path.data(), qsizetype(k.path.size())) == path;
+    });
+    return key == kKeys.end() ? nullptr : &*key;
+}
+
+const std::vector<std::string_view>& BufferKeys() {
+    static const std::vector<std::string_view> keys{
+        "red",       "green",       "blue",       "alpha",       "depth",       "stencil",
+        "accum_red", "accum_green", "accum_blue", "accum_alpha", "aux_buffers", "double_buffered"};
+    return keys;
+}
+
+QJsonValue LimitJson(const LimitValue& value) {
+    const auto one = [](const LimitNumber& v) {
+        return std::holds_alternative<double>(v) ? QJsonValue(std::get<double>(v))
+                                                 : QJsonValue(qint64(std::get<long long>(v)));
+    };
+    if (value.values.size() == 1)
+        return one(value.values.front());
+    QJsonArray values;
+    for (const LimitNumber& v : value.values)
+        values.append(one(v));
+    return values;
+}

@@ -1,0 +1,180 @@
+#include "CommonBaseline.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Facts in path order made into nested objects, each object built once: the
+// facts from begin to end all have paths that go on at offset, and those of
+// one section follow each other. Each value moves into the JSON. No fact's
+// path lies inside another's: the values kept (numbers, names, versions)
+// have no keys of their own.
+QJsonObject Nested(FactMap::iterator begin, FactMap::iterator end, qsizetype offset) {
+    QJsonObject object;
+    while (begin != end) {
+        const QStringView rest = QStringView(begin->first).mid(offset);
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot < 0) {
+            object.insert(rest, std::move(begin->second.value));
+            ++begin;
+            continue;
+        }
+        const QStringView section = rest.left(dot + 1);
+        const auto last = std::find_if(begin, end, [&](const FactMap::value_type& fact) {
+            return !QStringView(fact.first).mid(offset).startsWith(section);
+        });
+        object.insert(section.chopped(1), Nested(begin, last, offset + dot + 1));
+        begin = last;
+    }
+    return object;
+}
+
+// The weakest of the limit's values; nullopt where they cannot be weighed.
+std::optional<QJsonValue> Weakest(const QString& key, const std::vector<QJsonValue>& values) {
+    QJsonValue weakest = values.front();
+    for (const QJsonValue& value : values) {
+        const Better better = BetterLimit(key, weakest, value);
+        if (better == Better::Unknown)
+            return std::nullopt;
+        if (better == Better::A)
+            weakest = value;
+        if (better != Better::Mixed)
+            continue;
+        // Value by value: each the weaker of the two, exactly as one of them has it.
+        const LimitRow& row = *RowOf(key);
+        const std::vector<QJsonValue> numbers = Numbers(weakest), other = Numbers(value);
+        QJsonArray merged;
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const bool firstLower = CompareNumbers(numbers[i], other[i], &row) <= 0;
+            const bool higherIsBetter = Direction(row, i) == LimitBetter::Higher;
+            merged.append(firstLower == higherIsBetter ? numbers[i] : other[i]);
+        }
+        weakest = merged;
+    }
+    return weakest;
+}
+
+std::optional<QJsonValue> Lowest(const std::vector<QJsonValue>& values) {
+    QJsonValue lowest = values.front();
+    for (const QJsonValue& value : values) {
+        if (!value.isString())
+            return std::nullopt;
+        if (HigherVersion(lowest, value) == Better::A)
+            lowest = value;
+    }
+    return *VersionNumber(lowest.toString());
+}
+
+std::optional<QJsonValue> Common(const QString& key, FactKind kind,
+                                 const std::vector<QJsonValue>& values) {
+    switch (kind) {
+    case FactKind::Extensions: {
+        // A list has every name it has: lists alike are their own common part.
+        const auto alike = [&](const QJsonValue& value) { return value == values.front(); };
+        if (std::all_of(values.begin() + 1, values.end(), alike))
+            return values.front();
+        QStringList names = Names(values.front());
+        for (auto value = values.begin() + 1; value != values.end(); ++value)
+            names = Missing(names, Missing(names, Names(*value)));
+        return QJsonArray::fromStringList(names);
+    }
+    case FactKind::Limit:
+        return Weakest(key, values);
+    case FactKind::Version:
+        return Lowest(values);
+    case FactKind::Accelerated:
+        for (const QJsonValue& value : values)
+            if (value != QJsonValue(true))
+                return std::nullopt;
+        return QJsonValue(true);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Whether a baseline for every platform may need the document's fact.
+bool Needable(const FactsDocument& document, const QString& key, const Fact& fact) {
+    return fact.Offered() && fact.row->everywhere &&
+           WhatIsTold(document, key, &fact) == Told::Value;
+}
+
+} // namespace
+
+void RunningBaseline::Add(const FactsDocument& document) {
+    if (!facts_) {
+        facts_.emplace();
+        for (const auto& [key, fact] : document.facts) {
+            if (!Needable(document, key, fact))
+                continue;
+            if (const std::optional<QJsonValue> common = Common(key, fact.kind, {fact.value}))
+                facts_->Append(key, Fact{fact.group, fact.kind, *common, fact.row});
+        }
+        return;
+    }
+    facts_->KeepIf([&document](const QString& key, Fact& fact) {
+        const Fact* other = Find(document, key);
+        std::optional<QJsonValue> common;
+        if (other && other->kind == fact.kind && Needable(document, key, *other))
+            common = Common(key, fact.kind, {fact.value, other->value});
+        if (common)
+            fact.value = *std::move(common);
+        return common.has_value();
+    });
+}
+
+void RunningBaseline::Add(FactsDocument&& document) {
+    if (facts_)
+        return Add(std::as_const(document));
+    // Which facts are kept is asked of the whole document before any leaves it.
+    std::vector<std::optional<QJsonValue>> kept;
+    kept.reserve(document.facts.size());
+    for (const auto& [key, fact] : document.facts)
+        kept.push_back(Needable(document, key, fact) ? Common(key, fact.kind, {fact.value})
+                                                     : std::nullopt);
+    auto common = kept.begin();
+    document.facts.KeepIf([&common](const QString&, Fact& fact) {
+        std::optional<QJsonValue>& value = *common++;
+        if (value)
+            fact.value = *std::move(value);
+        return value.has_value();
+    });
+    facts_ = std::move(document.facts);
+}
+
+namespace {
+
+QJsonObject BaselineOf(QJsonObject baseline) {
+    baseline.insert("schema_version", kFactsSchemaVersion);
+    return baseline;
+}
+
+} // namespace
+
+QJsonObject RunningBaseline::Json() const& {
+    if (!facts_)
+        return BaselineOf({});
+    FactMap copy = *facts_;
+    return BaselineOf(Nested(copy.begin(), copy.end(), 0));
+}
+
+QJsonObject RunningBaseline::Json() && {
+    if (!facts_)
+        return BaselineOf({});
+    QJsonObject baseline = Nested(facts_->begin(), facts_->end(), 0);
+    facts_.reset();
+    return BaselineOf(std::move(baseline));
+}
+
+QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents) {
+    RunningBaseline baseline;
+    for (const FactsDocument& document : documents)
+        baseline.Add(document);
+    return baseline.Json();
+}
+
+std::string BaselineJson(const QJsonObject& baseline) {
+    return PrintableJson(baseline);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// JSON text read into Qt's JSON values by RapidJSON, in one pass and without
+// recursion. Where the text is no JSON, the fault is named as a person fixing
+// a file by hand needs it: what is wrong (a leading zero, single quotes, ...)
+// and the byte where it starts, or that the text ends before the value does.
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <variant>
+
+enum class JsonFault {
+    Truncated,              // the text ends inside a value
+    ExpectedValue,          // something that starts no value: a word, '+', ...
+    UnquotedKey,            // a key that is not a string
+    SingleQuotes,           // 'text' where "text" belongs
+    ExpectedColon,          // after a key
+    ExpectedCommaOrBrace,   // after a value in an object
+    ExpectedCommaOrBracket, // after a value in an array
+    TrailingComma,          // a comma and then '}' or ']'
+    LeadingZero,            // 016384
+    HexNumber,              // 0x10
+    IncompleteNumber,       // "-", "1.", "1e"
+    NumberOutOfRange,       // 1e400 or 1e-400: beyond a double
+    ControlInString,        // a raw tab or newline inside a string
+    UnknownEscape,          // "\q", "\u12", half of a surrogate pair
+    TextAfterEnd,           // anything but blanks after the value
+    TooDeep,                // nested deeper than kMaxJsonDepth
+    DuplicateKey,           // a key that an object has already
+};
+
+// Deeper than any facts file nests.
+constexpr int kMaxJsonDepth = 512;
+
+struct JsonSyntaxError {
+    JsonFault fault;
+    qsizetype offset; // of the first byte that is wrong (the size for Truncated)
+    QString key;      // for DuplicateKey: the key's path, dotted ("device.vendor_id")
+};
+
+// The value of a complete JSON text (any value, not only an object), or its
+// first fault. The bytes are taken as UTF-8 already checked; a UTF-8 byte
+// order mark before the value is allowed. Integers that fit 64 bits are kept
+// exact; an object's keys must differ.
+std::variant<QJsonValue, JsonSyntaxError> ReadJson(const QByteArray& bytes);
+
+// Line and column (both from 1, columns in characters) of a byte offset.
+struct TextPosition {
+    qsizetype line = 1;
+    qsizetype column = 1;
+};
+TextPosition PositionOf(const QByteArray& bytes, qsizetype offset);

@@ -1,0 +1,576 @@
+#include "Requirement.h"
+
+#include "ProbeParts.h"
+#include "Version.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <variant>
+
+namespace {
+
+template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
+    return Translated("MachineComparison", sourceText, arguments...);
+}
+
+// The lists an extension of the top-level list may come from: any desktop profile's.
+const char* const kDesktopExtensionLists[] = {"extensions", "profiles.compatibility.extensions",
+                                              "profiles.core.extensions"};
+
+bool AnyDesktopList(const QString& key) {
+    return key == "extensions" || key == "profiles.compatibility.extensions";
+}
+
+// The texts of the lines a requirement may have by the hundred thousand,
+// each translated once.
+struct LineTexts {
+    static constexpr const char* kContext = "MachineComparison";
+    MessageTemplate exactly{kContext,
+                            "%1 is %2; the baseline needs exactly %3 (which is better is unknown)"};
+    MessageTemplate atLeast{kContext, "%1 is %2; the baseline needs at least %3"};
+    MessageTemplate atMost{kContext, "%1 is %2; the baseline needs at most %3"};
+    MessageTemplate orBetter{kContext, "%1 is %2; the baseline needs %3 or better"};
+    MessageTemplate missing{kContext, "extension %1 is missing"};
+    MessageTemplate missingIn{kContext, "extension %1 is missing in %2"};
+    MessageTemplate sectionUntold{kContext,
+                                  "%1 cannot be told here (%2); the baseline needs %3 %4"};
+    MessageTemplate sectionMissing{kContext, "%1 is missing here; the baseline needs %2 %3"};
+    MessageTemplate untold{kContext, "%1 cannot be told here (%2); the baseline needs %3"};
+    MessageTemplate notReported{kContext, "%1 is not reported here; the baseline needs %2"};
+    MessageTemplate versionLow{kContext, "%1 is %2; the baseline needs %3 or higher"};
+    MessageTemplate notAccelerated{kContext, "%1 is %2; the baseline needs true"};
+    MessageTemplate probeFailed{"AcrossMachines", "%1 cannot be told here: %2"};
+};
+
+// "<key> is <offered>; the baseline needs <needed> ..." as the limit's direction has it.
+QString ShortLimitLine(const LineTexts& texts, const LimitRow* row, bool severalValues,
+                       const QString& key, const QString& offered, const QString& needed) {
+    const QString shownKey = Printable(key);
+    if (!row)
+        return texts.exactly(shownKey, offered, needed);
+    if (row->better == LimitBetter::Higher && !severalValues)
+        return texts.atLeast(shownKey, offered, needed);
+    if (row->better == LimitBetter::Lower && !severalValues)
+        return texts.atMost(shownKey, offered, needed);
+    return texts.orBetter(shownKey, offered, needed);
+}
+
+QString StringOf(const FactsDocument& document, const char* key) {
+    const Fact* fact = Find(document, QString::fromLatin1(key));
+    return fact && fact->value.isString() ? fact->value.toString() : QString();
+}
+
+// Weighs the machine's facts against a baseline's, one result a requirement.
+class Weighing {
+  public:
+    Weighing(const FactsDocument& baseline, const FactsDocument& machine,
+             const std::vector<ProbeFailure>& failedProbes)
+        : baseline_(baseline), machine_(machine), aboveMachine_(machine) {
+        for (const ProbeFailure& failure : failedProbes)
+            NameFailedProbe(failure);
+    }
+
+    std::vector<RequirementResult> Results() {
+        for (const auto& [key, fact] : baseline_.facts)
+            if (fact.Offered())
+                Check(key, fact);
+        return std::move(results_);
+    }
+
+  private:
+    // Each probe that failed is said once, by the first key of the baseline it would tell.
+    void NameFailedProbe(const ProbeFailure& failure) {
+        for (const auto& [key, fact] : baseline_.facts)
+            if (ProbePartTells(failure.part, key.toStdString())) {
+                failedProbes_.emplace_back(
+                    failure.part, texts_.probeFailed(Printable(key),
+                                                     FromLocaleText(ProbeFailureMessage(failure))));
+                return;
+            }
+    }
+
+    // The line of the failed probe that would have told key, or nullptr.
+    const QString* FailedProbeLine(const QString& key) const {
+        for (const auto& [part, line] : failedProbes_)
+            if (ProbePartTells(part, key.toStdString()))
+                return &line;
+        return nullptr;
+    }
+
+    void Check(const QString& key, const Fact& needed) {
+        switch (needed.kind) {
+        case FactKind::Extensions:
+            return Extensions(key, needed.value);
+        case FactKind::Limit:
+            return Limit(key, needed.value);
+        case FactKind::Version:
+            return Version(key, needed.value);
+        case FactKind::Accelerated:
+            return Accelerated(key, needed.value);
+        default:
+            return; // what a machine is, not what it offers
+        }
+    }
+
+    void Add(FactKind kind, const QString& key, const QJsonValue& needed,
+             std::optional<Shortfall> shortfall = std::nullopt) {
+        results_.push_back({kind, key, needed, std::move(shortfall)});
+    }
+
+    // The machine's fact, or the shortfall that says why it has none.
+    std::variant<const Fact*, Shortfall> Offered(const QString& key, const QJsonValue& needed) {
+        if (const QString* line = FailedProbeLine(key))
+            return Shortfall{ShortfallReason::ProbeFailed, QJsonValue::Null, *line};
+        const Fact* fact = Find(machine_, key);
+        const Told told = aboveMachine_.WhatIsTold(key, fact);
+        if (told == Told::Value)
+            return fact;
+        const ShortfallReason reason =
+            told == Told::Unknown ? ShortfallReason::CannotBeTold : ShortfallReason::NotReported;
+        if (const std::optional<QString>& section = aboveMachine_.UntoldSection(key)) {
+            // One line for the section: that of the first key it leaves out.
+            auto [line, first] = sectionLines_.try_emplace(*section);
+            if (first)
+                line->second =
+                    told == Told::Unknown
+                        ? texts_.sectionUntold(Printable(*section), PlatformOf(machine_),
+                                               Printable(key), Shown(needed))
+                        : texts_.sectionMissing(Printable(*section), Printable(key), Shown(needed));
+            return Shortfall{reason, QJsonValue::Null, line->second};
+        }
+        return Shortfall{reason, QJsonValue::Null,
+                         told == Told::Unknown
+                             ? texts_.untold(Printable(key), PlatformOf(machine_), Shown(needed))
+                             : texts_.notReported(Printable(key), Shown(needed))};
+    }
+
+    // The names the machine offers where the baseline's list asks for them,
+    // or the shortfall of each name where it cannot tell.
+    std::variant<QStringList, Shortfall> OfferedNames(const QString& key,
+                                                      const QJsonValue& needed) {
+        QStringList names;
+        bool told = false;
+        for (const QString& list :
+             AnyDesktopList(key)
+                 ? QStringList(std::begin(kDesktopExtensionLists), std::end(kDesktopExtensionLists))
+                 : QStringList{key}) {
+            if (const Fact* fact = Find(machine_, list); fact && fact->value.isArray()) {
+                names << Names(fact->value);
+                told = true;
+            }
+        }
+        if (!told || FailedProbeLine(key))
+            if (auto offered = Offered(key, needed); std::holds_alternative<Shortfall>(offered))
+                return std::get<Shortfall>(std::move(offered));
+        return names;
+    }
+
+    void Extensions(const QString& key, const QJsonValue& needed) {
+        const QStringList neededNames = Names(needed);
+        const auto offered = OfferedNames(key, needed);
+        if (const auto* none = std::get_if<Shortfall>(&offered)) {
+            for (const QString& name : neededNames)
+                Add(FactKind::Extensions, key, name, *none);
+            return;
+        }
+        const QStringList missing = Missing(neededNames, std::get<QStringList>(offered));
+        const std::set<QString> lacking(missing.begin(), missing.end());
+        for (const QString& name : neededNames) {
+            if (!lacking.count(name)) {
+                Add(FactKind::Extensions, key, name);
+                continue;
+            }
+            const QString line =
+                AnyDesktopList(key)
+                    ? texts_.missing(Printable(name))
+                    : texts_.missingIn(Printable(name), Printable(key.section('.', 0, -2)));
+            Add(FactKind::Extensions, key, name,
+                Shortfall{ShortfallReason::ExtensionMissing, QJsonValue::Null, line});
+        }
+    }
+
+    void Limit(const QString& key, const QJsonValue& needed) {
+        const auto offered = Offered(key, needed);
+        if (const auto* none = std::get_if<Shortfall>(&offered))
+            return Add(FactKind::Limit, key, needed, *none);
+        const QJsonValue& value = std::get<const Fact*>(offered)->value;
+        const Better better = BetterLimit(key, needed, value);
+        if (better == Better::Neither || better == Better::B)
+            return Add(FactKind::Limit, key, needed);
+        Add(FactKind::Limit, key, needed,
+            Shortfall{ShortfallReason::LimitShort, value,
+                      ShortLimitLine(texts_, RowOf(key), needed.isArray(), key, Shown(value),
+                                     Shown(needed))});
+    }
+
+    void Version(const QString& key, const QJsonValue& needed) {
+        if (needed.isNull())
+            return;
+        const auto offered = Offered(key, needed);
+        if (const auto* none = std::get_if<Shortfall>(&offered))
+            return Add(FactKind::Version, key, needed, *none);
+        const QJsonValue& value = std::get<const Fact*>(offered)->value;
+        if (HigherVersion(needed, value) != Better::A)
+            return Add(FactKind::Version, key, needed);
+        Add(FactKind::Version, key, needed,
+            Shortfall{ShortfallReason::VersionLow, value,
+                      texts_.versionLow(Printable(key), Shown(value), Shown(needed))});
+    }
+
+    void Accelerated(const QString& key, const QJsonValue& needed) {
+        if (needed != QJsonValue(true))
+            return;
+        const auto offered = Offered(key, needed);
+        if (const auto* none = std::get_if<Shortfall>(&offered))
+            return Add(FactKind::Accelerated, key, needed, *none);
+        const QJsonValue& value = std::get<const Fact*>(offered)->value;
+        if (value == QJsonValue(true))
+            return Add(FactKind::Accelerated, key, needed);
+        Add(FactKind::Accelerated, key, needed,
+            Shortfall{ShortfallReason::NotAccelerated, value,
+                      texts_.notAccelerated(Printable(key), Shown(value))});
+    }
+
+    const FactsDocument& baseline_;
+    const FactsDocument& machine_;
+    SectionLookup aboveMachine_;
+    const LineTexts texts_;
+    std::vector<RequirementResult> results_;
+    std::map<QString, QString> sectionLines_;
+    std::vector<std::pair<ProbePart, QString>> failedProbes_;
+};
+
+// The results whose shortfall's line is not that of an earlier one: one for
+// each line --require prints.
+std::vector<const RequirementResult*> FirstOfEachLine(const Verdict& verdict) {
+    std::vector<const RequirementResult*> first;
+    std::set<QString> said;
+    for (const RequirementResult& result : verdict.results)
+        if (result.shortfall && said.insert(result.shortfall->message).second)
+            first.push_back(&result);
+    return first;
+}
+
+QString Counted(const char* singular, const char* plural, int n) {
+    return TranslatedCount("Requirement", singular, plural, n);
+}
+
+// "1 extension, 295 limits and 6 versions", and accelerated rendering where
+// asked; what the baseline names none of is left out.
+QString CheckedText(const BaselineScope& scope) {
+    QStringList parts;
+    if (scope.extensions)
+        parts << Counted("%n extension", "%n extensions", scope.extensions);
+    if (scope.limits)
+        parts << Counted("%n limit", "%n limits", scope.limits);
+    if (scope.versions)
+        parts << Counted("%n version", "%n versions", scope.versions);
+    if (scope.accelerated)
+        parts << Translated("Requirement", "accelerated rendering");
+    QString text = parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        text = Translated("Requirement", i + 1 < parts.size() ? "%1, %2" : "%1 and %2", text,
+                          parts[i]);
+    return text;
+}
+
+QString OrUnknown(const QString& text) {
+    return text.isEmpty() ? Translated("Requirement", "unknown") : Printable(text);
+}
+
+QString MetLine(const Verdict& verdict) {
+    return Translated("Requirement", "%1 is met on %2 by %3, OpenGL %4: %5 checked",
+                      Printable(verdict.baseline), OrUnknown(verdict.host),
+                      OrUnknown(verdict.renderer), OrUnknown(verdict.version),
+                      CheckedText(ScopeOf(verdict)));
+}
+
+} // namespace
+
+const char* ReasonCode(ShortfallReason reason) {
+    switch (reason) {
+    case ShortfallReason::ExtensionMissing:
+        return "extension_missing";
+    case ShortfallReason::LimitShort:
+        return "limit_short";
+    case ShortfallReason::VersionLow:
+        return "version_low";
+    case ShortfallReason::NotAccelerated:
+        return "not_accelerated";
+    case ShortfallReason::CannotBeTold:
+        return "cannot_be_told";
+    case ShortfallReason::NotReported:
+        return "not_reported";
+    case ShortfallReason::ProbeFailed:
+        return "probe_failed";
+    }
+    return "";
+}
+
+const char* TroubleCode(GateTrouble trouble) {
+    switch (trouble) {
+    case GateTrouble::UnreadableBaseline:
+        return "unreadable_baseline";
+    case GateTrouble::UnknownKeys:
+        return "unknown_keys";
+    case GateTrouble::NothingToCheck:
+        return "nothing_to_check";
+    case GateTrouble::NoOpenGL:
+        return "no_opengl";
+    }
+    return "";
+}
+
+bool Verdict::Met() const {
+    return !trouble && ShortfallCount() == 0;
+}
+
+size_t Verdict::ShortfallCount() const {
+    return size_t(std::count_if(results.begin(), results.end(),
+                                [](const RequirementResult& result) { return result.shortfall; }));
+}
+
+Verdict Weigh(const FactsDocument& baseline, const FactsDocument& machine,
+              const std::vector<ProbeFailure>& failedProbes) {
+    Verdict verdict;
+    verdict.baseline = baseline.source;
+    verdict.host = StringOf(machine, "collection.host");
+    verdict.renderer = StringOf(machine, "renderer");
+    verdict.version = StringOf(machine, "profiles.compatibility.version");
+    verdict.results = Weighing(baseline, machine, failedProbes).Results();
+    return verdict;
+}
+
+Verdict TroubleVerdict(const QString& baseline, GateTrouble trouble, const QString& message) {
+    Verdict verdict;
+    verdict.baseline = baseline;
+    verdict.trouble = trouble;
+    verdict.troubleMessage = message;
+    return verdict;
+}
+
+std::optional<Verdict> BaselineTrouble(const FactsDocument& baseline) {
+    const QString source = Printable(baseline.source);
+    if (!baseline.unknownKeys.isEmpty()) {
+        QStringList keys;
+        for (const QString& key : baseline.unknownKeys)
+            keys << "'" + Printable(key) + "'";
+        return TroubleVerdict(
+            baseline.source, GateTrouble::UnknownKeys,
+            Translated("Requirement",
+                       "%1: %2 is no key that talmiro %3 knows (it reads schema_version 1 and 2); "
+                       "nothing was checked",
+                       source, keys.join(", "), TALMIRO_VERSION));
+    }
+    const bool offersSomething =
+        std::any_of(baseline.facts.begin(), baseline.facts.end(), [](const auto& keyAndFact) {
+            const Fact& fact = keyAndFact.second;
+            return fact.Offered() &&
+                   (fact.kind == FactKind::Limit ||
+                    (fact.kind == FactKind::Extensions && !Names(fact.value).isEmpty()) ||
+                    (fact.kind == FactKind::Version && !fact.value.isNull()) ||
+                    (fact.kind == FactKind::Accelerated && fact.value == QJsonValue(true)));
+        });
+    if (!offersSomething)
+        return TroubleVerdict(baseline.source, GateTrouble::NothingToCheck,
+                              Translated("Requirement",
+                                         "%1 names nothing to check (no extension, limit, "
+                                         "version or accelerated: true); nothing was checked",
+                                         source));
+    return std::nullopt;
+}
+
+BaselineScope ScopeOf(const Verdict& verdict) {
+    BaselineScope scope;
+    for (const RequirementResult& result : verdict.results) {
+        if (result.kind == FactKind::Extensions)
+            ++scope.extensions;
+        else if (result.kind == FactKind::Limit)
+            ++scope.limits;
+        else if (result.kind == FactKind::Version)
+            ++scope.versions;
+        else if (result.kind == FactKind::Accelerated)
+            scope.accelerated = true;
+    }
+    return scope;
+}
+
+QStringList VerdictLines(const Verdict& verdict) {
+    if (verdict.trouble)
+        return {};
+    if (verdict.Met())
+        return {MetLine(verdict)};
+    QStringList lines;
+    for (const RequirementResult* result : FirstOfEachLine(verdict))
+        lines << result->shortfall->message;
+    return lines;
+}
+
+QStringList Shortfalls(const FactsDocument& baseline, const FactsDocument& machine) {
+    const Verdict verdict = Weigh(baseline, machine);
+    return verdict.Met() ? QStringList() : VerdictLines(verdict);
+}
+
+std::string VerdictJson(const Verdict& verdict) {
+    const BaselineScope scope = ScopeOf(verdict);
+    QJsonArray shortfalls;
+    for (const RequirementResult& result : verdict.results)
+        if (const std::optional<Shortfall>& shortfall = result.shortfall)
+            shortfalls.append(QJsonObject{{"key", result.key},
+                                          {"found", shortfall->found},
+                                          {"needed", result.needed},
+                                          {"reason", ReasonCode(shortfall->reason)},
+                                          {"message", shortfall->message}});
+    const auto orNull = [](const QString& text) {
+        return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+    };
+    QJsonObject document{{"baseline", verdict.baseline},
+                         {"met", verdict.Met()},
+                         {"checked", QJsonObject{{"extensions", scope.extensions},
+                                                 {"limits", scope.limits},
+                                                 {"versions", scope.versions},
+                                                 {"accelerated", scope.accelerated}}},
+                         {"shortfalls", shortfalls}};
+    if (verdict.trouble)
+        document.insert("trouble", QJsonObject{{"reason", TroubleCode(*verdict.trouble)},
+                                               {"message", verdict.troubleMessage}});
+    else
+        document.insert("machine", QJsonObject{{"host", orNull(verdict.host)},
+                                               {"renderer", orNull(verdict.renderer)},
+                                               {"version", orNull(verdict.version)}});
+    return PrintableJson(document);
+}
+
+namespace {
+
+// A test case's name: the key, and for an extension its name.
+QString CaseName(const RequirementResult& result) {
+    return result.kind == FactKind::Extensions
+               ? Printable(result.key) + ": " + Printable(result.needed.toString())
+               : Printable(result.key);
+}
+
+QString CaseClass(const RequirementResult& result) {
+    switch (result.kind) {
+    case FactKind::Extensions:
+        return "talmiro.require.extension";
+    case FactKind::Limit:
+        return "talmiro.require.limit";
+    case FactKind::Version:
+        return "talmiro.require.version";
+    default:
+        return "talmiro.require.accelerated";
+    }
+}
+
+void WriteCase(QXmlStreamWriter& xml, const RequirementResult& result) {
+    xml.writeStartElement("testcase");
+    xml.writeAttribute("name", CaseName(result));
+    xml.writeAttribute("classname", CaseClass(result));
+    if (const std::optional<Shortfall>& shortfall = result.shortfall) {
+        xml.writeStartElement("failure");
+        xml.writeAttribute("type", ReasonCode(shortfall->reason));
+        xml.writeAttribute("message", shortfall->message);
+        xml.writeCharacters(QString("found: %1\nneeded: %2\n")
+                                .arg(Printable(CompactJson(shortfall->found)),
+                                     Printable(CompactJson(result.needed))));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+} // namespace
+
+std::string VerdictJUnit(const Verdict& verdict) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    const QString cases = QString::number(verdict.trouble ? 1 : verdict.results.size());
+    const QString failures = QString::number(verdict.ShortfallCount());
+    const QString errors = verdict.trouble ? "1" : "0";
+    xml.writeStartElement("testsuites");
+    xml.writeAttribute("name", "talmiro --require");
+    xml.writeAttribute("tests", cases);
+    xml.writeAttribute("failures", failures);
+    xml.writeAttribute("errors", errors);
+    xml.writeStartElement("testsuite");
+    xml.writeAttribute("name", Printable(verdict.baseline));
+    xml.writeAttribute("tests", cases);
+    xml.writeAttribute("failures", failures);
+    xml.writeAttribute("errors", errors);
+    if (!verdict.host.isEmpty())
+        xml.writeAttribute("hostname", Printable(verdict.host));
+    if (verdict.trouble) {
+        xml.writeStartElement("testcase");
+        xml.writeAttribute("name", Printable(verdict.baseline));
+        xml.writeAttribute("classname", "talmiro.require");
+        xml.writeStartElement("error");
+        xml.writeAttribute("type", TroubleCode(*verdict.trouble));
+        xml.writeAttribute("message", verdict.troubleMessage);
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    for (const RequirementResult& result : verdict.results)
+        WriteCase(xml, result);
+    xml.writeEndDocument();
+    return bytes.toStdString();
+}
+
+namespace {
+
+// A workflow command's message: %, CR and LF escaped as GitHub reads them.
+QString CommandData(const QString& text) {
+    QString escaped = text;
+    return escaped.replace('%', "%25").replace('\r', "%0D").replace('\n', "%0A");
+}
+
+// A workflow command's property value: the message's escapes, and its separators.
+QString CommandProperty(const QString& text) {
+    return CommandData(text).replace(':', "%3A").replace(',', "%2C");
+}
+
+// "file=baseline.json,title=..." naming the baseline where it is a file.
+QString Properties(const Verdict& verdict, const QString& title) {
+    QString properties;
+    if (verdict.baseline != SourceName("-"))
+        properties = "file=" + CommandProperty(verdict.baseline) + ",";
+    return properties + "title=" + CommandProperty(title);
+}
+
+} // namespace
+
+std::string VerdictAnnotations(const Verdict& verdict) {
+    QStringList commands;
+    if (verdict.trouble)
+        commands << "::error " + Properties(verdict, "talmiro --require") +
+                        "::" + CommandData(verdict.troubleMessage);
+    else if (verdict.Met())
+        commands << "::notice " + Properties(verdict, "talmiro --require") +
+                        "::" + CommandData(MetLine(verdict));
+    for (const RequirementResult* result : FirstOfEachLine(verdict))
+        commands << "::error " +
+                        Properties(verdict, "talmiro --require: " + Printable(result->key)) +
+                        "::" + CommandData(result->shortfall->message);
+    std::string text;
+    for (const QString& command : commands)
+        text += command.toStdString() + "\n";
+    return text;
+}
+
+const std::vector<VerdictOutput>& VerdictOutputs() {
+    static const std::vector<VerdictOutput> outputs{
+        {"json", nullptr, VerdictJson},
+        {"junit", "With --require: print the verdict as JUnit XML, a test case per requirement.",
+         VerdictJUnit},
+        {"github-annotations",
+         "With --require: print the verdict as GitHub Actions annotations (::error lines).",
+         VerdictAnnotations},
+    };
+    return outputs;
+}

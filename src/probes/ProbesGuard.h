@@ -1,0 +1,19 @@
+// Forced into every source of this room, which builds on base, facts.
+// A header of any other room, found through a wrong include path, stops the
+// build at once: each line names what one room declares.
+#pragma once
+// Qt Core alone: a Qt Gui, Widgets or OpenGL header (each defines its export
+// macro first), or a GL, EGL, X or Wayland one, is an error here.
+#pragma GCC poison Q_GUI_EXPORT Q_WIDGETS_EXPORT Q_OPENGL_EXPORT
+#pragma GCC poison GLenum GLuint GLint EGLDisplay xcb_connection_t XOpenDisplay wl_display
+#pragma GCC poison PageRow // pages
+#pragma GCC poison FactsDocument // fleet
+#pragma GCC poison SummaryText DumpText // report
+#pragma GCC poison AssembleFacts // probes/context
+#pragma GCC poison GlxConnection // probes/glx
+#pragma GCC poison ProbeHeadlessFacts // probes/egl
+#pragma GCC poison CheckDisplay // display
+#pragma GCC poison BuildFontLists // window/text
+#pragma GCC poison SetUpView CreateRenderingContext // window/gl
+#pragma GCC poison MainWindow GLChildWindow // window
+#pragma GCC poison ParseCommandLine RunTalmiro // cli

@@ -1,0 +1,237 @@
+#include "Metrics.h"
+
+#include "CodePage.h"
+#include "FactsVocabulary.h"
+#include "GLVersion.h"
+#include "Messages.h"
+#include "ProbeParts.h"
+
+#include <QDateTime>
+#include <QString>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+using Labels = std::vector<std::pair<std::string, std::string>>;
+
+// A number as the exposition format reads it: the shortest text that reads
+// back as the same double; +Inf, -Inf and NaN by their names.
+std::string Number(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "+Inf" : "-Inf";
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// One metric family: its HELP and TYPE lines, then its series.
+class Family {
+  public:
+    Family(std::string name, std::string help) : name_(std::move(name)), help_(std::move(help)) {}
+
+    void Add(const Labels& labels, double value) {
+        series_ += name_;
+        if (!labels.empty()) {
+            series_ += '{';
+            for (size_t i = 0; i < labels.size(); ++i)
+                series_ += (i ? "," : "") + labels[i].first + "=\"" +
+                           EscapedLabelValue(labels[i].second) + '"';
+            series_ += '}';
+        }
+        series_ += ' ' + Number(value) + '\n';
+    }
+
+    // Families without series are left out.
+    std::string Text() const {
+        if (series_.empty())
+            return {};
+        return "# HELP " + name_ + ' ' + help_ + "\n# TYPE " + name_ + " gauge\n" + series_;
+    }
+
+  private:
+    std::string name_, help_;
+    std::string series_;
+};
+
+// A string of the facts as a label value: UTF-8, empty where untold.
+std::string Label(const WalkedFacts& facts, std::string_view path) {
+    const auto* text = facts.Get<std::string>(path);
+    return text ? PrintableUtf8(CodePage::DriverStringToUtf8(*text)) : std::string();
+}
+
+std::string InfoText(const WalkedFacts& facts) {
+    Family info("talmiro_info",
+                "The strings of the OpenGL implementation as labels (empty where it gives none); "
+                "always 1.");
+    info.Add({{"platform", Label(facts, "platform")},
+              {"surface", Label(facts, "surface")},
+              {"vendor", Label(facts, "vendor")},
+              {"renderer", Label(facts, "renderer")},
+              {"compatibility_version", Label(facts, "profiles.compatibility.version")},
+              {"core_version", Label(facts, "profiles.core.version")},
+              {"es_version", Label(facts, "profiles.es.version")},
+              {"driver", Label(facts, "driver.name")},
+              {"driver_version", Label(facts, "driver.version")}},
+             1);
+    return info.Text();
+}
+
+std::string IdentityText(const WalkedFacts& facts) {
+    Family accelerated("talmiro_accelerated",
+                       "Whether OpenGL runs hardware-accelerated (1) or in software (0); no "
+                       "series where the platform does not tell.");
+    if (const auto* yes = facts.Get<bool>("accelerated"))
+        accelerated.Add({}, *yes);
+    Family memory("talmiro_video_memory_bytes",
+                  "The device's video memory in bytes; no series for a software renderer, "
+                  "whose memory is the system's, or where the platform does not tell.");
+    const auto* systemMemory = facts.Get<bool>("device.video_memory_is_system_memory");
+    if (const auto* megabytes = facts.Get<long long>("device.video_memory_mb");
+        megabytes && !(systemMemory && *systemMemory))
+        memory.Add({}, double(*megabytes) * 1024 * 1024);
+    return accelerated.Text() + memory.Text();
+}
+
+// A limit's values: one series, or one per value; a [smallest, largest]
+// range as bound="min" and bound="max", other lists by index="0", "1", ...
+void AddLimit(Family& family, const std::string& profile, const LimitValue& value) {
+    const std::string key(value.row->key);
+    if (value.values.size() == 1) {
+        family.Add({{"profile", profile}, {"limit", key}}, AsDouble(value.values.front()));
+        return;
+    }
+    const bool range = value.row->better == LimitBetter::Wider && value.values.size() == 2;
+    for (size_t i = 0; i < value.values.size(); ++i) {
+        const Labels part = range ? Labels{{"bound", i == 0 ? "min" : "max"}}
+                                  : Labels{{"index", std::to_string(i)}};
+        family.Add({{"profile", profile}, {"limit", key}, part.front()}, AsDouble(value.values[i]));
+    }
+}
+
+std::string ProfilesText(const WalkedFacts& facts) {
+    Family available("talmiro_profile_available",
+                     "Whether a context of the profile (compatibility, core, es) could be made.");
+    Family version("talmiro_profile_version",
+                   "The profile's OpenGL version, major.minor as a number (4.5).");
+    Family shading("talmiro_profile_shading_language_version",
+                   "The profile's shading-language version, major.minor as a number (4.5 for "
+                   "\"4.50\").");
+    Family extensions("talmiro_profile_extensions", "How many extensions the profile offers.");
+    Family limits("talmiro_limit",
+                  "A limit of the profile by its key (GL_MAX_TEXTURE_SIZE: max_texture_size); "
+                  "a range as bound=\"min\" and \"max\", several values by index.");
+    for (const ProfilePaths& profile : ProfilesPaths()) {
+        const std::string name(profile.name);
+        const Labels labels{{"profile", name}};
+        const bool there = !std::holds_alternative<Untold>(facts.At(profile.section));
+        available.Add(labels, there);
+        if (!there)
+            continue;
+        if (const auto* text = facts.Get<std::string>(profile.version))
+            if (const auto number = VersionNumber(*text))
+                version.Add(labels, *number);
+        if (const auto* text = facts.Get<std::string>(profile.shadingLanguageVersion))
+            if (const auto number = VersionNumber(*text))
+                shading.Add(labels, *number);
+        if (const auto* names = facts.Get<std::vector<std::string>>(profile.extensions))
+            extensions.Add(labels, double(names->size()));
+        if (const auto* values = facts.Get<const LimitValues*>(profile.limits))
+            for (const LimitValue& value : **values)
+                AddLimit(limits, name, value);
+    }
+    return available.Text() + version.Text() + shading.Text() + extensions.Text() + limits.Text();
+}
+
+// Each probe, failed or not: a fixed handful of series, so that a dashboard
+// sees a crash as a 1 rather than as a series gone missing.
+std::string ProbesText(const WalkedFacts& facts) {
+    static const std::vector<ProbeFailure> none;
+    const auto* failures = facts.Get<const std::vector<ProbeFailure>*>("failed_probes");
+    const std::vector<ProbeFailure>& failedProbes = failures ? **failures : none;
+    Family failed("talmiro_probe_failed",
+                  "Whether the probe (context, renderer_query, devices, core, es) failed (1: its "
+                  "part of the facts is left out) or not (0: it answered, or is not run here); "
+                  "a failure tells how (crashed, timed_out, ended) and its signal or exit status.");
+    for (int part = 0; part <= int(ProbePart::Es); ++part) {
+        Labels labels{{"probe", ProbePartName(ProbePart(part))}};
+        const auto failure =
+            std::find_if(failedProbes.begin(), failedProbes.end(),
+                         [&](const ProbeFailure& f) { return f.part == ProbePart(part); });
+        if (failure != failedProbes.end()) {
+            labels.emplace_back("how", ProbeHowName(failure->how));
+            if (failure->how == ProbeFailure::How::Crashed)
+                labels.emplace_back("signal", std::to_string(failure->signal));
+            else if (failure->how == ProbeFailure::How::Ended)
+                labels.emplace_back("status", std::to_string(failure->status));
+        }
+        failed.Add(labels, failure != failedProbes.end());
+    }
+    return failed.Text();
+}
+
+std::string BaselinesText(const std::vector<BaselineVerdict>& baselines) {
+    Family met("talmiro_baseline_met",
+               "Whether this machine offers at least what the baseline names (1) or not (0).");
+    Family shortfalls("talmiro_baseline_shortfalls",
+                      "How many of the baseline's points this machine falls short of.");
+    for (const BaselineVerdict& verdict : baselines) {
+        const Labels labels{{"baseline", verdict.source}};
+        met.Add(labels, verdict.shortfalls == 0);
+        shortfalls.Add(labels, verdict.shortfalls);
+    }
+    return met.Text() + shortfalls.Text();
+}
+
+} // namespace
+
+std::string EscapedLabelValue(const std::string& value) {
+    std::string escaped;
+    for (const char c : value) {
+        if (c == '\\')
+            escaped += "\\\\";
+        else if (c == '"')
+            escaped += "\\\"";
+        else if (c == '\n')
+            escaped += "\\n";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::optional<double> VersionNumber(std::string_view version) {
+    const std::optional<GLVersion> parsed = ParseGLVersion(version);
+    if (!parsed)
+        return std::nullopt;
+    return parsed->Value();
+}
+
+std::int64_t CollectedAt(const GLFacts& facts) {
+    const QDateTime time =
+        QDateTime::fromString(QString::fromStdString(facts.origin.collection.timeUtc), Qt::ISODate);
+    return time.isValid() ? time.toSecsSinceEpoch() : SecondsNow();
+}
+
+std::int64_t SecondsNow() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+std::string MetricsText(const MetricsRun& run) {
+    Family success("talmiro_collection_success",
+                   "Whether the OpenGL facts could be collected (1) or not (0).");
+    success.Add({}, run.facts.has_value());
+    Family time("talmiro_collection_timestamp_seconds",
+                "When the facts were collected, in seconds since the Unix epoch.");
+    time.Add({}, double(run.collectedAt));
+    std::string text = success.Text() + time.Text();
+    if (run.facts) {
+        const WalkedFacts facts(*run.facts);
+        text += InfoText(facts) + ProbesText(facts) + IdentityText(facts) + ProfilesText(facts);
+    }
+    return text + BaselinesText(run.baselines);
+}
