@@ -3,8 +3,10 @@
 #include "Messages.h"
 #include "StandardOutput.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +37,12 @@ std::string DisplayGoneLine(const QString& message) {
 template <int Status>
 void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (const std::string gone = DisplayGoneLine(message); !gone.empty()) {
+        // Qt's event thread and the main thread may both find the connection
+        // broken: the first says so and ends the process, the other waits for that.
+        static std::atomic_flag said = ATOMIC_FLAG_INIT;
+        if (said.test_and_set())
+            for (;;)
+                pause();
         WriteErrorLine(gone);
         std::_Exit(Status);
     }
