@@ -71,7 +71,9 @@ fi
 dpkg-deb -x "$deb" "$out/root"
 "$out/root/usr/bin/talmiro" --version | grep -q '^talmiro '
 # The packaged program finds its probe module beside it.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$out/root/usr/bin/talmiro" --dump | grep -q .
+# Read whole: a reader that stops early makes the program's write fail, as it should.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$out/root/usr/bin/talmiro" --dump >"$out/dump.txt"
+grep -q . "$out/dump.txt"
 # man finds the pages in the unpacked tree as it would under /usr, by language.
 manual() { MANPATH="$out/root/usr/share/man" LC_ALL="$1" man -P cat talmiro 2>&1; }
 manual C | grep -qx 'NAME'

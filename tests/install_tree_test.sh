@@ -46,7 +46,9 @@ fi
 [ -x "$prefix/bin/talmiro" ]
 [ "$("$prefix/bin/talmiro" --version)" = "talmiro $version" ]
 # The installed program finds its probe module beside it.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talmiro" --dump | grep -q .
+# Read whole: a reader that stops early makes the program's write fail, as it should.
+dump=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talmiro" --dump)
+[ -n "$dump" ]
 
 desktop="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$desktop"
@@ -82,6 +84,15 @@ check_manual() {
     grep -qF -- "$option" <<<"$text" || { echo "$page lacks $option"; exit 1; }
   done
 }
+# Each page a manual page refers to is one that Debian's packages install here.
+check_references() {
+  local page="$1" name section
+  while read -r name section; do
+    man -w "${section//[()]/}" "$name" >/dev/null 2>&1 || { echo "$page refers to $name$section, which no package installs"; exit 1; }
+  done < <(zcat "$page" | sed -n 's/^\.BR \([^ ]*\) \(([0-9])\).*/\1 \2/p')
+}
+check_references "$prefix/share/man/man1/talmiro.1.gz"
+check_references "$prefix/share/man/de/man1/talmiro.1.gz"
 check_manual C "$prefix/share/man/man1/talmiro.1.gz" NAME EXAMPLES "EXIT STATUS" FILES \
   ENVIRONMENT "SEE ALSO"
 check_manual de_DE.UTF-8 "$prefix/share/man/de/man1/talmiro.1.gz" BEZEICHNUNG BEISPIELE \

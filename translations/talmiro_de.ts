@@ -318,7 +318,7 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     </message>
 </context>
 <context>
-    <name>OpenGL12</name>
+    <name>OpenGL</name>
     <message>
         <source>The OpenGL context gives no facts: it renders indirectly through the X server (LIBGL_ALWAYS_INDIRECT is set), and the server's context answers no OpenGL version</source>
         <translation>Der OpenGL-Kontext liefert keine Daten: Er rendert indirekt über den X-Server (LIBGL_ALWAYS_INDIRECT ist gesetzt), und dessen Kontext nennt keine OpenGL-Version</translation>
@@ -996,6 +996,30 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the probe process ended (status %1) while creating a core-profile context; the core profile is left out</source>
         <translation>der Abfrageprozess hat sich beim Anlegen eines Kernprofil-Kontexts beendet (Status %1); das Kernprofil fehlt</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Treiber ist beim Auflisten der GLX-Schicht abgestürzt (Signal %1); die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Treiber hat beim Auflisten der GLX-Schicht nicht innerhalb von %1 s geantwortet; die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Abfrageprozess hat sich beim Auflisten der GLX-Schicht beendet (Status %1); die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Treiber ist beim Abfragen der EGL-Plattformen abgestürzt (Signal %1); die EGL-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Treiber hat beim Abfragen der EGL-Plattformen nicht innerhalb von %1 s geantwortet; die EGL-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process ended (status %1) while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Abfrageprozess hat sich beim Abfragen der EGL-Plattformen beendet (Status %1); die EGL-Schicht fehlt</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out</source>

@@ -133,9 +133,9 @@ std::string TranslatedText(const char* context, const char* sourceText,
 }
 
 // The one exception type for the program's own failures; its what() is the
-// message in the user's language and the locale's encoding. The binding to
-// OpenGL calls it EOpenGLException. Caught in one place each: the start-up
-// for the command line, the application object for the window's handlers.
+// message in the user's language and the locale's encoding. Caught in one
+// place each: the start-up for the command line, the application object for
+// the window's handlers.
 // Two answers are no exceptions on purpose: the display check returns why no
 // display can be reached (the start-up then either falls back to EGL or
 // fails with it), and making a context current returns whether it is (a

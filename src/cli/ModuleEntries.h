@@ -17,11 +17,11 @@ extern "C" {
 [[gnu::visibility("default")]] void TalmiroProbeModule(const Session* session,
                                                        ProbeChannel* channel) noexcept;
 
-// The window module: without further, opens the main window on the display
-// the session points to and runs it. With further, in a probe process, takes
+// The window module: without a channel, opens the main window on the display
+// the session points to and runs it. With a channel, in a probe process, takes
 // the facts through Qt's platform on display, which was checked and found
-// usable, reports each part through further and ends the probe process once
+// usable, reports each part through the channel and ends the probe process once
 // every part is reported. Returns the exit status.
 [[gnu::visibility("default")]] int
-TalmiroWindowModule(const Session* session, ProbeChannel* further, DisplayCheck* display) noexcept;
+TalmiroWindowModule(const Session* session, ProbeChannel* channel, DisplayCheck* display) noexcept;
 }

@@ -75,6 +75,6 @@ void RunProbeModule(const Session& session, ProbeChannel& channel) {
     }
 }
 
-int RunWindowModule(const Session& session, ProbeChannel* further, DisplayCheck* display) {
-    return LoadEntry<decltype(&TalmiroWindowModule)>(kWindowModule)(&session, further, display);
+int RunWindowModule(const Session& session, ProbeChannel* channel, DisplayCheck* display) {
+    return LoadEntry<decltype(&TalmiroWindowModule)>(kWindowModule)(&session, channel, display);
 }

@@ -13,7 +13,7 @@ struct Session;
 void RunProbeModule(const Session& session, ProbeChannel& channel);
 
 // Runs the window module and returns its exit status: the window, or with
-// further and display, the facts through Qt's platform (TalmiroWindowModule).
+// a channel and display, the facts through Qt's platform (TalmiroWindowModule).
 // Throws Failure where the module cannot be loaded.
-int RunWindowModule(const Session& session, ProbeChannel* further = nullptr,
+int RunWindowModule(const Session& session, ProbeChannel* channel = nullptr,
                     DisplayCheck* display = nullptr);

@@ -37,5 +37,27 @@ EglDeviceFacts EglDeviceOf(const char* extensions, const char* renderNode, const
         device.drmRenderNode = renderNode;
     if (driver)
         device.driver = driver;
+    device.extensions = ExtensionNames(extensions ? extensions : "");
     return device;
+}
+
+const std::vector<std::string_view>& GlxConfigColumns() {
+    static const std::vector<std::string_view> columns{
+        "id",           "visual_id",      "visual_depth", "visual_class", "drawable_types",
+        "transparent",  "buffer_size",    "level",        "render_type",  "double_buffer",
+        "stereo",       "red",            "green",        "blue",         "alpha",
+        "float",        "srgb",           "aux_buffers",  "depth",        "stencil",
+        "accum_red",    "accum_green",    "accum_blue",   "accum_alpha",  "samples",
+        "sample_buffers", "swap_method",  "caveat"};
+    return columns;
+}
+
+const std::vector<std::string_view>& EglConfigColumns() {
+    static const std::vector<std::string_view> columns{
+        "id",          "buffer_size",    "level",      "red",
+        "green",       "blue",           "alpha",      "depth",
+        "stencil",     "samples",        "sample_buffers", "native_visual_id",
+        "native_visual_type", "caveat",  "bind_to_texture", "renderable",
+        "surface_types", "color_buffer_type", "float", "transparent", "conformant"};
+    return columns;
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -131,6 +132,7 @@ struct EglDeviceFacts {
     std::optional<std::string> drmRenderNode;
     std::optional<std::string> driver;
     std::optional<bool> inUse; // whether the facts came from it, where that can be known
+    std::vector<std::string> extensions;
 };
 
 // Whether an EGL device is a hardware device: one with a DRM render node
@@ -156,11 +158,68 @@ struct IdentityFacts {
     bool SoftwareRenderer() const { return accelerated == false || device.software == true; }
 };
 
+// One value of a framebuffer configuration's column: a number, yes or no, a
+// name, or names (the drawable types).
+using ConfigValue = std::variant<long long, bool, std::string, std::vector<std::string>>;
+
+// A configuration: its columns' values in the order of its table's columns
+// (GlxConfigColumns(), EglConfigColumns()).
+using ConfigRow = std::vector<ConfigValue>;
+
+// The columns of a GLX visual or FBConfig, as glxinfo -v shows them: IDs, the
+// X visual's depth and class, drawable types, transparency, buffer size,
+// level, render type, double buffering, stereo, colour sizes, float, sRGB,
+// auxiliary buffers, depth and stencil sizes, accumulation sizes, samples,
+// sample buffers, swap method and caveat.
+const std::vector<std::string_view>& GlxConfigColumns();
+// The columns of an EGL configuration, as eglinfo shows them.
+const std::vector<std::string_view>& EglConfigColumns();
+
+// The GLX layer of an X display, as GLX tells it with the pages' context current.
+struct GlxLayerFacts {
+    std::string display; // the display's name, ":0"
+    int screen = 0;
+    bool directRendering = false;
+    // Why rendering is not direct, where it is not and the reason is known.
+    std::optional<std::string> indirectReason;
+    std::optional<std::string> serverVendor, serverVersion;
+    std::vector<std::string> serverExtensions;
+    std::optional<std::string> clientVendor, clientVersion;
+    std::vector<std::string> clientExtensions;
+    std::string version; // the GLX version in effect, "1.4"
+    std::vector<std::string> extensions; // in effect: what server and client both offer
+    std::vector<ConfigRow> visuals;   // the X visuals GLX can render to
+    std::vector<ConfigRow> fbconfigs; // every GLXFBConfig
+};
+
+// One EGL platform: whether its display initialises and, where it does,
+// what it offers.
+struct EglPlatformFacts {
+    bool initialised = false;
+    std::optional<std::string> error; // why not, where it does not
+    std::optional<std::string> version, vendor, versionString, clientApis, driver;
+    std::vector<std::string> extensions;
+    std::vector<ConfigRow> configs;
+};
+
+// The platforms EGL is asked on, in this order.
+enum class EglPlatform { X11, Wayland, Gbm, Surfaceless, Device };
+constexpr int kEglPlatforms = 5;
+
+// The EGL layer: what it offers before any display, and each platform; a
+// platform whose display cannot be reached here (no X or Wayland display) is
+// nullopt.
+struct EglLayerFacts {
+    std::vector<std::string> clientExtensions;
+    std::optional<EglPlatformFacts> platforms[kEglPlatforms];
+};
+
 // The probes, each run where a driver that crashes or hangs in it cannot take
 // the program down: the pages' compatibility context (which the others start
 // from), GLX_MESA_query_renderer, the EGL devices and their drivers, the core
-// profile and OpenGL ES.
-enum class ProbePart { Context, RendererQuery, Devices, Core, Es };
+// profile, OpenGL ES, the GLX layer and the EGL layer.
+enum class ProbePart { Context, RendererQuery, Devices, Core, Es, Glx, Egl };
+constexpr ProbePart kLastProbePart = ProbePart::Egl;
 
 // A probe that gave no answer, and how: its part of the facts stays null.
 struct ProbeFailure {
@@ -186,5 +245,7 @@ struct GLFacts {
     ProfileFacts compatibility; // the pages' context; the misc page shows six of its limits
     std::optional<ProfileFacts> core;
     std::optional<EsFacts> es;
+    std::optional<GlxLayerFacts> glx; // where the facts came through GLX
+    std::optional<EglLayerFacts> egl;
     std::vector<ProbeFailure> failedProbes; // how it was looked at: the probes that failed
 };

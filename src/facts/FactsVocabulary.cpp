@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -36,6 +37,32 @@ FactValue There(bool there) {
 template <typename Profile, typename Get>
 FactValue Of(const std::optional<Profile>& profile, Get get) {
     return profile ? get(*profile) : FactValue(Untold{});
+}
+
+// --- the GLX layer: its keys null where the facts did not come through GLX ---
+
+template <typename Get> FactValue OfGlx(const GLFacts& f, Get get) {
+    return Of(f.glx, get);
+}
+
+FactValue GlxConfigs(const std::vector<ConfigRow>& configs) {
+    return ConfigTable{&configs, &GlxConfigColumns()};
+}
+
+// --- the EGL layer: each platform's keys, one set of rows per platform ---
+
+const std::optional<EglPlatformFacts>* PlatformOf(const GLFacts& f, EglPlatform platform) {
+    return f.egl ? &f.egl->platforms[int(platform)] : nullptr;
+}
+
+template <EglPlatform P, typename Get> FactValue OfPlatform(const GLFacts& f, Get get) {
+    const std::optional<EglPlatformFacts>* platform = PlatformOf(f, P);
+    return platform && *platform ? get(**platform) : FactValue(Untold{});
+}
+
+template <EglPlatform P> FactValue PlatformThere(const GLFacts& f) {
+    const std::optional<EglPlatformFacts>* platform = PlatformOf(f, P);
+    return There(platform && platform->has_value());
 }
 
 using G = FactGroup;
@@ -167,13 +194,102 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
     {"profiles.es.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Es, "Erweiterungen:",
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return p.extensions; }); }},
+
+    // The GLX layer: there where the facts came through GLX on an X display.
+    {"glx", G::Versions, T::Section, kObserved, N::Unknown, false, D::Glx, nullptr,
+     [](const GLFacts& f) { return There(f.glx.has_value()); }},
+    {"glx.display", G::Collection, T::String, kObserved, N::NotNull, false, D::Glx, "Display:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.display; }); }},
+    {"glx.screen", G::Collection, T::Integer, kObserved, N::NotNull, false, D::Glx, "Bildschirm:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return (long long)g.screen; }); }},
+    {"glx.direct_rendering", G::Device, T::Boolean, kOffered, N::NotNull, false, D::Glx, "Direktes Rendering:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.directRendering; }); }},
+    {"glx.indirect_reason", G::Collection, T::String, kObserved, N::None, false, D::Glx, "Grund für indirektes Rendering:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.indirectReason); }); }},
+    {"glx.server_vendor", G::Device, T::String, kOffered, N::Unknown, false, D::Glx, "Server-Hersteller:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.serverVendor); }); }},
+    {"glx.server_version", G::Versions, T::Version, kOffered, N::Unknown, false, D::Glx, "Server-Version:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.serverVersion); }); }},
+    {"glx.server_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "Server-Erweiterungen:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.serverExtensions; }); }},
+    {"glx.client_vendor", G::Device, T::String, kOffered, N::Unknown, false, D::Glx, "Client-Hersteller:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.clientVendor); }); }},
+    {"glx.client_version", G::Versions, T::Version, kOffered, N::Unknown, false, D::Glx, "Client-Version:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.clientVersion); }); }},
+    {"glx.client_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "Client-Erweiterungen:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.clientExtensions; }); }},
+    {"glx.version", G::Versions, T::Version, kOffered, N::NotNull, false, D::Glx, "GLX-Version:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.version; }); }},
+    {"glx.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "GLX-Erweiterungen:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.extensions; }); }},
+    {"glx.visuals", G::Framebuffer, T::Configs, kOffered, N::NotNull, false, D::Glx, "Visuals:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return GlxConfigs(g.visuals); }); }},
+    {"glx.fbconfigs", G::Framebuffer, T::Configs, kOffered, N::NotNull, false, D::Glx, "FBConfigs:",
+     [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return GlxConfigs(g.fbconfigs); }); }},
+
+    // The EGL layer: what EGL offers before any display, and each platform.
+    {"egl", G::Versions, T::Section, kOffered, N::Unknown, true, D::Egl, nullptr,
+     [](const GLFacts& f) { return There(f.egl.has_value()); }},
+    {"egl.client_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Egl, "Client-Erweiterungen:",
+     [](const GLFacts& f) { return Of(f.egl, [](const EglLayerFacts& e) -> FactValue { return e.clientExtensions; }); }},
+    {"egl.platforms", G::Versions, T::Section, kOffered, N::NotNull, true, D::Egl, nullptr,
+     [](const GLFacts& f) { return There(f.egl.has_value()); }},
 };
 // clang-format on
+
+// The rows of one EGL platform. Whether an X or Wayland display is named
+// here is how the run looked; the platforms without a display are asked in
+// every run.
+template <EglPlatform P>
+void AddPlatformRows(std::vector<FactKey>& keys, std::string_view name, DumpSection dump) {
+    const bool everywhere = P != EglPlatform::X11 && P != EglPlatform::Wayland;
+    // The rows' paths live as long as the rows; a deque keeps them in place.
+    static std::deque<std::string> paths;
+    const auto path = [&](std::string_view key) -> std::string_view {
+        paths.push_back("egl.platforms." + std::string(name) + (key.empty() ? "" : ".") +
+                        std::string(key));
+        return paths.back();
+    };
+    using Platform = const EglPlatformFacts&;
+    // clang-format off
+    keys.push_back({path(""), G::Versions, T::Section, everywhere ? kOffered : kObserved, N::Unknown, everywhere, dump, nullptr, &PlatformThere<P>});
+    keys.push_back({path("initialised"), G::Versions, T::Boolean, kOffered, N::NotNull, everywhere, dump, "Initialisiert:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> FactValue { return p.initialised; }); }});
+    keys.push_back({path("error"), G::Collection, T::String, kObserved, N::None, everywhere, dump, "Fehler:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.error); }); }});
+    keys.push_back({path("version"), G::Versions, T::Version, kOffered, N::None, everywhere, dump, "EGL-Version:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.version); }); }});
+    keys.push_back({path("vendor"), G::Device, T::String, kOffered, N::None, everywhere, dump, "Hersteller:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.vendor); }); }});
+    keys.push_back({path("version_string"), G::Versions, T::String, kOffered, N::None, everywhere, dump, "Versionstext:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.versionString); }); }});
+    keys.push_back({path("client_apis"), G::Versions, T::Strings, kOffered, N::NotNull, everywhere, dump, "Client-APIs:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> FactValue { return ExtensionNames(p.clientApis.value_or("")); }); }});
+    keys.push_back({path("driver"), G::Device, T::String, kOffered, N::None, everywhere, dump, "Treiber:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.driver); }); }});
+    keys.push_back({path("extensions"), G::Extensions, T::Extensions, kOffered, N::NotNull, everywhere, dump, "Erweiterungen:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> FactValue { return p.extensions; }); }});
+    keys.push_back({path("configs"), G::Framebuffer, T::Configs, kOffered, N::NotNull, everywhere, dump, "Konfigurationen:",
+        [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> FactValue { return ConfigTable{&p.configs, &EglConfigColumns()}; }); }});
+    // clang-format on
+}
+
+std::vector<FactKey> AllKeys() {
+    std::vector<FactKey> keys = kKeys;
+    AddPlatformRows<EglPlatform::X11>(keys, "x11", D::EglX11);
+    AddPlatformRows<EglPlatform::Wayland>(keys, "wayland", D::EglWayland);
+    AddPlatformRows<EglPlatform::Gbm>(keys, "gbm", D::EglGbm);
+    AddPlatformRows<EglPlatform::Surfaceless>(keys, "surfaceless", D::EglSurfaceless);
+    AddPlatformRows<EglPlatform::Device>(keys, "device", D::EglDevice);
+    return keys;
+}
+
+const std::vector<FactKey> kAllKeys = AllKeys();
 
 } // namespace
 
 const std::vector<FactKey>& FactsVocabulary() {
-    return kKeys;
+    return kAllKeys;
 }
 
 namespace {
@@ -187,7 +303,7 @@ bool IsUnder(std::string_view path, std::string_view section) {
 
 void WalkFacts(const GLFacts& facts, FactsPrinter& printer) {
     std::vector<std::string_view> absent;
-    for (const FactKey& key : kKeys) {
+    for (const FactKey& key : kAllKeys) {
         if (!key.value || std::any_of(absent.begin(), absent.end(),
                                       [&](std::string_view s) { return IsUnder(key.path, s); }))
             continue;
@@ -218,16 +334,16 @@ const std::vector<ProfilePaths>& ProfilesPaths() {
 }
 
 const FactKey* FindFactKey(std::string_view path) {
-    const auto key = std::find_if(kKeys.begin(), kKeys.end(),
+    const auto key = std::find_if(kAllKeys.begin(), kAllKeys.end(),
                                   [path](const FactKey& k) { return k.path == path; });
-    return key == kKeys.end() ? nullptr : &*key;
+    return key == kAllKeys.end() ? nullptr : &*key;
 }
 
 const FactKey* FindFactKey(QStringView path) {
-    const auto key = std::find_if(kKeys.begin(), kKeys.end(), [path](const FactKey& k) {
+    const auto key = std::find_if(kAllKeys.begin(), kAllKeys.end(), [path](const FactKey& k) {
         return QLatin1String(k.path.data(), qsizetype(k.path.size())) == path;
     });
-    return key == kKeys.end() ? nullptr : &*key;
+    return key == kAllKeys.end() ? nullptr : &*key;
 }
 
 const std::vector<std::string_view>& BufferKeys() {

@@ -36,6 +36,7 @@ enum class FactType {
     Limits,     // an object of the limits table's rows
     Buffers,    // an object of framebuffer bits (requested or granted)
     Devices,    // the array of EGL devices
+    Configs,    // an array of framebuffer configurations, an object each
     Failures,   // the array of probes that failed
     Section,    // an object whose keys are rows of their own
 };
@@ -52,6 +53,13 @@ enum class DumpSection {
     Es,
     CompatibilityLimits,
     CoreLimits,
+    Glx,
+    Egl,
+    EglX11,
+    EglWayland,
+    EglGbm,
+    EglSurfaceless,
+    EglDevice,
     Collection,
 };
 
@@ -71,11 +79,16 @@ struct BufferValue {
     FramebufferBits bits;
     std::optional<int> configId;
 };
+// Framebuffer configurations, each its values in the order of columns.
+struct ConfigTable {
+    const std::vector<ConfigRow>* configs;
+    const std::vector<std::string_view>* columns;
+};
 // Strings are the bytes as the driver or the system gave them.
 using FactValue = std::variant<Untold, SectionThere, std::string, long long, bool,
                                std::vector<std::string>, const LimitValues*, BufferValue,
                                const std::vector<EglDeviceFacts>*,
-                               const std::vector<ProbeFailure>*>;
+                               const std::vector<ProbeFailure>*, ConfigTable>;
 
 struct FactKey {
     std::string_view path; // "profiles.core.version"

@@ -18,7 +18,24 @@ template <typename Stream, typename Es> void EsFields(Stream& s, Es& e) {
 }
 
 template <typename Stream, typename Device> void EglDeviceFields(Stream& s, Device& d) {
-    s(d.software, d.drmRenderNode, d.driver, d.inUse);
+    s(d.software, d.drmRenderNode, d.driver, d.inUse, d.extensions);
+}
+
+template <typename Stream, typename Glx> void GlxLayerFields(Stream& s, Glx& g) {
+    s(g.display, g.screen, g.directRendering, g.indirectReason, g.serverVendor, g.serverVersion,
+      g.serverExtensions, g.clientVendor, g.clientVersion, g.clientExtensions, g.version,
+      g.extensions, g.visuals, g.fbconfigs);
+}
+
+template <typename Stream, typename Platform> void EglPlatformFields(Stream& s, Platform& p) {
+    s(p.initialised, p.error, p.version, p.vendor, p.versionString, p.clientApis, p.driver,
+      p.extensions, p.configs);
+}
+
+template <typename Stream, typename Egl> void EglLayerFields(Stream& s, Egl& e) {
+    s(e.clientExtensions);
+    for (auto& platform : e.platforms)
+        s(platform);
 }
 
 template <typename Stream, typename Query> void RendererQueryFields(Stream& s, Query& q) {
@@ -88,6 +105,14 @@ class Writer {
     void Put(const EglDeviceFacts& value) { EglDeviceFields(*this, value); }
     void Put(const RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Put(const IdentityFacts& value) { IdentityFields(*this, value); }
+    void Put(const GlxLayerFacts& value) { GlxLayerFields(*this, value); }
+    void Put(const EglPlatformFacts& value) { EglPlatformFields(*this, value); }
+    void Put(const EglLayerFacts& value) { EglLayerFields(*this, value); }
+    // A configuration's value: which kind, then the value.
+    void Put(const ConfigValue& value) {
+        Put(static_cast<int>(value.index()));
+        std::visit([this](const auto& v) { Put(v); }, value);
+    }
 
     std::string& bytes_;
 };
@@ -171,6 +196,27 @@ class Reader {
     void Get(EglDeviceFacts& value) { EglDeviceFields(*this, value); }
     void Get(RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Get(IdentityFacts& value) { IdentityFields(*this, value); }
+    void Get(GlxLayerFacts& value) { GlxLayerFields(*this, value); }
+    void Get(EglPlatformFacts& value) { EglPlatformFields(*this, value); }
+    void Get(EglLayerFacts& value) { EglLayerFields(*this, value); }
+    void Get(ConfigValue& value) {
+        switch (GetValue<int>()) {
+        case 0:
+            value = GetValue<long long>();
+            return;
+        case 1:
+            value = GetValue<bool>();
+            return;
+        case 2:
+            value = GetValue<std::string>();
+            return;
+        case 3:
+            value = GetValue<std::vector<std::string>>();
+            return;
+        default:
+            good_ = false;
+        }
+    }
 
     std::string_view rest_;
     bool good_ = true;
@@ -185,6 +231,10 @@ std::string EncodePart(ProbePart part, const GLFacts& facts) {
         out(facts.core);
     else if (part == ProbePart::Es)
         out(facts.es);
+    else if (part == ProbePart::Glx)
+        out(facts.glx);
+    else if (part == ProbePart::Egl)
+        out(facts.egl);
     else if (part == ProbePart::Context)
         PagesFields(out, facts);
     else
@@ -214,6 +264,8 @@ bool ReadPages(std::string_view bytes, GLFacts& facts) {
     read.identity = std::move(facts.identity);
     read.core = std::move(facts.core);
     read.es = std::move(facts.es);
+    read.glx = std::move(facts.glx);
+    read.egl = std::move(facts.egl);
     read.failedProbes = std::move(facts.failedProbes);
     facts = std::move(read);
     return true;
@@ -227,6 +279,10 @@ bool DecodePart(ProbePart part, std::string_view bytes, GLFacts& facts) {
         return ReadInto(bytes, facts.core);
     case ProbePart::Es:
         return ReadInto(bytes, facts.es);
+    case ProbePart::Glx:
+        return ReadInto(bytes, facts.glx);
+    case ProbePart::Egl:
+        return ReadInto(bytes, facts.egl);
     case ProbePart::RendererQuery:
     case ProbePart::Devices:
         // A later identity holds the earlier one's answers: the probes add to it in turn.
@@ -249,7 +305,7 @@ bool DecodeFailure(std::string_view bytes, ProbeFailure& failure) {
     Reader in(bytes);
     int part = 0, how = 0, signal = 0, seconds = 0, status = 0;
     in(part, how, signal, seconds, status);
-    if (!in.Good() || part < 0 || part > int(ProbePart::Es) || how < 0 ||
+    if (!in.Good() || part < 0 || part > int(kLastProbePart) || how < 0 ||
         how > int(ProbeFailure::How::Ended))
         return false;
     failure = {ProbePart(part), ProbeFailure::How(how), signal, seconds, status};
@@ -289,6 +345,14 @@ const PartTexts kPartTexts[] = {
      QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out"),
      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating an OpenGL ES context; OpenGL ES is left out"),
      QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while creating an OpenGL ES context; OpenGL ES is left out")},
+    {ProbePart::Glx, "glx",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the GLX layer; the GLX layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while listing the GLX layer; the GLX layer is left out")},
+    {ProbePart::Egl, "egl",
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while asking EGL's platforms; the EGL layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while asking EGL's platforms; the EGL layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while asking EGL's platforms; the EGL layer is left out")},
 };
 // clang-format on
 
@@ -323,6 +387,8 @@ bool ProbePartTells(ProbePart part, std::string_view key) {
         {ProbePart::Devices, {"devices", "accelerated", "device", "driver"}},
         {ProbePart::Core, {"profiles.core"}},
         {ProbePart::Es, {"profiles.es"}},
+        {ProbePart::Glx, {"glx"}},
+        {ProbePart::Egl, {"egl"}},
     };
     const auto under = [key](std::string_view section) {
         return key == section ||

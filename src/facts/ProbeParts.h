@@ -19,7 +19,8 @@ bool DecodePart(ProbePart part, std::string_view bytes, GLFacts& facts);
 std::string EncodeFailure(const ProbeFailure& failure);
 bool DecodeFailure(std::string_view bytes, ProbeFailure& failure);
 
-// The part's name in the facts: "context", "renderer_query", "devices", "core", "es".
+// The part's name in the facts: "context", "renderer_query", "devices", "core", "es",
+// "glx", "egl".
 const char* ProbePartName(ProbePart part);
 // How it failed, in the facts: "crashed", "timed_out", "ended".
 const char* ProbeHowName(ProbeFailure::How how);

@@ -293,7 +293,7 @@ class Reader {
         }
     }
 
-    // An array of objects: the EGL devices, the failed probes.
+    // An array of objects: the EGL devices, configurations, the failed probes.
     void Devices(const QString& path, const FactKey& row, const QJsonValue& value) {
         bool objects = value.isArray();
         for (const QJsonValue& device : value.toArray())
@@ -343,6 +343,7 @@ class Reader {
         case FactType::Buffers:
             return Buffers(path, row, value);
         case FactType::Devices:
+        case FactType::Configs:
         case FactType::Failures:
             return Devices(path, row, value);
         case FactType::Section:

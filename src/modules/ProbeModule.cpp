@@ -33,13 +33,13 @@ bool HeadlessChosen(const Invocation& invocation) {
 // helps; where a display or a platform was named, a line on stderr says that
 // the facts come through EGL.
 GLFacts FactsWithoutDisplay(const std::vector<Platform>& platforms, const DisplayCheck& noDisplay,
-                            ProbeChannel* further) {
+                            ProbeChannel* channel) {
     GLFacts facts;
     try {
-        facts = ProbeHeadlessFacts(platforms, further);
+        facts = ProbeHeadlessFacts(platforms, channel);
     } catch (const Failure& e) {
         // A display would not help a driver that cannot load.
-        if (const QString driver = OpenGL12::DriverChoiceProblem(); !driver.isEmpty())
+        if (const QString driver = GLDriver::DriverChoiceProblem(); !driver.isEmpty())
             throw Failure("Startup", "%1: %2", e.what(), driver);
         throw Failure("Startup", "%1, and %2", e.what(), noDisplay.problem);
     }
@@ -68,27 +68,26 @@ int Fail(const std::string& message) {
 // without windows), the window module takes it. Returns a failure status
 // where it cannot go the way.
 int ProbeAsAsked(const Session& session, ProbeChannel& channel) {
-    ProbeChannel* further = &channel;
     const Invocation& invocation = session.invocation;
     if (HeadlessChosen(invocation))
         ProbeWithOwnOutput(
-            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), further); },
+            [&] { return ProbeHeadlessFacts(HeadlessPlatforms(invocation.platform), &channel); },
             channel);
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Facts);
     // An explicit --platform is strict; one from the environment may fall back to EGL.
     if (!invocation.platform && display.noDisplayReachable)
         ProbeWithOwnOutput(
-            [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, further); }, channel);
+            [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, &channel); }, channel);
     if (!display.problem.empty())
         return Fail(display.problem);
     if (const std::unique_ptr<GlxConnection> glx = GlxWay(display))
         ProbeWithOwnOutput(
             [&] {
                 return FactsOfDisplay(
-                    invocation, [&] { return ProbeGlxFacts(*glx, further); }, further);
+                    invocation, [&] { return ProbeGlxFacts(*glx, &channel); }, &channel);
             },
             channel);
-    return RunWindowModule(session, further, &display);
+    return RunWindowModule(session, &channel, &display);
 }
 
 // A probe process: it says why where it cannot go the way, and ends then.

@@ -9,16 +9,16 @@ namespace {
 
 // From the display or, where it gives no context, through EGL without a
 // display, as where no display can be reached, saying so.
-GLFacts FactsOfDisplayOrEgl(const std::function<GLFacts()>& fromDisplay, ProbeChannel* further) {
+GLFacts FactsOfDisplayOrEgl(const std::function<GLFacts()>& fromDisplay, ProbeChannel* channel) {
     try {
         return fromDisplay();
     } catch (const Failure& noContext) {
         // Indirect rendering was asked for: EGL's direct facts would not be its.
-        if (OpenGL12::IndirectRenderingAsked())
+        if (GLDriver::IndirectRenderingAsked())
             throw;
         GLFacts facts;
         try {
-            facts = ProbeHeadlessFacts(HeadlessPlatforms(), further);
+            facts = ProbeHeadlessFacts(HeadlessPlatforms(), channel);
         } catch (const Failure&) {
             throw noContext;
         }
@@ -44,8 +44,8 @@ std::vector<Platform> HeadlessPlatforms(std::optional<Platform> chosen) {
 }
 
 GLFacts FactsOfDisplay(const Invocation& invocation, const std::function<GLFacts()>& fromDisplay,
-                       ProbeChannel* further) {
-    return invocation.platform ? fromDisplay() : FactsOfDisplayOrEgl(fromDisplay, further);
+                       ProbeChannel* channel) {
+    return invocation.platform ? fromDisplay() : FactsOfDisplayOrEgl(fromDisplay, channel);
 }
 
 void ProbeWithOwnOutput(const std::function<GLFacts()>& probe, ProbeChannel& channel) {

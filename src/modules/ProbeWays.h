@@ -22,7 +22,7 @@ std::vector<Platform> HeadlessPlatforms(std::optional<Platform> chosen = std::nu
 // --platform, which is strict) and it gives no context (an X server of 8 bits
 // has no visual for one), through EGL without a display, saying so.
 GLFacts FactsOfDisplay(const Invocation& invocation, const std::function<GLFacts()>& fromDisplay,
-                       ProbeChannel* further);
+                       ProbeChannel* channel);
 
 // Runs probe with standard output kept for the program's own text (what a
 // driver prints there goes to stderr), and ends the probe process once every

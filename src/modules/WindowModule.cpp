@@ -133,27 +133,27 @@ int ShowWindow(const Session& session) {
 // through EGL where the platform has no windows of a display (offscreen, say).
 // Standard output is kept for the program's own text; what a driver prints
 // there goes to stderr. Ends the probe process once every part is reported.
-[[noreturn]] void ProbeThroughQt(const Session& session, ProbeChannel* further,
+[[noreturn]] void ProbeThroughQt(const Session& session, ProbeChannel* channel,
                                  DisplayCheck& display) {
     const OwnStandardOutput output;
     const std::unique_ptr<Application> application = OpenApplication(session, display);
     if (!WindowSystem())
-        ProbeHeadlessFacts(HeadlessPlatforms(), further);
+        ProbeHeadlessFacts(HeadlessPlatforms(), channel);
     else
         FactsOfDisplay(
-            session.invocation, [further] { return ProbeFacts(further); }, further);
+            session.invocation, [channel] { return ProbeFacts(channel); }, channel);
     // Every part is reported: the probe process ends here, leaving Qt's
     // application and the display to the process's end.
-    further->FinishAndExit();
+    channel->FinishAndExit();
 }
 
 } // namespace
 
-int TalmiroWindowModule(const Session* session, ProbeChannel* further,
+int TalmiroWindowModule(const Session* session, ProbeChannel* channel,
                         DisplayCheck* display) noexcept {
     try {
-        if (further)
-            ProbeThroughQt(*session, further, *display);
+        if (channel)
+            ProbeThroughQt(*session, channel, *display);
         return ShowWindow(*session);
     } catch (const std::exception& e) {
         return Fail(kFailure, e.what());

@@ -179,7 +179,34 @@ QJsonArray DevicesJson(const std::vector<EglDeviceFacts>& devices) {
         array.append(QJsonObject{{"software", Nullable(d.software)},
                                  {"drm_render_node", Nullable(d.drmRenderNode)},
                                  {"driver", Nullable(d.driver)},
-                                 {"in_use", Nullable(d.inUse)}});
+                                 {"in_use", Nullable(d.inUse)},
+                                 {"extensions", NamesJson(d.extensions)}});
+    return array;
+}
+
+QJsonValue ConfigValueJson(const ConfigValue& value) {
+    return std::visit(Overloaded{
+                          [](long long number) { return QJsonValue(qint64(number)); },
+                          [](bool yes) { return QJsonValue(yes); },
+                          [](const std::string& name) { return QJsonValue(Utf8(name)); },
+                          [](const std::vector<std::string>& names) {
+                              return QJsonValue(NamesJson(names));
+                          },
+                      },
+                      value);
+}
+
+// Each configuration as an object of its table's columns.
+QJsonArray ConfigsJson(const ConfigTable& table) {
+    QJsonArray array;
+    const std::vector<std::string_view>& columns = *table.columns;
+    for (const ConfigRow& config : *table.configs) {
+        QJsonObject object;
+        for (size_t i = 0; i < columns.size() && i < config.size(); ++i)
+            object[QLatin1String(columns[i].data(), qsizetype(columns[i].size()))] =
+                ConfigValueJson(config[i]);
+        array.append(object);
+    }
     return array;
 }
 
@@ -218,6 +245,7 @@ QJsonValue FactJson(const FactValue& value) {
             [](const std::vector<ProbeFailure>* failures) {
                 return QJsonValue(FailedProbesJson(*failures));
             },
+            [](const ConfigTable& table) { return QJsonValue(ConfigsJson(table)); },
         },
         value);
 }
@@ -312,6 +340,48 @@ void AddDevices(Section& section, const std::string& label,
         section.Add("Geräte:", "keine");
 }
 
+// A configuration's value in a table cell.
+std::string Cell(const ConfigValue& value) {
+    return std::visit(Overloaded{
+                          [](long long number) { return std::to_string(number); },
+                          [](bool yes) { return YesNo(yes); },
+                          [](const std::string& name) { return CodePage::DriverStringToUtf8(name); },
+                          [](const std::vector<std::string>& names) {
+                              std::string text;
+                              for (const std::string& name : names)
+                                  text += (text.empty() ? "" : ",") + name;
+                              return text.empty() ? std::string("-") : text;
+                          },
+                      },
+                      value);
+}
+
+// The configurations as a table: their count, a line of column names, then
+// one line each, each column as wide as its widest cell.
+void AddConfigs(Section& section, const std::string& label, const ConfigTable& table) {
+    section.Add(label, std::to_string(table.configs->size()));
+    if (table.configs->empty())
+        return;
+    std::vector<std::vector<std::string>> cells{{}};
+    for (std::string_view column : *table.columns)
+        cells.front().emplace_back(column);
+    for (const ConfigRow& config : *table.configs) {
+        cells.emplace_back();
+        for (const ConfigValue& value : config)
+            cells.back().push_back(Cell(value));
+    }
+    std::vector<size_t> widths(table.columns->size(), 0);
+    for (const auto& line : cells)
+        for (size_t i = 0; i < line.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], line[i].size());
+    for (const auto& line : cells) {
+        std::string text;
+        for (size_t i = 0; i < line.size() && i < widths.size(); ++i)
+            text += (i ? " " : "") + std::string(widths[i] - line[i].size(), ' ') + line[i];
+        section.Add("", text);
+    }
+}
+
 } // namespace
 
 std::string FailedProbeText(const ProbeFailure& failure) {
@@ -369,6 +439,10 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
         if (const auto* devices = std::get_if<const std::vector<EglDeviceFacts>*>(&value))
             AddDevices(section, label, **devices);
         break;
+    case FactType::Configs:
+        if (const auto* table = std::get_if<ConfigTable>(&value))
+            AddConfigs(section, label, *table);
+        break;
     case FactType::Failures:
         if (const auto* failures = std::get_if<const std::vector<ProbeFailure>*>(&value))
             for (const ProbeFailure& failure : **failures)
@@ -405,6 +479,20 @@ std::string Headline(DumpSection section) {
         return "Grenzwerte Kompatibilitätsprofil";
     case DumpSection::CoreLimits:
         return "Grenzwerte Kernprofil";
+    case DumpSection::Glx:
+        return "GLX";
+    case DumpSection::Egl:
+        return "EGL";
+    case DumpSection::EglX11:
+        return "EGL-Plattform x11";
+    case DumpSection::EglWayland:
+        return "EGL-Plattform wayland";
+    case DumpSection::EglGbm:
+        return "EGL-Plattform gbm";
+    case DumpSection::EglSurfaceless:
+        return "EGL-Plattform surfaceless";
+    case DumpSection::EglDevice:
+        return "EGL-Plattform device";
     case DumpSection::Collection:
         return "Erhoben";
     }

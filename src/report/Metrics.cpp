@@ -154,10 +154,10 @@ std::string ProbesText(const WalkedFacts& facts) {
     const auto* failures = facts.Get<const std::vector<ProbeFailure>*>("failed_probes");
     const std::vector<ProbeFailure>& failedProbes = failures ? **failures : none;
     Family failed("talmiro_probe_failed",
-                  "Whether the probe (context, renderer_query, devices, core, es) failed (1: its "
+                  "Whether the probe (context, renderer_query, devices, core, es, glx, egl) failed (1: its "
                   "part of the facts is left out) or not (0: it answered, or is not run here); "
                   "a failure tells how (crashed, timed_out, ended) and its signal or exit status.");
-    for (int part = 0; part <= int(ProbePart::Es); ++part) {
+    for (int part = 0; part <= int(kLastProbePart); ++part) {
         Labels labels{{"probe", ProbePartName(ProbePart(part))}};
         const auto failure =
             std::find_if(failedProbes.begin(), failedProbes.end(),

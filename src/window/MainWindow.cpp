@@ -4,10 +4,10 @@
 #include "ChildExposureWatch.h"
 #include "DestructionWatch.h"
 #include "FontScale.h"
+#include "GLBinding.h"
 #include "GLTools.h"
 #include "GLView.h"
 #include "Messages.h"
-#include "OpenGL12.h"
 #include "PageQueries.h"
 #include "Pages.h"
 #include "StandardOutput.h"
@@ -105,10 +105,10 @@ QSize MainWindow::ClientPixelSize() const {
 }
 
 void MainWindow::SetUpRenderingContext() {
-    OpenGL12::InitOpenGL();
-    context_ = OpenGL12::CreateRenderingContext(*childWindow_, kWindowFramebuffer);
-    if (!OpenGL12::MakeCurrent(childWindow_, context_.get()))
-        throw OpenGL12::CannotMakeCurrent();
+    GLDriver::InitOpenGL();
+    context_ = GLBinding::CreateRenderingContext(*childWindow_, kWindowFramebuffer);
+    if (!GLBinding::MakeCurrent(childWindow_, context_.get()))
+        throw GLBinding::CannotMakeCurrent();
     glyphSets_[int(GlyphSize::Small)] = {glGenLists(256), kSmallGlyphSize};
     glyphSets_[int(GlyphSize::Large)] = {glGenLists(256), kLargeGlyphSize};
     glEnable(GL_DEPTH_TEST);
@@ -173,7 +173,7 @@ void MainWindow::BuildMissingGlyphSets() {
     // Where the context cannot be made current now (a hidden window on
     // Wayland), the frame that needs a set builds it.
     if (QOpenGLContext::currentContext() != context_.get() &&
-        !OpenGL12::MakeCurrent(childWindow_, context_.get()))
+        !GLBinding::MakeCurrent(childWindow_, context_.get()))
         return;
     for (const GlyphSize size : {GlyphSize::Small, GlyphSize::Large})
         GlyphSetBase(size);
@@ -192,7 +192,7 @@ void MainWindow::FormPaint() {
     const QSize client = ClientPixelSize();
     SetUpView(client.width(), client.height());
     DrawPage();
-    OpenGL12::SwapBuffers(childWindow_);
+    GLBinding::SwapBuffers(childWindow_);
     BuildGlyphSetsLater();
 }
 
@@ -200,7 +200,7 @@ bool MainWindow::MakeFrameCurrent() {
     // Another context may have been made current since the last frame.
     if (!std::exchange(bindSurface_, false) && QOpenGLContext::currentContext() == context_.get())
         return true;
-    if (OpenGL12::MakeCurrent(childWindow_, context_.get()))
+    if (GLBinding::MakeCurrent(childWindow_, context_.get()))
         return true;
     // A window that cannot be seen (closing, or hidden on Wayland, where its
     // surface is gone) has nothing to show: its frame goes on in the context
@@ -209,7 +209,7 @@ bool MainWindow::MakeFrameCurrent() {
         return QOpenGLContext::currentContext() == context_.get();
     if (std::exchange(frameSkipTold_, true))
         return false; // said once
-    throw OpenGL12::CannotMakeCurrent();
+    throw GLBinding::CannotMakeCurrent();
 }
 
 void MainWindow::DrawPage() {

@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 bool HasClientExtension(const char* name);
@@ -13,3 +14,6 @@ bool HasDisplayExtension(EGLDisplay display, const char* name);
 // The devices EGL_EXT_device_enumeration lists; nullopt where EGL cannot
 // enumerate them.
 std::optional<std::vector<EGLDeviceEXT>> EglDevices();
+
+// An EGL error code by its name ("EGL_NOT_INITIALIZED").
+std::string EglErrorName(EGLint error);

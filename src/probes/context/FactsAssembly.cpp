@@ -1,6 +1,7 @@
 #include "FactsAssembly.h"
 
 #include "Collection.h"
+#include "EglLayer.h"
 #include "GLDriver.h"
 #include "LimitTable.h"
 #include "Messages.h"
@@ -11,41 +12,42 @@ namespace {
 void CheckAnswered(const GLFacts& facts, const FactsBinding& binding) {
     if (facts.version.version && !facts.version.version->empty())
         return;
-    if (binding.indirect && OpenGL12::IndirectRenderingAsked())
-        throw Failure("OpenGL12",
+    if (binding.indirect && GLDriver::IndirectRenderingAsked())
+        throw Failure("OpenGL",
                       "The OpenGL context gives no facts: it renders indirectly through the X "
                       "server (LIBGL_ALWAYS_INDIRECT is set), and the server's context answers "
                       "no OpenGL version");
     if (binding.indirect)
-        throw Failure("OpenGL12",
+        throw Failure("OpenGL",
                       "The OpenGL context gives no facts: it renders indirectly through the X "
                       "server, and the server's context answers no OpenGL version");
-    throw Failure("OpenGL12", "The OpenGL context gives no facts: it answers no OpenGL version");
+    throw Failure("OpenGL", "The OpenGL context gives no facts: it answers no OpenGL version");
 }
 
 } // namespace
 
-GLFacts AssembleFacts(const FactsBinding& binding, ProbeChannel* further) {
+GLFacts AssembleFacts(const FactsBinding& binding, ProbeChannel* channel) {
     GLFacts facts = QueryFacts();
     CheckAnswered(facts, binding);
     facts.origin = binding.origin();
     facts.origin.collection = CollectionNow();
-    if (further) {
-        further->Run(ProbePart::Context, facts, [] {});
-        binding.identity(facts, *further);
+    if (channel) {
+        channel->Run(ProbePart::Context, facts, [] {});
+        binding.identity(facts, *channel);
     }
     if (binding.release)
         binding.release();
-    if (!further)
+    if (!channel)
         return facts;
     const std::optional<RendererQueryFacts>& query = facts.identity.rendererQuery;
-    further->Run(ProbePart::Core, facts, [&] {
+    channel->Run(ProbePart::Core, facts, [&] {
         facts.core = CoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0,
                                  binding.core);
     });
-    further->Run(ProbePart::Es, facts, [&] {
+    channel->Run(ProbePart::Es, facts, [&] {
         facts.es =
             EsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0, binding.es);
     });
+    channel->Run(ProbePart::Egl, facts, [&] { facts.egl = EglLayer(); });
     return facts;
 }

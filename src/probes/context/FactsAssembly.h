@@ -25,9 +25,9 @@ struct FactsBinding {
 };
 
 // The pages' facts and their origin from the current context. Without
-// further, these alone; with it, they are reported through it, and the
+// a channel, these alone; with it, they are reported through it, and the
 // device and driver, the core profile (from the newest version the renderer
 // tells, where it does) and OpenGL ES are probed and reported in turn.
 // Throws Failure where the context answers no OpenGL version: its other
 // answers would be empty, not facts.
-GLFacts AssembleFacts(const FactsBinding& binding, ProbeChannel* further);
+GLFacts AssembleFacts(const FactsBinding& binding, ProbeChannel* channel);

@@ -4,7 +4,7 @@
 
 #include <cfenv>
 
-namespace OpenGL12 {
+namespace GLDriver {
 
 void InitOpenGL() {
     // A flag left pending from earlier work would trap at the first x87
@@ -17,7 +17,7 @@ QString DriverChoiceProblem() {
     const QString driver = qEnvironmentVariable("GALLIUM_DRIVER");
     if (driver.isEmpty())
         return {};
-    return Translated("OpenGL12",
+    return Translated("OpenGL",
                       "the driver that GALLIUM_DRIVER=%1 names could not be loaded; unset "
                       "GALLIUM_DRIVER to let Mesa choose one that works here",
                       Printable(driver));
@@ -28,4 +28,4 @@ bool IndirectRenderingAsked() {
     return value == "1" || value == "true" || value == "y" || value == "yes";
 }
 
-} // namespace OpenGL12
+} // namespace GLDriver

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace OpenGL12 {
+namespace GLDriver {
 
 // Prepares the process for GL work: floating-point exceptions masked, so that
 // degenerate views yield infinities and NaNs instead of traps.
@@ -19,4 +19,4 @@ QString DriverChoiceProblem();
 // (LIBGL_ALWAYS_INDIRECT, read as Mesa reads a boolean).
 bool IndirectRenderingAsked();
 
-} // namespace OpenGL12
+} // namespace GLDriver

@@ -1,7 +1,7 @@
 #include "EglConfigs.h"
 
 #include "ConfigChoice.h"
-#include "OpenGLException.h"
+#include "Messages.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::optional<std::vector<EGLConfig>> EglConfigs(EGLDisplay display, const EGLin
 EGLint EglConfigAttribute(EGLDisplay display, EGLConfig config, EGLint name) {
     EGLint value = 0;
     if (!eglGetConfigAttrib(display, config, name, &value))
-        throw EOpenGLException("OpenGL12", "%1 failed", "eglGetConfigAttrib");
+        throw Failure("OpenGL", "%1 failed", "eglGetConfigAttrib");
     return value;
 }
 

@@ -7,7 +7,7 @@
 #include "FactsAssembly.h"
 #include "FramebufferRequest.h"
 #include "GLDriver.h"
-#include "OpenGLException.h"
+#include "Messages.h"
 #include "PageQueries.h"
 
 #include <EGL/eglext.h>
@@ -16,43 +16,16 @@
 
 namespace {
 
-std::string ErrorName(EGLint error) {
-    switch (error) {
-    case EGL_NOT_INITIALIZED:
-        return "EGL_NOT_INITIALIZED";
-    case EGL_BAD_ACCESS:
-        return "EGL_BAD_ACCESS";
-    case EGL_BAD_ALLOC:
-        return "EGL_BAD_ALLOC";
-    case EGL_BAD_ATTRIBUTE:
-        return "EGL_BAD_ATTRIBUTE";
-    case EGL_BAD_CONFIG:
-        return "EGL_BAD_CONFIG";
-    case EGL_BAD_CONTEXT:
-        return "EGL_BAD_CONTEXT";
-    case EGL_BAD_DISPLAY:
-        return "EGL_BAD_DISPLAY";
-    case EGL_BAD_MATCH:
-        return "EGL_BAD_MATCH";
-    case EGL_BAD_PARAMETER:
-        return "EGL_BAD_PARAMETER";
-    case EGL_BAD_SURFACE:
-        return "EGL_BAD_SURFACE";
-    default:
-        return "EGL error " + std::to_string(error);
-    }
-}
-
 [[noreturn]] void Throw(const char* call) {
-    throw EOpenGLException("HeadlessProbe", "%1 failed (%2)", call, ErrorName(eglGetError()));
+    throw Failure("HeadlessProbe", "%1 failed (%2)", call, EglErrorName(eglGetError()));
 }
 
 std::vector<EGLDeviceEXT> Devices() {
     const std::optional<std::vector<EGLDeviceEXT>> devices = EglDevices();
     if (!devices)
-        throw EOpenGLException("HeadlessProbe", "EGL cannot enumerate devices");
+        throw Failure("HeadlessProbe", "EGL cannot enumerate devices");
     if (devices->empty())
-        throw EOpenGLException("HeadlessProbe", "EGL knows no device");
+        throw Failure("HeadlessProbe", "EGL knows no device");
     return *devices;
 }
 
@@ -113,20 +86,20 @@ class HeadlessContext {
 
 HeadlessContext::HeadlessContext(const FramebufferBits& request,
                                  const std::vector<Platform>& platforms) {
-    OpenGL12::InitOpenGL();
+    GLDriver::InitOpenGL();
     std::string failures;
     for (Platform platform : platforms) {
         try {
             Open(platform, request);
             platform_ = platform;
             return;
-        } catch (const EOpenGLException& e) {
+        } catch (const Failure& e) {
             Close();
             failures += (failures.empty() ? "" : "; ") + std::string(PlatformName(platform)) +
                         ": " + e.what();
         }
     }
-    throw EOpenGLException("HeadlessProbe", "no OpenGL context through EGL (%1)", failures);
+    throw Failure("HeadlessProbe", "no OpenGL context through EGL (%1)", failures);
 }
 
 HeadlessContext::~HeadlessContext() {
@@ -136,24 +109,24 @@ HeadlessContext::~HeadlessContext() {
 void HeadlessContext::Open(Platform platform, const FramebufferBits& request) {
     if (platform == Platform::Surfaceless) {
         if (!HasClientExtension("EGL_MESA_platform_surfaceless"))
-            throw EOpenGLException("HeadlessProbe", "EGL has no surfaceless platform");
+            throw Failure("HeadlessProbe", "EGL has no surfaceless platform");
         OpenOn(eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
                request);
         return;
     }
     if (!HasClientExtension("EGL_EXT_platform_device"))
-        throw EOpenGLException("HeadlessProbe", "EGL has no device platform");
+        throw Failure("HeadlessProbe", "EGL has no device platform");
     std::string failures;
     for (EGLDeviceEXT device : Devices()) {
         try {
             OpenOn(eglGetPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, device, nullptr), request);
             return;
-        } catch (const EOpenGLException& e) {
+        } catch (const Failure& e) {
             Close();
             failures += (failures.empty() ? "" : ", ") + std::string(e.what());
         }
     }
-    throw EOpenGLException(FromLocaleText(failures));
+    throw Failure(FromLocaleText(failures));
 }
 
 void HeadlessContext::OpenOn(EGLDisplay display, const FramebufferBits& request) {
@@ -166,7 +139,7 @@ void HeadlessContext::OpenOn(EGLDisplay display, const FramebufferBits& request)
         Throw("eglBindAPI(EGL_OPENGL_API)");
     const OfferedConfigs offered = PbufferConfigs(display_);
     if (offered.configs.empty())
-        throw EOpenGLException("HeadlessProbe", "no configuration for desktop OpenGL on a pbuffer");
+        throw Failure("HeadlessProbe", "no configuration for desktop OpenGL on a pbuffer");
     const EGLConfig config = offered.configs[ClosestConfig(request, offered.bits)];
     configId_ = EglConfigAttribute(display_, config, EGL_CONFIG_ID);
     const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
@@ -199,7 +172,7 @@ void HeadlessContext::Close() noexcept {
     context_ = EGL_NO_CONTEXT;
 }
 
-GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* further) {
+GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* channel) {
     const FramebufferBits request = RequestedFramebuffer(kWindowFramebuffer);
     HeadlessContext context(request, platforms);
     const EGLDisplay display = context.Display();
@@ -218,5 +191,5 @@ GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel*
     };
     binding.core = EglCoreContexts(display);
     binding.es = EglEsContexts(display);
-    return AssembleFacts(binding, further);
+    return AssembleFacts(binding, channel);
 }

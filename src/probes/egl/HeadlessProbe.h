@@ -11,8 +11,8 @@
 // The facts, and their origin, from a desktop OpenGL (compatibility) context
 // on a pbuffer made from the configuration closest to the main window's
 // framebuffer request. Tries the platforms (surfaceless, device) in order and
-// throws EOpenGLException, saying what each one answered, when none gives a
-// context. Without further, the pages' context's facts alone; with it, these
+// throws Failure, saying what each one answered, when none gives a
+// context. Without a channel, the pages' context's facts alone; with it, these
 // are reported through it, and the device and driver, the core profile and
 // OpenGL ES are probed and reported in turn where they are wanted.
-GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* further = nullptr);
+GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* channel = nullptr);

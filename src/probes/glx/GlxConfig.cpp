@@ -1,7 +1,7 @@
 #include "GlxConfig.h"
 
 #include "ConfigChoice.h"
-#include "OpenGLException.h"
+#include "Messages.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,7 +14,7 @@ template <typename T> using XFreed = std::unique_ptr<T, decltype(&XFree)>;
 int Attribute(Display* display, GLXFBConfig config, int attribute) {
     int value = 0;
     if (glXGetFBConfigAttrib(display, config, attribute, &value) != Success)
-        throw EOpenGLException("OpenGL12", "%1 failed", "glXGetFBConfigAttrib");
+        throw Failure("OpenGL", "%1 failed", "glXGetFBConfigAttrib");
     return value;
 }
 

@@ -6,6 +6,7 @@
 #include "FramebufferRequest.h"
 #include "GLDriver.h"
 #include "GlxConfig.h"
+#include "GlxLayer.h"
 #include "Messages.h"
 #include "PageQueries.h"
 
@@ -23,8 +24,8 @@ int IgnoreError(Display*, XErrorEvent*) {
 // The failure of a context that cannot be had; a driver that GALLIUM_DRIVER
 // names and that cannot load is the reason where it is set.
 [[noreturn]] void NoContext(const QString& reason) {
-    const QString driver = OpenGL12::DriverChoiceProblem();
-    throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",
+    const QString driver = GLDriver::DriverChoiceProblem();
+    throw Failure("OpenGL", "Cannot create an OpenGL rendering context: %1",
                   driver.isEmpty() ? reason : driver);
 }
 
@@ -93,17 +94,17 @@ GlxRequest WindowRequest(Display* display, int screen) {
 class HiddenGlxContext {
   public:
     HiddenGlxContext(Display* display, int screen) : display_(display) {
-        OpenGL12::InitOpenGL();
+        GLDriver::InitOpenGL();
         // The window's configuration, and then the context's, for the
         // format the window was granted.
         const GlxRequest request = WindowRequest(display, screen);
         const GLXFBConfig windowConfig = FindGlxConfig(display, screen, request);
         if (!windowConfig)
-            NoContext(Translated("OpenGL12",
+            NoContext(Translated("OpenGL",
                                  "the X server offers no GLX configuration for an RGBA window"));
         const XFreed<XVisualInfo> visual(glXGetVisualFromFBConfig(display, windowConfig), &XFree);
         if (!visual)
-            NoContext(Translated("OpenGL12", "GLX gives no X visual for its window configuration"));
+            NoContext(Translated("OpenGL", "GLX gives no X visual for its window configuration"));
         const GLXFBConfig config =
             FindGlxConfig(display, screen, GrantedRequest(display, windowConfig, request));
         context_ = ContextCreation(display, screen).Desktop(display, config, 20, false);
@@ -111,11 +112,11 @@ class HiddenGlxContext {
             context_ = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
         if (!context_)
             NoContext(
-                Translated("OpenGL12", "GLX gives no context for the window's configuration"));
+                Translated("OpenGL", "GLX gives no context for the window's configuration"));
         CreateWindow(*visual, screen);
         if (!glXMakeCurrent(display_, window_, context_)) {
             Release(); // no destructor runs for a constructor that throws
-            throw Failure("OpenGL12", "glXMakeCurrent failed: the rendering context cannot be "
+            throw Failure("OpenGL", "glXMakeCurrent failed: the rendering context cannot be "
                                       "made current on the window");
         }
     }
@@ -226,6 +227,7 @@ void AddGlxIdentity(Display* display, int screen, GLFacts& facts, ProbeChannel& 
     channel.Run(ProbePart::RendererQuery, facts,
                 [&] { AddGlxRendererQuery(display, screen, facts.identity); });
     channel.Run(ProbePart::Devices, facts, [&] { facts.identity.devices = EglDeviceList(); });
+    channel.Run(ProbePart::Glx, facts, [&] { facts.glx = GlxLayer(display, screen); });
 }
 
 ContextMaker GlxCoreContexts(Display* display, int screen) {
@@ -247,7 +249,7 @@ ContextMaker GlxEsContexts(Display* display, int screen) {
     };
 }
 
-GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* further) {
+GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* channel) {
     Display* display = connection.X();
     const int screen = connection.Screen();
     std::unique_ptr<HiddenGlxContext> context = std::make_unique<HiddenGlxContext>(display, screen);
@@ -269,5 +271,5 @@ GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* further) {
     binding.core = GlxCoreContexts(display, screen);
     binding.es = GlxEsContexts(display, screen);
     binding.indirect = !context->Direct();
-    return AssembleFacts(binding, further);
+    return AssembleFacts(binding, channel);
 }

@@ -35,10 +35,10 @@ class GlxConnection {
 
 // The facts through connection: its origin a window of the display (xcb).
 // Throws Failure, "Cannot create an OpenGL rendering context: ..." where no
-// context can be had. Without further, the pages' context's facts alone;
+// context can be had. Without a channel, the pages' context's facts alone;
 // with it, these are reported through it, and the renderer, the EGL devices,
 // the core profile and OpenGL ES are probed and reported in turn.
-GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* further = nullptr);
+GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* channel = nullptr);
 
 // The device and driver of the GLX context current on screen of display (the
 // renderer query, then EGL's devices), each probe reported through channel.

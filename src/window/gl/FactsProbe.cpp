@@ -3,7 +3,7 @@
 #include "ContextIdentity.h"
 #include "ContextOrigin.h"
 #include "FactsAssembly.h"
-#include "OpenGL12.h"
+#include "GLBinding.h"
 
 #include <EGL/egl.h>
 #include <QGuiApplication>
@@ -20,9 +20,9 @@ namespace {
 class HiddenContext {
   public:
     HiddenContext()
-        : context_(OpenGL12::CreateRenderingContext(SizedWindow(window_), kWindowFramebuffer)) {
-        if (!OpenGL12::MakeCurrent(&window_, context_.get()))
-            throw OpenGL12::CannotMakeCurrent();
+        : context_(GLBinding::CreateRenderingContext(SizedWindow(window_), kWindowFramebuffer)) {
+        if (!GLBinding::MakeCurrent(&window_, context_.get()))
+            throw GLBinding::CannotMakeCurrent();
     }
     HiddenContext(const HiddenContext&) = delete;
     HiddenContext& operator=(const HiddenContext&) = delete;
@@ -73,7 +73,7 @@ FactsBinding BindingOf(QOpenGLContext* context, std::unique_ptr<HiddenContext>& 
 
 } // namespace
 
-GLFacts ProbeFacts(ProbeChannel* further) {
+GLFacts ProbeFacts(ProbeChannel* channel) {
     auto pages = std::make_unique<HiddenContext>();
-    return AssembleFacts(BindingOf(QOpenGLContext::currentContext(), pages), further);
+    return AssembleFacts(BindingOf(QOpenGLContext::currentContext(), pages), channel);
 }

@@ -6,8 +6,8 @@
 #include "Facts.h"
 #include "IsolatedProbes.h"
 
-// Needs a QGuiApplication; throws EOpenGLException when no context can be had.
-// Without further, the pages' context's facts alone; with it, these are
+// Needs a QGuiApplication; throws Failure when no context can be had.
+// Without a channel, the pages' context's facts alone; with it, these are
 // reported through it, and the device and driver, the core profile and
 // OpenGL ES are probed and reported in turn where they are wanted.
-GLFacts ProbeFacts(ProbeChannel* further = nullptr);
+GLFacts ProbeFacts(ProbeChannel* channel = nullptr);

@@ -1,4 +1,4 @@
-#include "OpenGL12.h"
+#include "GLBinding.h"
 
 #include "EglConfigChoice.h"
 #include "GlxConfigChoice.h"
@@ -15,7 +15,7 @@
 #include <memory>
 #include <thread>
 
-namespace OpenGL12 {
+namespace GLBinding {
 namespace {
 
 // Collects what Qt reports on this thread while a context is being created:
@@ -69,7 +69,7 @@ QString ScreenDepthProblem(const QWindow& window) {
     if (!screen || screen->depth() >= kFewestBits ||
         QGuiApplication::platformName() != QLatin1String("xcb"))
         return {};
-    return Translated("OpenGL12",
+    return Translated("OpenGL",
                       "the X screen has %1 bits per pixel, too few for OpenGL; start the X "
                       "server with 24 (as xvfb-run -a -s '-screen 0 1280x1024x24' talmiro does), "
                       "or take the facts without a display: talmiro --dump --platform "
@@ -89,7 +89,7 @@ QSurfaceFormat PixelFormatRequest(const FramebufferRequest& request) {
 
 std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
                                                        const FramebufferRequest& request) {
-    InitOpenGL();
+    GLDriver::InitOpenGL();
     if (!window.handle()) {
         window.setSurfaceType(QSurface::OpenGLSurface);
         // Each steers its own way to windows on X11 (GLX, or EGL where there is no GLX).
@@ -100,25 +100,25 @@ std::unique_ptr<QOpenGLContext> CreateRenderingContext(QWindow& window,
     context->setFormat(window.format());
     PlatformMessages messages;
     if (!context->create()) {
-        QString why = DriverChoiceProblem();
+        QString why = GLDriver::DriverChoiceProblem();
         if (why.isEmpty())
             why = ScreenDepthProblem(window);
         if (why.isEmpty())
             why = messages.Joined();
-        throw Failure("OpenGL12", "Cannot create an OpenGL rendering context: %1",
-                      why.isEmpty() ? Translated("OpenGL12", "the platform gave no reason") : why);
+        throw Failure("OpenGL", "Cannot create an OpenGL rendering context: %1",
+                      why.isEmpty() ? Translated("OpenGL", "the platform gave no reason") : why);
     }
     // Where no configuration offers desktop OpenGL, Qt's EGL hands out OpenGL ES:
     // the facts of another API would be wrong facts.
     if (context->isOpenGLES())
         throw Failure(
-            "OpenGL12", "Cannot create an OpenGL rendering context: %1",
-            Translated("OpenGL12", "the platform offers OpenGL ES here, not desktop OpenGL"));
+            "OpenGL", "Cannot create an OpenGL rendering context: %1",
+            Translated("OpenGL", "the platform offers OpenGL ES here, not desktop OpenGL"));
     return context;
 }
 
 Failure CannotMakeCurrent() {
-    return Failure("OpenGL12", "QOpenGLContext::makeCurrent failed: the rendering context cannot "
+    return Failure("OpenGL", "QOpenGLContext::makeCurrent failed: the rendering context cannot "
                                "be made current on the window");
 }
 
@@ -132,4 +132,4 @@ void SwapBuffers(QWindow* window) {
         context->swapBuffers(window);
 }
 
-} // namespace OpenGL12
+} // namespace GLBinding

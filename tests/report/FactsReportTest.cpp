@@ -97,7 +97,7 @@ GLFacts IdentifiedFacts() {
     identity.device.unifiedMemory = true;
     identity.driver.version = "22.3.6";
     identity.rendererQuery = RendererQueryFacts{"core", "4.5", "4.5", "1.1", "3.2"};
-    identity.devices = {{true, std::nullopt, "swrast", std::nullopt}};
+    identity.devices = {{true, std::nullopt, "swrast", std::nullopt, {}}};
     facts.compatibility.version = "4.5 (Compatibility Profile) Mesa 22.3.6";
     facts.compatibility.shadingLanguageVersion = "4.50";
     facts.compatibility.profileMask = {"compatibility"};
@@ -188,8 +188,37 @@ GLFacts FullyToldFacts() {
     identity.device.software = true;
     identity.device.drmRenderNode = "/dev/dri/renderD128";
     identity.driver.name = "llvmpipe-treiber";
-    identity.devices = {{false, "/dev/dri/renderD129", "iris", true}};
+    identity.devices = {{false, "/dev/dri/renderD129", "iris", true, {}}};
     facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}};
+    GlxLayerFacts glx;
+    glx.display = ":99";
+    glx.directRendering = true;
+    glx.serverVendor = "SGI";
+    glx.serverVersion = "1.4 (Server)";
+    glx.serverExtensions = {"GLX_ARB_multisample"};
+    glx.clientVendor = "Mesa Project and SGI";
+    glx.clientVersion = "1.4 (Client)";
+    glx.clientExtensions = {"GLX_ARB_get_proc_address"};
+    glx.version = "1.4";
+    glx.extensions = {"GLX_ARB_create_context"};
+    glx.visuals = {{ConfigValue(0x21LL), ConfigValue(std::string("TrueColor"))}};
+    glx.fbconfigs = {{ConfigValue(0x41LL), ConfigValue(std::vector<std::string>{"pbuffer"})}};
+    facts.glx = glx;
+    EglLayerFacts egl;
+    egl.clientExtensions = {"EGL_EXT_platform_base"};
+    for (std::optional<EglPlatformFacts>& platform : egl.platforms) {
+        EglPlatformFacts told;
+        told.initialised = true;
+        told.version = "1.5";
+        told.vendor = "Mesa Project";
+        told.versionString = "1.5 (Platform)";
+        told.clientApis = "OpenGL OpenGL_ES";
+        told.driver = "swrast";
+        told.extensions = {"EGL_KHR_image_base"};
+        told.configs = {{ConfigValue(0x19LL), ConfigValue(32LL)}};
+        platform = told;
+    }
+    facts.egl = egl;
     return facts;
 }
 
@@ -356,10 +385,10 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
     EXPECT_EQ(root.keys(),
-              (QStringList{"accelerated", "collection", "device", "devices", "driver", "extensions",
-                           "failed_probes", "framebuffer", "limits", "platform", "profiles",
-                           "renderer", "renderer_query", "requested", "schema_version", "surface",
-                           "vendor", "version"}));
+              (QStringList{"accelerated", "collection", "device", "devices", "driver", "egl",
+                           "extensions", "failed_probes", "framebuffer", "glx", "limits",
+                           "platform", "profiles", "renderer", "renderer_query", "requested",
+                           "schema_version", "surface", "vendor", "version"}));
     EXPECT_EQ(root["collection"].toObject(), (QJsonObject{{"program_version", "1.2.3"},
                                                           {"host", "werkbank"},
                                                           {"time", "2026-12-15T20:31:13Z"},
@@ -483,7 +512,8 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
               (QJsonArray{QJsonObject{{"software", true},
                                       {"drm_render_node", QJsonValue::Null},
                                       {"driver", "swrast"},
-                                      {"in_use", QJsonValue::Null}}}));
+                                      {"in_use", QJsonValue::Null},
+                                      {"extensions", QJsonArray()}}}));
     const QJsonObject profiles = root["profiles"].toObject();
     EXPECT_EQ(profiles["compatibility"].toObject(),
               (QJsonObject{{"version", "4.5 (Compatibility Profile) Mesa 22.3.6"},

@@ -1,5 +1,4 @@
 #include "FactsVocabulary.h"
-#include "FactsReport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -87,6 +86,7 @@ QString JsonType(FactType type) {
     case FactType::Strings:
     case FactType::Extensions:
     case FactType::Devices:
+    case FactType::Configs:
     case FactType::Failures:
         return "array";
     default:

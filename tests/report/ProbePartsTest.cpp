@@ -28,8 +28,32 @@ GLFacts SentFacts() {
     identity.device = {0xFFFFFFFFLL, 0x1234LL, 24105LL, true, true, "/dev/dri/renderD128"};
     identity.driver = {"swrast", "22.3.6"};
     identity.rendererQuery = RendererQueryFacts{"core", "4.5", "4.5", "1.1", std::nullopt};
-    identity.devices = {{true, std::nullopt, "swrast", true},
-                        {false, "/dev/dri/renderD129", std::nullopt, std::nullopt}};
+    identity.devices = {{true, std::nullopt, "swrast", true, {"EGL_MESA_device_software"}},
+                        {false, "/dev/dri/renderD129", std::nullopt, std::nullopt, {}}};
+    GlxLayerFacts glx;
+    glx.display = ":99";
+    glx.screen = 1;
+    glx.indirectReason = "LIBGL_ALWAYS_INDIRECT is set";
+    glx.serverVendor = "SGI";
+    glx.serverExtensions = {"GLX_ARB_multisample"};
+    glx.clientVersion = "1.4";
+    glx.version = "1.4";
+    glx.extensions = {"GLX_ARB_create_context"};
+    glx.fbconfigs = {{ConfigValue(0x41LL), ConfigValue(true), ConfigValue(std::string("slow")),
+                      ConfigValue(std::vector<std::string>{"window", "pbuffer"})}};
+    facts.glx = glx;
+    EglLayerFacts egl;
+    egl.clientExtensions = {"EGL_EXT_platform_base"};
+    EglPlatformFacts surfaceless;
+    surfaceless.initialised = true;
+    surfaceless.version = "1.5";
+    surfaceless.clientApis = "OpenGL OpenGL_ES";
+    surfaceless.configs = {{ConfigValue(1LL), ConfigValue(std::vector<std::string>{})}};
+    egl.platforms[int(EglPlatform::Surfaceless)] = surfaceless;
+    EglPlatformFacts gbm;
+    gbm.error = "eglInitialize failed (EGL_NOT_INITIALIZED)";
+    egl.platforms[int(EglPlatform::Gbm)] = gbm;
+    facts.egl = egl;
     return facts;
 }
 
@@ -37,7 +61,8 @@ TEST(ProbeParts, EachPartArrivesAsSent) {
     const GLFacts sent = SentFacts();
     GLFacts received;
     for (ProbePart part :
-         {ProbePart::RendererQuery, ProbePart::Devices, ProbePart::Core, ProbePart::Es})
+         {ProbePart::RendererQuery, ProbePart::Devices, ProbePart::Core, ProbePart::Es,
+          ProbePart::Glx, ProbePart::Egl})
         ASSERT_TRUE(DecodePart(part, EncodePart(part, sent), received)) << ProbePartName(part);
     EXPECT_EQ(JsonText(received), JsonText(sent));
 }
@@ -90,6 +115,9 @@ TEST(ProbeParts, KeysAPartTells) {
         {ProbePart::Devices, "limits.max_lights", false},
         {ProbePart::Context, "profiles.es.version", true},
         {ProbePart::Context, "extensions", false},
+        {ProbePart::Glx, "glx.fbconfigs", true},
+        {ProbePart::Egl, "egl.platforms.gbm.initialised", true},
+        {ProbePart::Egl, "glx.version", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProbePartTells(c.part, c.key), c.tells) << ProbePartName(c.part) << " " << c.key;

@@ -5,7 +5,7 @@
 
 #include "FramebufferRequest.h"
 #include "GLDriver.h"
-#include "OpenGLException.h"
+#include "Messages.h"
 
 #include <QSurfaceFormat>
 #include <memory>
@@ -13,7 +13,7 @@
 class QOpenGLContext;
 class QWindow;
 
-namespace OpenGL12 {
+namespace GLBinding {
 
 // The framebuffer asked for (RequestedFramebuffer's bits), with no
 // multisampling and a legacy (compatibility) context so that fixed-function
@@ -42,4 +42,4 @@ Failure CannotMakeCurrent();
 // nothing to present to.
 void SwapBuffers(QWindow* window);
 
-} // namespace OpenGL12
+} // namespace GLBinding

@@ -1,6 +1,6 @@
 #include "FramebufferBitsOf.h"
 #include "FramebufferRequest.h"
-#include "OpenGL12.h"
+#include "GLBinding.h"
 #include "SurfaceFormatBits.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace {
 
 QSurfaceFormat WindowRequest() {
-    return OpenGL12::PixelFormatRequest(kWindowFramebuffer);
+    return GLBinding::PixelFormatRequest(kWindowFramebuffer);
 }
 
 // What X servers of several kinds offer for windows, and what the window's

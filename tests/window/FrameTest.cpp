@@ -1,7 +1,7 @@
 #include "GLTestSupport.h"
 
 #include "Application.h"
-#include "OpenGL12.h"
+#include "GLBinding.h"
 #include "ViewBounds.h"
 
 #include <QOpenGLContext>
@@ -180,7 +180,7 @@ TEST(ViewBounds, ZeroSizedClientGivesNonFiniteBoundsWithoutATrap) {
     volatile long double invalid = zero / zero;
     (void)invalid;
     feenableexcept(FE_DIVBYZERO | FE_INVALID);
-    OpenGL12::InitOpenGL();
+    GLDriver::InitOpenGL();
     const ViewBounds view = ComputeViewBounds(0, 0);
     EXPECT_TRUE(std::isnan(view.bottom));
     EXPECT_TRUE(std::isnan(view.top));

@@ -251,7 +251,7 @@ TEST(MetricsText, EachProbeFailedOrNotWithHowItFailed) {
     const auto probeSeries = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.rfind("talmiro_probe_failed{", 0) == 0;
     });
-    EXPECT_EQ(probeSeries, 5);
+    EXPECT_EQ(probeSeries, int(kLastProbePart) + 1) << "one for each probe";
 }
 
 TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {

@@ -1,0 +1,187 @@
+#include "GlxLayer.h"
+
+#include "ExtensionString.h"
+#include "GLDriver.h"
+
+#include <GL/glxext.h>
+#include <X11/Xutil.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::optional<std::string> Text(const char* text) {
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+std::vector<std::string> Names(const char* text) {
+    return ExtensionNames(text ? text : "");
+}
+
+// The names of the bits set in mask, in the order given.
+std::vector<std::string> BitNames(int mask, std::initializer_list<std::pair<int, const char*>> bits) {
+    std::vector<std::string> names;
+    for (const auto& [bit, name] : bits)
+        if (mask & bit)
+            names.emplace_back(name);
+    return names;
+}
+
+const char* NameOf(int value, std::initializer_list<std::pair<int, const char*>> names,
+                   const char* otherwise) {
+    for (const auto& [known, name] : names)
+        if (value == known)
+            return name;
+    return otherwise;
+}
+
+// An X visual class by its Xlib number.
+std::string VisualClass(int xClass) {
+    return NameOf(xClass,
+                  {{TrueColor, "TrueColor"},
+                   {DirectColor, "DirectColor"},
+                   {PseudoColor, "PseudoColor"},
+                   {StaticColor, "StaticColor"},
+                   {GrayScale, "GrayScale"},
+                   {StaticGray, "StaticGray"}},
+                  "none");
+}
+
+// An X visual class as GLX_X_VISUAL_TYPE names it.
+std::string GlxVisualClass(int type) {
+    return NameOf(type,
+                  {{GLX_TRUE_COLOR, "TrueColor"},
+                   {GLX_DIRECT_COLOR, "DirectColor"},
+                   {GLX_PSEUDO_COLOR, "PseudoColor"},
+                   {GLX_STATIC_COLOR, "StaticColor"},
+                   {GLX_GRAY_SCALE, "GrayScale"},
+                   {GLX_STATIC_GRAY, "StaticGray"}},
+                  "none");
+}
+
+using Attribute = std::function<int(int)>;
+
+// The columns GLX tells alike of a visual and an FBConfig, from the visual's
+// ID on (GlxConfigColumns() after the ID): visual ID, depth and class first,
+// which the caller knows.
+ConfigRow ConfigOf(long long id, long long visualId, int visualDepth, std::string visualClass,
+                   const Attribute& attribute) {
+    const int renderType = attribute(GLX_RENDER_TYPE);
+    const auto yes = [&](int name) { return ConfigValue(attribute(name) != 0); };
+    const auto size = [&](int name) { return ConfigValue(static_cast<long long>(attribute(name))); };
+    return {
+        ConfigValue(id),
+        ConfigValue(visualId),
+        ConfigValue(static_cast<long long>(visualDepth)),
+        ConfigValue(std::move(visualClass)),
+        ConfigValue(BitNames(attribute(GLX_DRAWABLE_TYPE),
+                             {{GLX_WINDOW_BIT, "window"},
+                              {GLX_PIXMAP_BIT, "pixmap"},
+                              {GLX_PBUFFER_BIT, "pbuffer"}})),
+        ConfigValue(std::string(NameOf(attribute(GLX_TRANSPARENT_TYPE),
+                                       {{GLX_TRANSPARENT_RGB, "rgb"},
+                                        {GLX_TRANSPARENT_INDEX, "index"}},
+                                       "none"))),
+        size(GLX_BUFFER_SIZE),
+        size(GLX_LEVEL),
+        ConfigValue(BitNames(renderType, {{GLX_RGBA_BIT, "rgba"},
+                                          {GLX_COLOR_INDEX_BIT, "color_index"},
+                                          {GLX_RGBA_FLOAT_BIT_ARB, "rgba_float"},
+                                          {GLX_RGBA_UNSIGNED_FLOAT_BIT_EXT,
+                                           "rgba_unsigned_float"}})),
+        yes(GLX_DOUBLEBUFFER),
+        yes(GLX_STEREO),
+        size(GLX_RED_SIZE),
+        size(GLX_GREEN_SIZE),
+        size(GLX_BLUE_SIZE),
+        size(GLX_ALPHA_SIZE),
+        ConfigValue((renderType & (GLX_RGBA_FLOAT_BIT_ARB | GLX_RGBA_UNSIGNED_FLOAT_BIT_EXT)) != 0),
+        yes(GLX_FRAMEBUFFER_SRGB_CAPABLE_ARB),
+        size(GLX_AUX_BUFFERS),
+        size(GLX_DEPTH_SIZE),
+        size(GLX_STENCIL_SIZE),
+        size(GLX_ACCUM_RED_SIZE),
+        size(GLX_ACCUM_GREEN_SIZE),
+        size(GLX_ACCUM_BLUE_SIZE),
+        size(GLX_ACCUM_ALPHA_SIZE),
+        size(GLX_SAMPLES),
+        size(GLX_SAMPLE_BUFFERS),
+        ConfigValue(std::string(NameOf(attribute(GLX_SWAP_METHOD_OML),
+                                       {{GLX_SWAP_EXCHANGE_OML, "exchange"},
+                                        {GLX_SWAP_COPY_OML, "copy"}},
+                                       "undefined"))),
+        ConfigValue(std::string(NameOf(attribute(GLX_CONFIG_CAVEAT),
+                                       {{GLX_SLOW_CONFIG, "slow"},
+                                        {GLX_NON_CONFORMANT_CONFIG, "non_conformant"}},
+                                       "none"))),
+    };
+}
+
+template <typename T> using XFreed = std::unique_ptr<T, decltype(&XFree)>;
+
+// The X visuals of screen GLX renders to, in the server's order.
+std::vector<ConfigRow> Visuals(Display* display, int screen) {
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    int count = 0;
+    const XFreed<XVisualInfo> visuals(XGetVisualInfo(display, VisualScreenMask, &wanted, &count),
+                                      &XFree);
+    std::vector<ConfigRow> rows;
+    for (int i = 0; visuals && i < count; ++i) {
+        XVisualInfo* visual = &visuals.get()[i];
+        const Attribute attribute = [&](int name) {
+            int value = 0;
+            return glXGetConfig(display, visual, name, &value) == Success ? value : 0;
+        };
+        if (!attribute(GLX_USE_GL))
+            continue;
+        rows.push_back(ConfigOf(static_cast<long long>(visual->visualid),
+                                static_cast<long long>(visual->visualid), visual->depth,
+                                VisualClass(visual->c_class), attribute));
+    }
+    return rows;
+}
+
+// Every FBConfig of screen, in GLX's order.
+std::vector<ConfigRow> FbConfigs(Display* display, int screen) {
+    int count = 0;
+    const XFreed<GLXFBConfig> configs(glXGetFBConfigs(display, screen, &count), &XFree);
+    std::vector<ConfigRow> rows;
+    rows.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; configs && i < count; ++i) {
+        const GLXFBConfig config = configs.get()[i];
+        const Attribute attribute = [&](int name) {
+            int value = 0;
+            return glXGetFBConfigAttrib(display, config, name, &value) == Success ? value : 0;
+        };
+        const XFreed<XVisualInfo> visual(glXGetVisualFromFBConfig(display, config), &XFree);
+        rows.push_back(ConfigOf(attribute(GLX_FBCONFIG_ID), attribute(GLX_VISUAL_ID),
+                                visual ? visual->depth : 0,
+                                GlxVisualClass(attribute(GLX_X_VISUAL_TYPE)), attribute));
+    }
+    return rows;
+}
+
+} // namespace
+
+GlxLayerFacts GlxLayer(Display* display, int screen) {
+    GlxLayerFacts glx;
+    glx.display = DisplayString(display);
+    glx.screen = screen;
+    glx.directRendering = glXIsDirect(display, glXGetCurrentContext());
+    if (!glx.directRendering && GLDriver::IndirectRenderingAsked())
+        glx.indirectReason = "LIBGL_ALWAYS_INDIRECT is set";
+    glx.serverVendor = Text(glXQueryServerString(display, screen, GLX_VENDOR));
+    glx.serverVersion = Text(glXQueryServerString(display, screen, GLX_VERSION));
+    glx.serverExtensions = Names(glXQueryServerString(display, screen, GLX_EXTENSIONS));
+    glx.clientVendor = Text(glXGetClientString(display, GLX_VENDOR));
+    glx.clientVersion = Text(glXGetClientString(display, GLX_VERSION));
+    glx.clientExtensions = Names(glXGetClientString(display, GLX_EXTENSIONS));
+    int major = 0, minor = 0;
+    if (glXQueryVersion(display, &major, &minor))
+        glx.version = std::to_string(major) + "." + std::to_string(minor);
+    glx.extensions = Names(glXQueryExtensionsString(display, screen));
+    glx.visuals = Visuals(display, screen);
+    glx.fbconfigs = FbConfigs(display, screen);
+    return glx;
+}
