@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the build in $1 with CPack and checks its
 # control data and contents, that Debian's checker (lintian) finds no error
-# and no warning in it, and that the packaged program and its manual page work.
+# and no warning in it, that the packaged program and its manual page work,
+# how exposed its service is by systemd's measure, and that apt installs,
+# removes and purges it leaving nothing behind.
 set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
@@ -28,11 +30,16 @@ for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libopengl0
   grep -Fqx "$package" <<<"$names" || { echo "Depends lacks $package: $depends"; exit 1; }
 done
 
+# The extended description whole, its ";" kept.
+field Description | grep -qF -- '--json print the same facts; --compare, --require' ||
+  { echo "Description: $(field Description)"; exit 1; }
+
 # Qt's Wayland platform plugin, which the window needs on a Wayland session.
 [ "$(field Recommends)" = qt6-wayland ] || { echo "Recommends: $(field Recommends)"; exit 1; }
 
 contents="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
-expected="./usr/bin/talmiro
+expected="./etc/default/talmiro
+./usr/bin/talmiro
 ./usr/lib/systemd/system/talmiro-metrics.service
 ./usr/lib/systemd/system/talmiro-metrics.timer
 ./usr/lib/talmiro/modules/talmiro-probe.so
@@ -78,4 +85,16 @@ grep -q . "$out/dump.txt"
 manual() { MANPATH="$out/root/usr/share/man" LC_ALL="$1" man -P cat talmiro 2>&1; }
 manual C | grep -qx 'NAME'
 manual de_DE.UTF-8 | grep -qx 'BEZEICHNUNG'
+
+# The service's sandbox by systemd's own measure (0 safe to 10 exposed).
+unit="$out/root/usr/lib/systemd/system/talmiro-metrics.service"
+exposure="$(systemd-analyze security --offline=yes --threshold=25 "$unit" 2>&1)" || {
+  echo "$exposure"
+  echo "talmiro-metrics.service is more exposed than 2.5"
+  exit 1
+}
+grep 'Overall exposure level' <<<"$exposure" | sed 's/^→ *//'
+
+# The package's life with apt, on a copy of this system.
+unshare --mount --propagation private bash "$(dirname "$0")/deb_lifecycle.sh" "$deb"
 echo "$(basename "$deb"): Depends: $depends"

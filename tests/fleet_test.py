@@ -6,18 +6,21 @@
       that kind of display; --summary fits a screen of 40 lines.
   fleet_test.py PROGRAM node-exporter SERVICE
       runs the service unit's commands as systemd would, into a temporary
-      textfile folder, starts prometheus-node-exporter on a free local port
+      textfile folder (whole files of mode 0644, the facts beside a baseline
+      that cannot be read, the last file kept by a run that writes none), starts prometheus-node-exporter on a free local port
       reading that folder, fetches /metrics over HTTP and checks talmiro's
       series against --json.
   fleet_test.py PROGRAM require SCHEMA
       --metrics --require: met 1 for a baseline this machine meets, 0 and
-      the count of --require's lines for one it does not; --require says in
+      the count of --require's lines for one it does not, the facts and an
+      unreadable baseline's series for one that cannot be read; --require says in
       one line what a met baseline named; --require --json follows SCHEMA.
 """
 import json
 import os
 import re
 import shlex
+import shutil
 import socket
 import subprocess
 import sys
@@ -112,7 +115,8 @@ def promtool(program, kind):
         series = samples(failed.stdout)
         check(failed.returncode == 1 and len(failed.stderr.splitlines()) >= 1,
               "--metrics without a driver: status %d" % failed.returncode)
-        check(set(name for name, _ in series) == {"talmiro_collection_success",
+        check(set(name for name, _ in series) == {"talmiro_build_info",
+                                                  "talmiro_collection_success",
                                                   "talmiro_collection_timestamp_seconds"}
               and value(series, "talmiro_collection_success") == 0,
               "--metrics without a driver: %s" % failed.stdout)
@@ -133,40 +137,100 @@ def free_port():
         return s.getsockname()[1]
 
 
-def service_commands(unit):
-    """The ExecStart and ExecStartPost lines, as the shell runs them: the
-    prefixes that only tell systemd how to treat failures and privileges
-    dropped, $$ (systemd's escape of $) unescaped."""
-    commands = []
-    with open(unit, encoding="utf-8") as f:
-        for line in f:
-            match = re.match(r"^(ExecStart|ExecStartPost)=([-+!@:]*)(.*)$", line.rstrip("\n"))
-            if match:
-                commands.append((match.group(2), match.group(3).replace("$$", "$")))
-    return commands
+class Service:
+    """The service unit's commands run as systemd runs them, into temporary
+    folders: %t the runtime root, $NAME the words of the variable, the
+    package's program and the collector's folder replaced by the test's, and
+    ExecStartPost run only where ExecStart ended with status 0 or has its
+    failure left aside ("-")."""
+
+    TEXTFILE_DIRECTORY = "/var/lib/prometheus/node-exporter"
+
+    def __init__(self, unit, program, work):
+        self.program = os.path.abspath(program)
+        self.runtime_root = os.path.join(work, "run")
+        self.textfiles = os.path.join(work, "textfiles")
+        os.mkdir(self.runtime_root)
+        os.mkdir(self.textfiles)
+        self.settings = {}
+        self.commands = []
+        with open(unit, encoding="utf-8") as f:
+            for line in f:
+                match = re.match(r"^(\w+)=(.*)$", line.rstrip("\n"))
+                if not match:
+                    continue
+                key, setting = match.groups()
+                if key in ("ExecStart", "ExecStartPost"):
+                    prefix = re.match(r"[-+!@:]*", setting).group(0)
+                    self.commands.append((key, prefix, setting[len(prefix):]))
+                else:
+                    self.settings[key] = setting
+
+    def words(self, command, options):
+        words = []
+        for word in shlex.split(command.replace("%t", self.runtime_root)):
+            if word == "$TALMIRO_OPTIONS":
+                words += shlex.split(options)
+                continue
+            word = word.replace("$$", "$").replace(self.TEXTFILE_DIRECTORY, self.textfiles)
+            words.append(self.program if word == "/usr/bin/talmiro" else word)
+        return words
+
+    def start(self, options=""):
+        """One run, as a oneshot service's start: whether it succeeded."""
+        runtime = os.path.join(self.runtime_root, self.settings["RuntimeDirectory"])
+        os.mkdir(runtime, 0o700)
+        env = environment(dict(NO_DISPLAY, RUNTIME_DIRECTORY=runtime, XDG_RUNTIME_DIR=runtime))
+        try:
+            for key, prefix, command in self.commands:
+                result = subprocess.run(self.words(command, options), env=env,
+                                        capture_output=True, text=True, timeout=60)
+                if result.returncode != 0 and "-" not in prefix:
+                    return False
+            return True
+        finally:
+            shutil.rmtree(runtime)  # a oneshot's runtime folder goes when it ends
+
+    def published(self):
+        path = os.path.join(self.textfiles, "talmiro.prom")
+        with open(path, encoding="utf-8") as f:
+            return f.read(), os.stat(path).st_mode & 0o777
+
+
+def service_runs(program, unit):
+    """The service's runs that must publish a file, and the one that must
+    keep the last one."""
+    with tempfile.TemporaryDirectory() as work:
+        service = Service(unit, program, work)
+        check(service.start(), "the service's run failed")
+        check(sorted(os.listdir(service.textfiles)) == ["talmiro.prom"],
+              "the textfile folder holds %s" % os.listdir(service.textfiles))
+        text, mode = service.published()
+        check(mode == 0o644, "talmiro.prom has mode %o" % mode)
+        check(value(samples(text), "talmiro_collection_success") == 1, "not published whole")
+        # A baseline that cannot be read: the facts are published all the same.
+        missing = os.path.join(work, "missing.json")
+        check(service.start("--require " + missing), "the run with a missing baseline failed")
+        series = samples(service.published()[0])
+        check(value(series, "talmiro_baseline_usable", baseline=missing) == 0
+              and value(series, "talmiro_collection_success") == 1,
+              "a missing baseline's run did not publish the facts beside its trouble")
+        # A run that writes nothing (wrong use) fails and keeps the last file.
+        before = service.published()
+        check(not service.start("--no-such-option"), "a run that wrote nothing succeeded")
+        check(service.published() == before and
+              sorted(os.listdir(service.textfiles)) == ["talmiro.prom"],
+              "a run that wrote nothing changed the textfile folder: %s"
+              % os.listdir(service.textfiles))
 
 
 def node_exporter(program, unit):
+    service_runs(program, unit)
     facts = json.loads(run(program, ["--json", "--platform", "surfaceless"]).stdout)
     with tempfile.TemporaryDirectory() as work:
-        textfiles = os.path.join(work, "textfiles")
-        runtime = os.path.join(work, "runtime")
-        bin_dir = os.path.join(work, "bin")
-        for folder in (textfiles, runtime, bin_dir):
-            os.mkdir(folder)
-        os.symlink(os.path.abspath(program), os.path.join(bin_dir, "talmiro"))
-        env = environment(dict(NO_DISPLAY, RUNTIME_DIRECTORY=runtime,
-                               TEXTFILE_DIRECTORY=textfiles,
-                               PATH=bin_dir + ":" + os.environ["PATH"]))
-        commands = service_commands(unit)
-        check(len(commands) == 2, "the service has not one ExecStart and one ExecStartPost")
-        for prefix, command in commands:
-            result = subprocess.run(shlex.split(command), env=env, capture_output=True,
-                                    text=True, timeout=60)
-            check(result.returncode == 0 or "-" in prefix,
-                  "%s: status %d, %s" % (command, result.returncode, result.stderr))
-        check(sorted(os.listdir(textfiles)) == ["talmiro.prom"],
-              "the textfile folder holds %s" % os.listdir(textfiles))
+        service = Service(unit, program, work)
+        check(service.start(), "the service's run failed")
+        textfiles = service.textfiles
         port = free_port()
         exporter = subprocess.Popen(
             ["prometheus-node-exporter", "--web.listen-address=127.0.0.1:%d" % port,
@@ -256,6 +320,24 @@ def require(program, schema_path):
             check(value(series, "talmiro_baseline_shortfalls", baseline=baseline) == shortfalls,
                   "%s: baseline_shortfalls not %d" % (changes, shortfalls))
             check(met or shortfalls > 0, "the override left nothing short")
+        # A baseline that cannot be read keeps the facts from no one: they are
+        # published, the baseline's trouble beside them, and the status says it.
+        broken = os.path.join(work, "broken.json")
+        with open(broken, "w", encoding="utf-8") as f:
+            f.write('{"schema_version": 2, "extensions": [')
+        for unreadable in (broken, os.path.join(work, "missing.json")):
+            result = run(program, ["--metrics", "--require", unreadable])
+            series = samples(result.stdout)
+            check(result.returncode == 2 and len(result.stderr.splitlines()) == 1,
+                  "--metrics --require %s: status %d, %s" % (unreadable, result.returncode,
+                                                            result.stderr))
+            check(value(series, "talmiro_collection_success") == 1
+                  and value(series, "talmiro_baseline_usable", baseline=unreadable) == 0
+                  and not any(name in ("talmiro_baseline_met", "talmiro_baseline_shortfalls")
+                              for name, _ in series),
+                  "--metrics --require %s: %s" % (unreadable, result.stdout[-400:]))
+            check(value(series, "talmiro_profile_available", profile="compatibility") == 1,
+                  "--metrics --require %s left the facts out" % unreadable)
 
 
 def main():

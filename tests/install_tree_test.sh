@@ -16,6 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=de.talmiro.Talmiro
 expected="bin/talmiro
+etc/default/talmiro
 lib/systemd/system/talmiro-metrics.service
 lib/systemd/system/talmiro-metrics.timer
 lib/talmiro/modules/talmiro-probe.so
@@ -53,6 +54,12 @@ dump=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talmiro
 desktop="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$desktop"
 grep -qx 'Name=Projekt TALMIRO' "$desktop"
+# English for every desktop, German where the desktop speaks German.
+for key in Name GenericName Comment Keywords; do
+  grep -q "^$key=" "$desktop" && grep -q "^$key\[de\]=" "$desktop" ||
+    { echo "$desktop lacks $key or $key[de]"; exit 1; }
+done
+grep -qx 'Comment=Shows what .*' "$desktop" && grep -qx 'Comment\[de\]=Zeigt, was .*' "$desktop"
 grep -qx 'Exec=talmiro' "$desktop"
 grep -qx "Icon=$id" "$desktop"
 

@@ -120,8 +120,8 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Die Angaben als Prometheus-Reihen ausgeben (im Textformat, das der Textfile-Collector von node_exporter liest) und beenden; wo keine Angaben zu haben sind, sagt das talmiro_collection_success 0.</translation>
     </message>
     <message>
-        <source>Print one screen of the facts in German (platform, device, driver, profiles, extension counts, the first limits; with --json as JSON) and exit.</source>
-        <translation>Eine Bildschirmseite der Angaben auf Deutsch ausgeben (Plattform, Gerät, Treiber, Profile, Zahl der Erweiterungen, die wichtigsten Grenzwerte; mit --json als JSON) und beenden.</translation>
+        <source>Print one screen of the facts (platform, device, driver, profiles, extension counts, the first limits; with --json as JSON) and exit.</source>
+        <translation>Eine Bildschirmseite der Angaben ausgeben (Plattform, Gerät, Treiber, Profile, Zahl der Erweiterungen, die wichtigsten Grenzwerte; mit --json als JSON) und beenden.</translation>
     </message>
     <message>
         <source>Unknown page &apos;%1&apos;; choose version, buffer or misc.</source>
@@ -1040,6 +1040,305 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the driver did not answer within %1 s while creating the compatibility context that every page needs; no facts can be told</source>
         <translation>der Treiber hat beim Anlegen des Kompatibilitätskontexts, den jede Seite braucht, nicht binnen %1 s geantwortet; es können keine Fakten genannt werden</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>Probe failed:</source>
+        <translation>Abfrage fehlgeschlagen:</translation>
+    </message>
+    <message>
+        <source>Program version:</source>
+        <translation>Programmversion:</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>Rechner:</translation>
+    </message>
+    <message>
+        <source>Time (UTC):</source>
+        <translation>Zeit (UTC):</translation>
+    </message>
+    <message>
+        <source>Context flags:</source>
+        <translation>Kontext-Flags:</translation>
+    </message>
+    <message>
+        <source>Profile mask:</source>
+        <translation>Profilmaske:</translation>
+    </message>
+    <message>
+        <source>Shading language version:</source>
+        <translation>Shading-Language-Version:</translation>
+    </message>
+    <message>
+        <source>Extensions:</source>
+        <translation>Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>DRM render node:</source>
+        <translation>DRM-Render-Knoten:</translation>
+    </message>
+    <message>
+        <source>Unified memory:</source>
+        <translation>Gemeinsamer Speicher:</translation>
+    </message>
+    <message>
+        <source>Device ID:</source>
+        <translation>Geräte-ID:</translation>
+    </message>
+    <message>
+        <source>Hardware-accelerated:</source>
+        <translation>Hardwarebeschleunigt:</translation>
+    </message>
+    <message>
+        <source>Vendor ID:</source>
+        <translation>Hersteller-ID:</translation>
+    </message>
+    <message>
+        <source>Software device:</source>
+        <translation>Software-Gerät:</translation>
+    </message>
+    <message>
+        <source>Driver:</source>
+        <translation>Treiber:</translation>
+    </message>
+    <message>
+        <source>Driver version:</source>
+        <translation>Treiberversion:</translation>
+    </message>
+    <message>
+        <source>Video memory (MB):</source>
+        <translation>Videospeicher (MB):</translation>
+    </message>
+    <message>
+        <source>Video memory is system memory:</source>
+        <translation>Videospeicher ist Systemspeicher:</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Preferred profile:</source>
+        <translation>Bevorzugtes Profil:</translation>
+    </message>
+    <message>
+        <source>Highest core profile version:</source>
+        <translation>Höchste Version Kernprofil:</translation>
+    </message>
+    <message>
+        <source>Highest compatibility profile version:</source>
+        <translation>Höchste Version Kompatibilitätsprofil:</translation>
+    </message>
+    <message>
+        <source>Highest OpenGL ES 1 version:</source>
+        <translation>Höchste Version OpenGL ES 1:</translation>
+    </message>
+    <message>
+        <source>Highest OpenGL ES 2/3 version:</source>
+        <translation>Höchste Version OpenGL ES 2/3:</translation>
+    </message>
+    <message>
+        <source>Device and driver</source>
+        <translation>Gerät und Treiber</translation>
+    </message>
+    <message>
+        <source>Renderer query (GLX_MESA_query_renderer)</source>
+        <translation>Renderer-Abfrage (GLX_MESA_query_renderer)</translation>
+    </message>
+    <message>
+        <source>EGL devices</source>
+        <translation>EGL-Geräte</translation>
+    </message>
+    <message>
+        <source>Compatibility profile</source>
+        <translation>Kompatibilitätsprofil</translation>
+    </message>
+    <message>
+        <source>Core profile</source>
+        <translation>Kernprofil</translation>
+    </message>
+    <message>
+        <source>Limits of the compatibility profile</source>
+        <translation>Grenzwerte Kompatibilitätsprofil</translation>
+    </message>
+    <message>
+        <source>Limits of the core profile</source>
+        <translation>Grenzwerte Kernprofil</translation>
+    </message>
+    <message>
+        <source>Collected</source>
+        <translation>Erhoben</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>not available</source>
+        <translation>nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Software: %1, DRM render node: %2, driver: %3, in use: %4</source>
+        <translation>Software: %1, DRM-Render-Knoten: %2, Treiber: %3, verwendet: %4</translation>
+    </message>
+    <message>
+        <source>Devices:</source>
+        <translation>Geräte:</translation>
+    </message>
+    <message>
+        <source>%1: crashed (signal %2)</source>
+        <translation>%1: Absturz (Signal %2)</translation>
+    </message>
+    <message>
+        <source>%1: no answer within %2 s</source>
+        <translation>%1: keine Antwort in %2 s</translation>
+    </message>
+    <message>
+        <source>%1: ended (status %2)</source>
+        <translation>%1: beendet (Status %2)</translation>
+    </message>
+    <message>
+        <source>Platform:</source>
+        <translation>Plattform:</translation>
+    </message>
+    <message>
+        <source>Surface:</source>
+        <translation>Oberfläche:</translation>
+    </message>
+    <message>
+        <source>Vendor:</source>
+        <translation>Hersteller:</translation>
+    </message>
+    <message>
+        <source>Renderer:</source>
+        <translation>Renderer:</translation>
+    </message>
+    <message>
+        <source>Compatibility profile:</source>
+        <translation>Kompatibilitätsprofil:</translation>
+    </message>
+    <message>
+        <source>Core profile:</source>
+        <translation>Kernprofil:</translation>
+    </message>
+    <message>
+        <source>OpenGL ES:</source>
+        <translation>OpenGL ES:</translation>
+    </message>
+    <message>
+        <source>  Shading language:</source>
+        <translation>  Shading Language:</translation>
+    </message>
+    <message>
+        <source>  Extensions:</source>
+        <translation>  Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>Limits (compatibility profile):</source>
+        <translation>Grenzwerte (Kompatibilitätsprofil):</translation>
+    </message>
+    <message>
+        <source>Screen:</source>
+        <translation>Bildschirm:</translation>
+    </message>
+    <message>
+        <source>Direct rendering:</source>
+        <translation>Direktes Rendering:</translation>
+    </message>
+    <message>
+        <source>Why rendering is indirect:</source>
+        <translation>Grund für indirektes Rendering:</translation>
+    </message>
+    <message>
+        <source>Server vendor:</source>
+        <translation>Server-Hersteller:</translation>
+    </message>
+    <message>
+        <source>Server version:</source>
+        <translation>Server-Version:</translation>
+    </message>
+    <message>
+        <source>Server extensions:</source>
+        <translation>Server-Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>Client vendor:</source>
+        <translation>Client-Hersteller:</translation>
+    </message>
+    <message>
+        <source>Client version:</source>
+        <translation>Client-Version:</translation>
+    </message>
+    <message>
+        <source>Client extensions:</source>
+        <translation>Client-Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>GLX version:</source>
+        <translation>GLX-Version:</translation>
+    </message>
+    <message>
+        <source>GLX extensions:</source>
+        <translation>GLX-Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>Initialised:</source>
+        <translation>Initialisiert:</translation>
+    </message>
+    <message>
+        <source>Error:</source>
+        <translation>Fehler:</translation>
+    </message>
+    <message>
+        <source>EGL version:</source>
+        <translation>EGL-Version:</translation>
+    </message>
+    <message>
+        <source>Version string:</source>
+        <translation>Versionstext:</translation>
+    </message>
+    <message>
+        <source>Client APIs:</source>
+        <translation>Client-APIs:</translation>
+    </message>
+    <message>
+        <source>Configurations:</source>
+        <translation>Konfigurationen:</translation>
+    </message>
+    <message>
+        <source>EGL platform x11</source>
+        <translation>EGL-Plattform x11</translation>
+    </message>
+    <message>
+        <source>EGL platform wayland</source>
+        <translation>EGL-Plattform wayland</translation>
+    </message>
+    <message>
+        <source>EGL platform gbm</source>
+        <translation>EGL-Plattform gbm</translation>
+    </message>
+    <message>
+        <source>EGL platform surfaceless</source>
+        <translation>EGL-Plattform surfaceless</translation>
+    </message>
+    <message>
+        <source>EGL platform device</source>
+        <translation>EGL-Plattform device</translation>
     </message>
 </context>
 </TS>

@@ -65,11 +65,27 @@ FactsOutcome Required(const FactsDocument& baseline, const GLFacts& facts,
     return {VerdictText(verdict, invocation), status};
 }
 
+// --metrics --require of a baseline that cannot gate: the facts are
+// published all the same, the baseline's trouble a series of its own.
+void PublishWithoutVerdict(const Invocation& invocation, const FactsTaker& takeFacts) {
+    const BaselineVerdict unusable{invocation.files.front().toStdString(), 0, false};
+    bool used = false;
+    takeFacts([&](const GLFacts& facts) {
+        used = true;
+        return FactsOutcome{MetricsText({facts, CollectedAt(facts), {unusable}}), kTrouble};
+    });
+    if (!used && invocation.output->withoutFacts)
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts(), invocation.outputFile);
+}
+
 // Trouble of --require: its line on stderr and, in a form CI tools read,
-// its verdict on stdout too.
-int GateTroubleOf(const Verdict& verdict, const Invocation& invocation) {
+// its verdict on stdout too; with --metrics, the facts without a verdict.
+int GateTroubleOf(const Verdict& verdict, const Invocation& invocation,
+                  const FactsTaker& takeFacts) {
     WriteErrorLine(MessageText(verdict.troubleMessage));
-    if (invocation.verdict)
+    if (invocation.output)
+        PublishWithoutVerdict(invocation, takeFacts);
+    else if (invocation.verdict)
         WriteOutput(STDOUT_FILENO, invocation.verdict->print(verdict), invocation.outputFile);
     return kTrouble;
 }
@@ -150,10 +166,10 @@ int Require(const Invocation& invocation, const FactsTaker& takeFacts) {
     } catch (const FactsFileError& e) {
         return GateTroubleOf(TroubleVerdict(SourceName(name), GateTrouble::UnreadableBaseline,
                                             FromLocaleText(e.what())),
-                             invocation);
+                             invocation, takeFacts);
     }
     if (const std::optional<Verdict> trouble = BaselineTrouble(*baseline))
-        return GateTroubleOf(*trouble, invocation);
+        return GateTroubleOf(*trouble, invocation, takeFacts);
     bool used = false;
     const int status = takeFacts([&](const GLFacts& facts) {
         used = true;

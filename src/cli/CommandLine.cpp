@@ -170,6 +170,18 @@ QString HelpText(const QCommandLineParser& parser) {
     return lines.join('\n');
 }
 
+// The options given of the forms --require's verdict takes (--json,
+// --metrics, --junit, ...), by their long names.
+QStringList VerdictFormsGiven(const QCommandLineParser& parser, const Options& options) {
+    QStringList forms;
+    const QCommandLineOption& metrics = options.outputs.at(OutputIndex("metrics"));
+    for (const QCommandLineOption& form :
+         QList<QCommandLineOption>{options.json, metrics} + options.verdicts)
+        if (parser.isSet(form))
+            forms << form.names().last();
+    return forms;
+}
+
 // --compare, --require or --common with their files; nullopt for none of them.
 std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Options& options) {
     using Action = Invocation::Action;
@@ -220,15 +232,11 @@ std::optional<Invocation> ChooseFiles(const QCommandLineParser& parser, const Op
         return Error(Tr("Standard input (-) can be read once only."));
     invocation.json = parser.isSet(options.json);
     // The forms of the verdict: one at most.
-    QStringList forms;
-    for (const QCommandLineOption* form : QList<const QCommandLineOption*>{&options.json, &metrics})
-        if (parser.isSet(*form))
-            forms << form->names().last();
-    for (const QCommandLineOption& form : options.verdicts)
-        if (parser.isSet(form))
-            forms << form.names().last();
-    if (!forms.isEmpty() && invocation.action != Action::Require && forms.first() != "json")
-        return Error(Tr("--%1 goes with --require.", forms.first()));
+    const QStringList forms = VerdictFormsGiven(parser, options);
+    if (invocation.action != Action::Require)
+        for (const QString& form : forms)
+            if (form != "json")
+                return Error(Tr("--%1 goes with --require.", form));
     if (forms.size() > 1)
         return Error(Tr("%1 and %2 cannot be used together.", "--" + forms[0], "--" + forms[1]));
     if (withMetrics)

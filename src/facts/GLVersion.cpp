@@ -75,3 +75,23 @@ int CompareGLVersions(const GLVersion& a, const GLVersion& b) {
     minorB.resize(digits, '0');
     return Sign(minorA.compare(minorB));
 }
+
+std::optional<std::string> VendorVersion(std::string_view versionString) {
+    const std::optional<GLVersion> version = ParseGLVersion(versionString);
+    if (!version)
+        return std::nullopt;
+    // The GL's own number runs to the first space ("4.6.0 NVIDIA ...").
+    const size_t numberEnd = versionString.find(' ', versionString.find(version->text));
+    if (numberEnd == std::string_view::npos)
+        return std::nullopt;
+    int depth = 0; // within "(Core Profile)"
+    for (size_t i = numberEnd; i < versionString.size(); ++i) {
+        const char c = versionString[i];
+        depth += (c == '(') - (c == ')');
+        if (depth > 0 || !IsDigit(c) || versionString[i - 1] != ' ')
+            continue;
+        const size_t end = versionString.find(' ', i);
+        return std::string(versionString.substr(i, end == std::string_view::npos ? end : end - i));
+    }
+    return std::nullopt;
+}

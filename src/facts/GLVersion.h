@@ -26,3 +26,9 @@ std::optional<GLVersion> ParseGLVersion(std::string_view text);
 // fractions ("4.50" equals "4.5" and is below "4.6"), majors as whole numbers
 // ("04" equals "4", "10" is above "9").
 int CompareGLVersions(const GLVersion& a, const GLVersion& b);
+
+// The driver's own version in the vendor-specific part of GL_VERSION, after
+// the GL's number and any "(... Profile)": the first word that starts with a
+// digit ("4.5 (Core Profile) Mesa 22.3.6": "22.3.6"; "4.6.0 NVIDIA
+// 535.54.03": "535.54.03"); nullopt where there is none.
+std::optional<std::string> VendorVersion(std::string_view versionString);

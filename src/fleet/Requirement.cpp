@@ -65,6 +65,25 @@ QString StringOf(const FactsDocument& document, const char* key) {
     return fact && fact->value.isString() ? fact->value.toString() : QString();
 }
 
+// Whether a baseline's fact asks something of a machine: a list that names
+// an extension, a limit, a version, or accelerated: true.
+bool AsksSomething(const Fact& fact) {
+    if (!fact.Offered())
+        return false;
+    switch (fact.kind) {
+    case FactKind::Extensions:
+        return !Names(fact.value).isEmpty();
+    case FactKind::Limit:
+        return true;
+    case FactKind::Version:
+        return !fact.value.isNull();
+    case FactKind::Accelerated:
+        return fact.value == QJsonValue(true);
+    default:
+        return false; // what a machine is, not what it offers
+    }
+}
+
 // Weighs the machine's facts against a baseline's, one result a requirement.
 class Weighing {
   public:
@@ -77,7 +96,7 @@ class Weighing {
 
     std::vector<RequirementResult> Results() {
         for (const auto& [key, fact] : baseline_.facts)
-            if (fact.Offered())
+            if (AsksSomething(fact))
                 Check(key, fact);
         return std::move(results_);
     }
@@ -110,10 +129,8 @@ class Weighing {
             return Limit(key, needed.value);
         case FactKind::Version:
             return Version(key, needed.value);
-        case FactKind::Accelerated:
-            return Accelerated(key, needed.value);
         default:
-            return; // what a machine is, not what it offers
+            return Accelerated(key, needed.value);
         }
     }
 
@@ -209,8 +226,6 @@ class Weighing {
     }
 
     void Version(const QString& key, const QJsonValue& needed) {
-        if (needed.isNull())
-            return;
         const auto offered = Offered(key, needed);
         if (const auto* none = std::get_if<Shortfall>(&offered))
             return Add(FactKind::Version, key, needed, *none);
@@ -223,8 +238,6 @@ class Weighing {
     }
 
     void Accelerated(const QString& key, const QJsonValue& needed) {
-        if (needed != QJsonValue(true))
-            return;
         const auto offered = Offered(key, needed);
         if (const auto* none = std::get_if<Shortfall>(&offered))
             return Add(FactKind::Accelerated, key, needed, *none);
@@ -367,16 +380,10 @@ std::optional<Verdict> BaselineTrouble(const FactsDocument& baseline) {
                        "nothing was checked",
                        source, keys.join(", "), TALMIRO_VERSION));
     }
-    const bool offersSomething =
-        std::any_of(baseline.facts.begin(), baseline.facts.end(), [](const auto& keyAndFact) {
-            const Fact& fact = keyAndFact.second;
-            return fact.Offered() &&
-                   (fact.kind == FactKind::Limit ||
-                    (fact.kind == FactKind::Extensions && !Names(fact.value).isEmpty()) ||
-                    (fact.kind == FactKind::Version && !fact.value.isNull()) ||
-                    (fact.kind == FactKind::Accelerated && fact.value == QJsonValue(true)));
-        });
-    if (!offersSomething)
+    const bool asksSomething =
+        std::any_of(baseline.facts.begin(), baseline.facts.end(),
+                    [](const auto& keyAndFact) { return AsksSomething(keyAndFact.second); });
+    if (!asksSomething)
         return TroubleVerdict(baseline.source, GateTrouble::NothingToCheck,
                               Translated("Requirement",
                                          "%1 names nothing to check (no extension, limit, "

@@ -24,8 +24,8 @@ const std::vector<FactsOutput>& FactsOutputs() {
          DumpText},
         {"json", "Print the same facts as one JSON object and exit.", JsonText},
         {"summary",
-         "Print one screen of the facts in German (platform, device, driver, profiles, "
-         "extension counts, the first limits; with --json as JSON) and exit.",
+         "Print one screen of the facts (platform, device, driver, profiles, extension "
+         "counts, the first limits; with --json as JSON) and exit.",
          SummaryText, SummaryJson},
         {"metrics",
          "Print the facts as Prometheus series (the text exposition format that "

@@ -83,7 +83,8 @@ namespace {
 // The buffer page leaves y = 4 free and ends at y = 3: double buffering goes below.
 constexpr double kDoubleBufferRowY = 2.0;
 
-std::string YesNo(bool yes) {
+// As the buffer page has it, in the window's German.
+std::string PageYesNo(bool yes) {
     return yes ? "ja" : "nein";
 }
 
@@ -102,10 +103,10 @@ void SetPath(QJsonObject& object, const QStringList& path, const QJsonValue& val
 // buffering, which the window's page does not show, below.
 Page BufferPageBesideRequest(const BufferFacts& granted, const FactsOrigin& origin) {
     Page page = BufferPage(granted);
-    page.rows.push_back({"Doppelpuffer:", kDoubleBufferRowY, YesNo(origin.doubleBuffered)});
+    page.rows.push_back({"Doppelpuffer:", kDoubleBufferRowY, PageYesNo(origin.doubleBuffered)});
     Page requested = BufferPage(origin.requested);
     requested.rows.push_back(
-        {"Doppelpuffer:", kDoubleBufferRowY, YesNo(origin.requested.doubleBuffered)});
+        {"Doppelpuffer:", kDoubleBufferRowY, PageYesNo(origin.requested.doubleBuffered)});
     size_t width = 0;
     for (const PageRow& row : page.rows)
         width = std::max(width, row.value.size());
@@ -262,18 +263,30 @@ class JsonPrinter : public FactsPrinter {
     QJsonObject root_{{"schema_version", kFactsSchemaVersion}};
 };
 
-const char* const kUnknown = "unbekannt";
+// The sections below the pages speak the user's language, as the messages do.
+template <typename... Arguments>
+std::string Tr(const char* sourceText, const Arguments&... arguments) {
+    return Translated("Report", sourceText, arguments...).toStdString();
+}
+
+std::string Unknown() {
+    return Tr("unknown");
+}
+
+std::string YesNo(bool yes) {
+    return yes ? Tr("yes") : Tr("no");
+}
 
 // A value of the dump: driver or system text as UTF-8, null as unknown.
 std::string Text(const FactValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
         return PrintableUtf8(CodePage::DriverStringToUtf8(*text));
-    return kUnknown;
+    return Unknown();
 }
 
 template <typename T> std::string Text(const std::optional<T>& value) {
     if (!value)
-        return kUnknown;
+        return Unknown();
     if constexpr (std::is_same_v<T, bool>)
         return YesNo(*value);
     else
@@ -282,18 +295,18 @@ template <typename T> std::string Text(const std::optional<T>& value) {
 
 std::string YesNo(const FactValue& value) {
     const auto* yes = std::get_if<bool>(&value);
-    return yes ? YesNo(*yes) : kUnknown;
+    return yes ? YesNo(*yes) : Unknown();
 }
 
 std::string Integer(const FactValue& value) {
     const auto* number = std::get_if<long long>(&value);
-    return number ? FormatInteger(*number) : kUnknown;
+    return number ? FormatInteger(*number) : Unknown();
 }
 
 std::string Hex(const FactValue& value) {
     const auto* number = std::get_if<long long>(&value);
     if (!number)
-        return kUnknown;
+        return Unknown();
     char text[32];
     std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(*number));
     return text;
@@ -311,7 +324,7 @@ std::string Words(const FactValue& value) {
     std::string text;
     for (const std::string& word : Names(value))
         text += (text.empty() ? "" : " ") + word;
-    return text.empty() ? "keine" : text;
+    return text.empty() ? Tr("none") : text;
 }
 
 // A section of the dump below the pages: a headline and "label value"
@@ -333,11 +346,13 @@ void AddDevices(Section& section, const std::string& label,
     int number = 0;
     for (const EglDeviceFacts& d : devices)
         section.Add(label + ' ' + std::to_string(++number) + ':',
-                    "Software: " + Text(d.software) +
-                        ", DRM-Render-Knoten: " + Text(d.drmRenderNode) +
-                        ", Treiber: " + Text(d.driver) + ", verwendet: " + Text(d.inUse));
+                    Tr("Software: %1, DRM render node: %2, driver: %3, in use: %4",
+                       QString::fromStdString(Text(d.software)),
+                       QString::fromStdString(Text(d.drmRenderNode)),
+                       QString::fromStdString(Text(d.driver)),
+                       QString::fromStdString(Text(d.inUse))));
     if (devices.empty())
-        section.Add("Geräte:", "keine");
+        section.Add(Tr("Devices:"), Tr("none"));
 }
 
 // A configuration's value in a table cell.
@@ -385,14 +400,14 @@ void AddConfigs(Section& section, const std::string& label, const ConfigTable& t
 } // namespace
 
 std::string FailedProbeText(const ProbeFailure& failure) {
-    const std::string part = ProbePartName(failure.part);
+    const char* const part = ProbePartName(failure.part);
     switch (failure.how) {
     case ProbeFailure::How::Crashed:
-        return part + ": Absturz (Signal " + std::to_string(failure.signal) + ")";
+        return Tr("%1: crashed (signal %2)", part, failure.signal);
     case ProbeFailure::How::TimedOut:
-        return part + ": keine Antwort in " + std::to_string(failure.seconds) + " s";
+        return Tr("%1: no answer within %2 s", part, failure.seconds);
     case ProbeFailure::How::Ended:
-        return part + ": beendet (Status " + std::to_string(failure.status) + ")";
+        return Tr("%1: ended (status %2)", part, failure.status);
     }
     return part;
 }
@@ -402,7 +417,7 @@ namespace {
 // The lines of a key in its section; false when it is a section the
 // platform does not tell, which shows nothing.
 bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
-    const std::string label = key.dumpLabel ? key.dumpLabel : "";
+    const std::string label = key.dumpLabel ? Tr(key.dumpLabel) : "";
     switch (key.type) {
     case FactType::String:
     case FactType::Version:
@@ -453,7 +468,7 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
             break;
         if (key.null != NullMeans::None)
             return false;
-        section.Add(label, "nicht verfügbar");
+        section.Add(label, Tr("not available"));
         break;
     }
     return true;
@@ -464,37 +479,37 @@ std::string Headline(DumpSection section) {
     case DumpSection::Pages:
         break;
     case DumpSection::Device:
-        return "Gerät und Treiber";
+        return Tr("Device and driver");
     case DumpSection::RendererQuery:
-        return "Renderer-Abfrage (GLX_MESA_query_renderer)";
+        return Tr("Renderer query (GLX_MESA_query_renderer)");
     case DumpSection::EglDevices:
-        return "EGL-Geräte";
+        return Tr("EGL devices");
     case DumpSection::Compatibility:
-        return "Kompatibilitätsprofil";
+        return Tr("Compatibility profile");
     case DumpSection::Core:
-        return "Kernprofil";
+        return Tr("Core profile");
     case DumpSection::Es:
-        return "OpenGL ES";
+        return Tr("OpenGL ES");
     case DumpSection::CompatibilityLimits:
-        return "Grenzwerte Kompatibilitätsprofil";
+        return Tr("Limits of the compatibility profile");
     case DumpSection::CoreLimits:
-        return "Grenzwerte Kernprofil";
+        return Tr("Limits of the core profile");
     case DumpSection::Glx:
-        return "GLX";
+        return Tr("GLX");
     case DumpSection::Egl:
-        return "EGL";
+        return Tr("EGL");
     case DumpSection::EglX11:
-        return "EGL-Plattform x11";
+        return Tr("EGL platform x11");
     case DumpSection::EglWayland:
-        return "EGL-Plattform wayland";
+        return Tr("EGL platform wayland");
     case DumpSection::EglGbm:
-        return "EGL-Plattform gbm";
+        return Tr("EGL platform gbm");
     case DumpSection::EglSurfaceless:
-        return "EGL-Plattform surfaceless";
+        return Tr("EGL platform surfaceless");
     case DumpSection::EglDevice:
-        return "EGL-Plattform device";
+        return Tr("EGL platform device");
     case DumpSection::Collection:
-        return "Erhoben";
+        return Tr("Collected");
     }
     return "";
 }

@@ -5,6 +5,7 @@
 #include "GLVersion.h"
 #include "Messages.h"
 #include "ProbeParts.h"
+#include "Version.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,6 +65,16 @@ std::string Label(const WalkedFacts& facts, std::string_view path) {
     return text ? PrintableUtf8(CodePage::DriverStringToUtf8(*text)) : std::string();
 }
 
+// The driver's version where the platform tells it; else what the driver
+// says after its name in the version string ("4.5 (Compatibility Profile)
+// Mesa 22.3.6": 22.3.6), as EGL tells no version of its own.
+std::string DriverVersion(const WalkedFacts& facts) {
+    if (facts.Get<std::string>("driver.version"))
+        return Label(facts, "driver.version");
+    const std::string version = Label(facts, "profiles.compatibility.version");
+    return VendorVersion(version).value_or("");
+}
+
 std::string InfoText(const WalkedFacts& facts) {
     Family info("talmiro_info",
                 "The strings of the OpenGL implementation as labels (empty where it gives none); "
@@ -76,7 +87,7 @@ std::string InfoText(const WalkedFacts& facts) {
               {"core_version", Label(facts, "profiles.core.version")},
               {"es_version", Label(facts, "profiles.es.version")},
               {"driver", Label(facts, "driver.name")},
-              {"driver_version", Label(facts, "driver.version")}},
+              {"driver_version", DriverVersion(facts)}},
              1);
     return info.Text();
 }
@@ -147,44 +158,63 @@ std::string ProfilesText(const WalkedFacts& facts) {
     return available.Text() + version.Text() + shading.Text() + extensions.Text() + limits.Text();
 }
 
-// Each probe, failed or not: a fixed handful of series, so that a dashboard
-// sees a crash as a 1 rather than as a series gone missing.
+// Each probe, failed or not, is one series of one label set, so that a
+// dashboard sees a crash as a 1 rather than as a new series; how it failed is
+// told beside it, by a series of its own.
 std::string ProbesText(const WalkedFacts& facts) {
     static const std::vector<ProbeFailure> none;
     const auto* failures = facts.Get<const std::vector<ProbeFailure>*>("failed_probes");
     const std::vector<ProbeFailure>& failedProbes = failures ? **failures : none;
     Family failed("talmiro_probe_failed",
-                  "Whether the probe (context, renderer_query, devices, core, es, glx, egl) failed (1: its "
-                  "part of the facts is left out) or not (0: it answered, or is not run here); "
-                  "a failure tells how (crashed, timed_out, ended) and its signal or exit status.");
+                  "Whether the probe (context, renderer_query, devices, core, es, glx, egl) "
+                  "failed (1: its part of the facts is left out) or not (0: it answered, or is "
+                  "not run here).");
+    Family how("talmiro_probe_failure_info",
+               "How a failed probe failed (crashed, timed_out, ended), with its signal or exit "
+               "status; always 1, and only for a probe that failed.");
     for (int part = 0; part <= int(kLastProbePart); ++part) {
-        Labels labels{{"probe", ProbePartName(ProbePart(part))}};
+        const Labels probe{{"probe", ProbePartName(ProbePart(part))}};
         const auto failure =
             std::find_if(failedProbes.begin(), failedProbes.end(),
                          [&](const ProbeFailure& f) { return f.part == ProbePart(part); });
-        if (failure != failedProbes.end()) {
-            labels.emplace_back("how", ProbeHowName(failure->how));
-            if (failure->how == ProbeFailure::How::Crashed)
-                labels.emplace_back("signal", std::to_string(failure->signal));
-            else if (failure->how == ProbeFailure::How::Ended)
-                labels.emplace_back("status", std::to_string(failure->status));
-        }
-        failed.Add(labels, failure != failedProbes.end());
+        failed.Add(probe, failure != failedProbes.end());
+        if (failure == failedProbes.end())
+            continue;
+        Labels labels = probe;
+        labels.emplace_back("how", ProbeHowName(failure->how));
+        if (failure->how == ProbeFailure::How::Crashed)
+            labels.emplace_back("signal", std::to_string(failure->signal));
+        else if (failure->how == ProbeFailure::How::Ended)
+            labels.emplace_back("status", std::to_string(failure->status));
+        how.Add(labels, 1);
     }
-    return failed.Text();
+    return failed.Text() + how.Text();
 }
 
+// A baseline that cannot gate has no verdict, only its trouble.
 std::string BaselinesText(const std::vector<BaselineVerdict>& baselines) {
+    Family usable("talmiro_baseline_usable",
+                  "Whether the baseline could be read and checked (1) or not (0: no verdict; it "
+                  "cannot be read, names a key this version does not know or nothing to check).");
     Family met("talmiro_baseline_met",
                "Whether this machine offers at least what the baseline names (1) or not (0).");
     Family shortfalls("talmiro_baseline_shortfalls",
                       "How many of the baseline's points this machine falls short of.");
     for (const BaselineVerdict& verdict : baselines) {
         const Labels labels{{"baseline", verdict.source}};
+        usable.Add(labels, verdict.usable);
+        if (!verdict.usable)
+            continue;
         met.Add(labels, verdict.shortfalls == 0);
         shortfalls.Add(labels, verdict.shortfalls);
     }
-    return met.Text() + shortfalls.Text();
+    return usable.Text() + met.Text() + shortfalls.Text();
+}
+
+std::string BuildInfoText() {
+    Family build("talmiro_build_info", "The version of talmiro that wrote the series; always 1.");
+    build.Add({{"version", TALMIRO_VERSION}}, 1);
+    return build.Text();
 }
 
 } // namespace
@@ -228,7 +258,7 @@ std::string MetricsText(const MetricsRun& run) {
     Family time("talmiro_collection_timestamp_seconds",
                 "When the facts were collected, in seconds since the Unix epoch.");
     time.Add({}, double(run.collectedAt));
-    std::string text = success.Text() + time.Text();
+    std::string text = BuildInfoText() + success.Text() + time.Text();
     if (run.facts) {
         const WalkedFacts facts(*run.facts);
         text += InfoText(facts) + ProbesText(facts) + IdentityText(facts) + ProfilesText(facts);

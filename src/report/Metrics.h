@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
-// A baseline weighed against this machine: where it was read from, and how
-// many of its points the machine falls short of (0: met).
+// A baseline weighed against this machine: where it was read from, whether
+// it could gate, and how many of its points the machine falls short of
+// (0: met).
 struct BaselineVerdict {
     std::string source;
     int shortfalls = 0;
+    bool usable = true; // false: it could not be read, or names nothing it can check
 };
 
 // One run's series. facts nullopt: no facts could be collected, and only

@@ -23,16 +23,18 @@ constexpr std::string_view kFirstLimits[] = {
     "max_viewport_dims", "max_samples",         "max_vertex_attribs",
 };
 
-const char* const kUnknown = "unbekannt";
-const char* const kNotAvailable = "nicht verfügbar";
+// The summary speaks the user's language, as the messages do.
+std::string Tr(const char* sourceText) {
+    return Translated("Report", sourceText).toStdString();
+}
 
 // A string of the facts as the summary shows it: UTF-8, unknown where untold.
 std::string Told(const WalkedFacts& facts, std::string_view path) {
     if (const auto* yes = facts.Get<bool>(path))
-        return *yes ? "ja" : "nein";
+        return *yes ? Tr("yes") : Tr("no");
     if (const auto* text = facts.Get<std::string>(path))
         return PrintableUtf8(CodePage::DriverStringToUtf8(*text));
-    return kUnknown;
+    return Tr("unknown");
 }
 
 // Rows of "label: value", the values in one column; an empty label leaves a blank line.
@@ -103,10 +105,10 @@ std::string FailedProbesText(const std::vector<ProbeFailure>& failures) {
 // How the summary names a profile.
 std::string ProfileLabel(std::string_view profile) {
     if (profile == "compatibility")
-        return "Kompatibilitätsprofil:";
+        return Tr("Compatibility profile:");
     if (profile == "core")
-        return "Kernprofil:";
-    return "OpenGL ES:";
+        return Tr("Core profile:");
+    return Tr("OpenGL ES:");
 }
 
 QJsonValue ProfileJson(const WalkedFacts& facts, const ProfilePaths& profile) {
@@ -127,27 +129,27 @@ QString Key(std::string_view key) {
 std::string SummaryText(const GLFacts& glFacts) {
     const WalkedFacts facts(glFacts);
     Lines lines;
-    lines.Add("Plattform:", Told(facts, "platform"));
-    lines.Add("Oberfläche:", Told(facts, "surface"));
-    lines.Add("Hersteller:", Told(facts, "vendor"));
-    lines.Add("Renderer:", Told(facts, "renderer"));
-    lines.Add("Treiber:", Told(facts, "driver.name"));
-    lines.Add("Treiberversion:", Told(facts, "driver.version"));
-    lines.Add("Hardwarebeschleunigt:", Told(facts, "accelerated"));
+    lines.Add(Tr("Platform:"), Told(facts, "platform"));
+    lines.Add(Tr("Surface:"), Told(facts, "surface"));
+    lines.Add(Tr("Vendor:"), Told(facts, "vendor"));
+    lines.Add(Tr("Renderer:"), Told(facts, "renderer"));
+    lines.Add(Tr("Driver:"), Told(facts, "driver.name"));
+    lines.Add(Tr("Driver version:"), Told(facts, "driver.version"));
+    lines.Add(Tr("Hardware-accelerated:"), Told(facts, "accelerated"));
     if (const auto& failures = FailedProbes(facts); !failures.empty())
-        lines.Add(FindFactKey("failed_probes")->dumpLabel, FailedProbesText(failures));
+        lines.Add(Tr(FindFactKey("failed_probes")->dumpLabel), FailedProbesText(failures));
     lines.Gap();
     for (const ProfilePaths& profile : ProfilesPaths()) {
         if (!There(facts, profile)) {
-            lines.Add(ProfileLabel(profile.name), kNotAvailable);
+            lines.Add(ProfileLabel(profile.name), Tr("not available"));
             continue;
         }
         lines.Add(ProfileLabel(profile.name), Told(facts, profile.version));
-        lines.Add("  Shading Language:", Told(facts, profile.shadingLanguageVersion));
-        lines.Add("  Erweiterungen:", std::to_string(ExtensionCount(facts, profile)));
+        lines.Add(Tr("  Shading language:"), Told(facts, profile.shadingLanguageVersion));
+        lines.Add(Tr("  Extensions:"), std::to_string(ExtensionCount(facts, profile)));
     }
     lines.Gap();
-    lines.Add("Grenzwerte (Kompatibilitätsprofil):", "");
+    lines.Add(Tr("Limits (compatibility profile):"), "");
     for (const LimitValue* value : FirstLimits(facts))
         lines.Add("  " + std::string(value->row->glName) + ':', LimitValueText(*value));
     return lines.Text();

@@ -92,6 +92,7 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
         {{"--junit"}, "--junit goes with --require."},
         {{"--compare", "a.json", "--github-annotations"},
          "--github-annotations goes with --require."},
+        {{"--compare", "a.json", "--json", "--junit"}, "--junit goes with --require."},
         {{"--require", "a.json", "--junit", "--json"},
          "--json and --junit cannot be used together."},
         {{"--require", "a.json", "--junit", "--metrics"},

@@ -50,6 +50,11 @@ class Row:
 
 
 WITHOUT_GLX = ["-extension", "GLX"]
+# Mesa's indirect GLX reads a byte past a string the X server sent: the
+# driver's fault, which AddressSanitizer's string checks would take for ours.
+INDIRECT = {"LIBGL_ALWAYS_INDIRECT": "1",
+            "ASAN_OPTIONS": lambda: asan_options("replace_str=0", "intercept_strlen=0",
+                                                 "intercept_strchr=0", "intercept_strndup=0")}
 OPEN_FILES_7 = [(resource.RLIMIT_NOFILE, 7)]
 ADDRESS_SPACE_100_MB = [(resource.RLIMIT_AS, 100000 * 1024)]
 
@@ -109,13 +114,13 @@ ROWS = [
     Row("indirect_rendering", ["--json"], 1,
         r"The OpenGL context gives no facts: it renders indirectly through the X server "
         r"\(LIBGL_ALWAYS_INDIRECT is set\), and the server's context answers no OpenGL version",
-        env={"LIBGL_ALWAYS_INDIRECT": "1"}, server=("1280x1024x24", ["+iglx"])),
+        env=INDIRECT, server=("1280x1024x24", ["+iglx"])),
     Row("indirect_rendering_metrics", ["--metrics"], 1, r"The OpenGL context gives no facts: .*",
-        env={"LIBGL_ALWAYS_INDIRECT": "1"}, server=("1280x1024x24", ["+iglx"]),
+        env=INDIRECT, server=("1280x1024x24", ["+iglx"]),
         stdout="talmiro_collection_success 0"),
     Row("indirect_rendering_refused", ["--json"], 1,
         r"Cannot create an OpenGL rendering context: GLX gives no context for the window's "
-        r"configuration", env={"LIBGL_ALWAYS_INDIRECT": "1"}),
+        r"configuration", env=INDIRECT),
     # A driver chosen by the environment that cannot load: named, with what helps.
     Row("gallium_driver_bogus", ["--json"], 1,
         r"Cannot create an OpenGL rendering context: the driver that GALLIUM_DRIVER=bogus names "

@@ -87,14 +87,15 @@ ROWS = [
     Row("core_crashes_on_x11", ["--json"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
         failed=[("core", "crashed", 11)], answered=["es"], x11=True),
     Row("core_crash_in_the_dump", ["--dump"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
-        x11=True, stdout=r"\nAbfrage fehlgeschlagen: +core: Absturz \(Signal 11\)\n"),
+        x11=True, stdout=r"\nProbe failed: +core: crashed \(signal 11\)\n"),
     # A fleet's series and summary say it too; promtool checks the series.
     Row("core_crash_in_the_metrics", ["--metrics"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
         x11=True, stdout=r"\ntalmiro_collection_success 1\n(?:.*\n)*"
-        r"talmiro_probe_failed\{probe=\"core\",how=\"crashed\",signal=\"11\"\} 1\n"
-        r"talmiro_probe_failed\{probe=\"es\"\} 0\n"),
+        r"talmiro_probe_failed\{probe=\"core\"\} 1\n"
+        r"talmiro_probe_failed\{probe=\"es\"\} 0\n(?:.*\n)*"
+        r"talmiro_probe_failure_info\{probe=\"core\",how=\"crashed\",signal=\"11\"\} 1\n"),
     Row("core_crash_in_the_summary", ["--summary"], TEXTURE_FLOAT_REMOVED, 0, [CORE_CRASHED],
-        x11=True, stdout=r"\nAbfrage fehlgeschlagen: +core: Absturz \(Signal 11\)\n"),
+        x11=True, stdout=r"\nProbe failed: +core: crashed \(signal 11\)\n"),
     Row("core_crash_leaves_a_requirement_unmet", ["--require", "{baseline}"],
         TEXTURE_FLOAT_REMOVED, 1, [CORE_CRASHED], x11=True,
         stdout=r"\Aprofiles\.core cannot be told here: " + CORE_CRASHED + r"\n\Z"),

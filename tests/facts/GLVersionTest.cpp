@@ -52,4 +52,28 @@ TEST(CompareGLVersions, MinorPartsAreDecimalFractions) {
     }
 }
 
+TEST(VendorVersion, TheDriversWordAfterTheNumberAndProfile) {
+    const struct {
+        const char* text;
+        const char* version; // null for none
+    } cases[] = {
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", "22.3.6"},
+        {"4.5 (Core Profile) Mesa 23.0.0-devel (git-1a2b3c)", "23.0.0-devel"},
+        {"OpenGL ES 3.2 Mesa 22.3.6", "22.3.6"},
+        {"4.6.0 NVIDIA 535.54.03", "535.54.03"},
+        {"3.1 (2 Profile) Mesa 21.0", "21.0"}, // a digit within the parentheses is no version
+        {"4.5 Mesa", nullptr},
+        {"4.5", nullptr},
+        {"no version", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> version = VendorVersion(c.text);
+        ASSERT_EQ(version.has_value(), c.version != nullptr) << c.text;
+        if (version) {
+            EXPECT_EQ(*version, c.version) << c.text;
+        }
+    }
+}
+
 } // namespace

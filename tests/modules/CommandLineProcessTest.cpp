@@ -97,10 +97,12 @@ TEST_F(FactsOfTheProgram, DumpShowsWhatTheWindowsPagesShowWithEveryExtension) {
     facts.origin = WindowOrigin(window_->Context());
     // The pages, up to the sections that the window's context alone does not tell.
     const auto pages = [](const std::string& dump) {
-        return dump.substr(0, dump.find("\nGer\xC3\xA4t und Treiber\n"));
+        return dump.substr(0, std::min(dump.find("\nDevice and driver\n"),
+                                       dump.find("\nGer\xC3\xA4t und Treiber\n")));
     };
     EXPECT_EQ(pages(run.out), pages(DumpText(facts)));
-    EXPECT_NE(run.out.find("\nGrenzwerte Kompatibilit"), std::string::npos);
+    EXPECT_TRUE(run.out.find("\nLimits of the compatibility profile\n") != std::string::npos ||
+                run.out.find("\nGrenzwerte Kompatibilit\xC3\xA4tsprofil\n") != std::string::npos);
 
     const std::vector<std::string> dump = Lines(run.out);
     ExpectRowsInDump(BufferPage(QueryBufferFacts()), dump);

@@ -1,4 +1,5 @@
 #include "FactsReport.h"
+#include "EnvScope.h"
 #include "FactsVocabulary.h"
 #include "LocaleScope.h"
 #include "MiscLimits.h"
@@ -177,6 +178,7 @@ Kernel:          6.1.0-18-amd64
 
 TEST(DumpText, AfterThePagesDeviceDriverProfilesAndLimits) {
     LocaleScope german(kGermanLocale);
+    const EnvScope germanMessages("LC_ALL", kGermanLocale);
     EXPECT_EQ(DumpText(IdentifiedFacts()), kSampleDump + std::string(kAddedSections));
 }
 
@@ -258,6 +260,7 @@ bool HasLineStartingWith(const std::string& text, const std::string& start) {
 // under its label in a section below them.
 TEST(DumpText, EveryOfferedKeyShowsItsValue) {
     LocaleScope plain("C");
+    const EnvScope english("LC_ALL", "C");
     const GLFacts facts = FullyToldFacts();
     const std::string dump = DumpText(facts);
     const QJsonObject json = FactsJson(facts);
@@ -276,7 +279,8 @@ TEST(DumpText, EveryOfferedKeyShowsItsValue) {
             EXPECT_TRUE(HasLineStartingWith(dump, key.dumpLabel)) << dump;
         }
         QJsonValue value = json;
-        for (const QString& part : QString::fromLatin1(key.path.data(), int(key.path.size())).split('.'))
+        for (const QString& part :
+             QString::fromLatin1(key.path.data(), int(key.path.size())).split('.'))
             value = value[part];
         EXPECT_FALSE(value.isNull()) << "the fixture leaves it untold";
         std::vector<std::string> shown;
@@ -286,28 +290,49 @@ TEST(DumpText, EveryOfferedKeyShowsItsValue) {
     }
 }
 
+// In the user's language, as the messages are.
 TEST(DumpText, EachFailedProbeOnALineOfItsOwn) {
     struct Case {
+        const char* locale;
         ProbeFailure failure;
         const char* line;
     } const cases[] = {
-        {{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
-         "Abfrage fehlgeschlagen: core: Absturz (Signal 11)\n"},
-        {{ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
-         "Abfrage fehlgeschlagen: es: keine Antwort in 5 s\n"},
-        {{ProbePart::Devices, ProbeFailure::How::Ended, 0, 0, 3},
-         "Abfrage fehlgeschlagen: devices: beendet (Status 3)\n"},
+        {"C",
+         {ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+         "\nProbe failed: core: crashed (signal 11)\n"},
+        {"C",
+         {ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
+         "\nProbe failed: es: no answer within 5 s\n"},
+        {"C",
+         {ProbePart::Devices, ProbeFailure::How::Ended, 0, 0, 3},
+         "\nProbe failed: devices: ended (status 3)\n"},
+        {kGermanLocale,
+         {ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},
+         "\nAbfrage fehlgeschlagen: core: Absturz (Signal 11)\n"},
+        {kGermanLocale,
+         {ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
+         "\nAbfrage fehlgeschlagen: es: keine Antwort in 5 s\n"},
+        {kGermanLocale,
+         {ProbePart::Devices, ProbeFailure::How::Ended, 0, 0, 3},
+         "\nAbfrage fehlgeschlagen: devices: beendet (Status 3)\n"},
     };
-    GLFacts facts = SampleFacts();
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        const EnvScope language("LC_ALL", c.locale);
+        GLFacts facts = SampleFacts();
         facts.failedProbes.push_back(c.failure);
-    const std::string dump = DumpText(facts);
-    const std::string collected = dump.substr(dump.find("\nErhoben\n"));
-    for (const Case& c : cases)
+        const std::string dump = DumpText(facts);
+        std::string collected =
+            dump.substr(std::min(dump.find("\nCollected\n"), dump.find("\nErhoben\n")));
+        // The values' column follows the section's longest label.
+        collected.erase(std::unique(collected.begin(), collected.end(),
+                                    [](char x, char y) { return x == ' ' && y == ' '; }),
+                        collected.end());
         EXPECT_NE(collected.find(c.line), std::string::npos) << collected;
+    }
 }
 
 TEST(DumpText, WhatThisPlatformCannotTellOrDoesNotOffer) {
+    const EnvScope german("LC_ALL", kGermanLocale);
     const std::string dump = DumpText(SampleFacts());
     EXPECT_EQ(dump.find("Renderer-Abfrage"), std::string::npos) << "no renderer query here";
     EXPECT_EQ(dump.find("Grenzwerte Kernprofil"), std::string::npos) << "no core profile";
@@ -476,9 +501,9 @@ TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(SampleFacts()))).object();
     EXPECT_TRUE(root["accelerated"].isNull());
-    for (const char* key : {"vendor_id", "device_id", "video_memory_mb",
-                            "video_memory_is_system_memory", "unified_memory", "software",
-                            "drm_render_node"})
+    for (const char* key :
+         {"vendor_id", "device_id", "video_memory_mb", "video_memory_is_system_memory",
+          "unified_memory", "software", "drm_render_node"})
         EXPECT_TRUE(root["device"].toObject()[key].isNull()) << key;
     EXPECT_EQ(root["driver"].toObject(),
               (QJsonObject{{"name", QJsonValue::Null}, {"version", QJsonValue::Null}}));

@@ -1,9 +1,11 @@
 // The outputs for a fleet: the Prometheus series of --metrics and the
 // one-screen summary of --summary.
+#include "EnvScope.h"
 #include "FactsReport.h"
 #include "LocaleScope.h"
 #include "Metrics.h"
 #include "Summary.h"
+#include "Version.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -172,7 +174,11 @@ TEST(MetricsText, FamiliesAnnouncedOnceAndNoSeriesPerExtension) {
 
 TEST(MetricsText, AFailedCollectionIsASeriesNotAMissingFile) {
     const std::string text = Metrics(std::nullopt, {{"base.json", 2}});
-    EXPECT_EQ(text, "# HELP talmiro_collection_success Whether the OpenGL facts could be collected "
+    EXPECT_EQ(text, "# HELP talmiro_build_info The version of talmiro that wrote the series; "
+                    "always 1.\n"
+                    "# TYPE talmiro_build_info gauge\n"
+                    "talmiro_build_info{version=\"" TALMIRO_VERSION "\"} 1\n"
+                    "# HELP talmiro_collection_success Whether the OpenGL facts could be collected "
                     "(1) or not (0).\n"
                     "# TYPE talmiro_collection_success gauge\n"
                     "talmiro_collection_success 0\n"
@@ -180,6 +186,11 @@ TEST(MetricsText, AFailedCollectionIsASeriesNotAMissingFile) {
                     "seconds since the Unix epoch.\n"
                     "# TYPE talmiro_collection_timestamp_seconds gauge\n"
                     "talmiro_collection_timestamp_seconds 1765800000\n"
+                    "# HELP talmiro_baseline_usable Whether the baseline could be read and "
+                    "checked (1) or not (0: no verdict; it cannot be read, names a key this "
+                    "version does not know or nothing to check).\n"
+                    "# TYPE talmiro_baseline_usable gauge\n"
+                    "talmiro_baseline_usable{baseline=\"base.json\"} 1\n"
                     "# HELP talmiro_baseline_met Whether this machine offers at least what the "
                     "baseline names (1) or not (0).\n"
                     "# TYPE talmiro_baseline_met gauge\n"
@@ -232,7 +243,8 @@ TEST(MetricsText, VideoMemoryOnlyOfARendererKnownToBeHardware) {
     }
 }
 
-// Every probe has its series; a failed one is 1 and says how.
+// Every probe has one series of one label set whether it failed or not; how a
+// failed one failed is a series beside it.
 TEST(MetricsText, EachProbeFailedOrNotWithHowItFailed) {
     GLFacts facts = SampleFacts();
     EXPECT_EQ(Lines(Metrics(facts)).count("talmiro_probe_failed{probe=\"core\"} 0"), 1u);
@@ -240,21 +252,73 @@ TEST(MetricsText, EachProbeFailedOrNotWithHowItFailed) {
                           {ProbePart::Es, ProbeFailure::How::TimedOut, 0, 5, 0},
                           {ProbePart::RendererQuery, ProbeFailure::How::Ended, 0, 0, 3}};
     const std::set<std::string> lines = Lines(Metrics(facts));
+    const auto startingWith = [&](const std::string& prefix) {
+        std::set<std::string> found;
+        for (const std::string& line : lines)
+            if (line.rfind(prefix, 0) == 0)
+                found.insert(line);
+        return found;
+    };
+    EXPECT_EQ(startingWith("talmiro_probe_failed{"),
+              (std::set<std::string>{
+                  "talmiro_probe_failed{probe=\"context\"} 0",
+                  "talmiro_probe_failed{probe=\"devices\"} 0",
+                  "talmiro_probe_failed{probe=\"core\"} 1",
+                  "talmiro_probe_failed{probe=\"es\"} 1",
+                  "talmiro_probe_failed{probe=\"renderer_query\"} 1",
+                  "talmiro_probe_failed{probe=\"glx\"} 0",
+                  "talmiro_probe_failed{probe=\"egl\"} 0",
+              }));
+    EXPECT_EQ(startingWith("talmiro_probe_failure_info{"),
+              (std::set<std::string>{
+                  "talmiro_probe_failure_info{probe=\"core\",how=\"crashed\",signal=\"11\"} 1",
+                  "talmiro_probe_failure_info{probe=\"es\",how=\"timed_out\"} 1",
+                  "talmiro_probe_failure_info{probe=\"renderer_query\",how=\"ended\","
+                  "status=\"3\"} 1",
+              }));
+}
+
+// Where the platform tells no driver version (EGL), the driver's own word in
+// the version string is the label; where it tells one, that one.
+TEST(MetricsText, DriverVersionFromThePlatformOrTheVersionString) {
+    GLFacts facts = SampleFacts();
+    facts.identity.driver.version = std::nullopt;
+    facts.compatibility.version = "4.5 (Compatibility Profile) Mesa 23.1.0";
+    EXPECT_NE(Metrics(facts).find(",driver_version=\"23.1.0\"} 1"), std::string::npos);
+    facts.identity.driver.version = "22.3.6";
+    EXPECT_NE(Metrics(facts).find(",driver_version=\"22.3.6\"} 1"), std::string::npos);
+    facts.identity.driver.version = std::nullopt;
+    facts.compatibility.version = "4.5";
+    EXPECT_NE(Metrics(facts).find(",driver_version=\"\"} 1"), std::string::npos);
+}
+
+TEST(MetricsText, BuildInfoWithOrWithoutFacts) {
+    const std::string line = "talmiro_build_info{version=\"" TALMIRO_VERSION "\"} 1";
+    EXPECT_EQ(Lines(Metrics(SampleFacts())).count(line), 1u);
+    EXPECT_EQ(Lines(Metrics(std::nullopt)).count(line), 1u);
+}
+
+// A baseline that cannot be read keeps the facts and says so in a series of
+// its own, with no verdict beside it.
+TEST(MetricsText, ABaselineThatCannotGateIsASeriesWithoutAVerdict) {
+    const std::set<std::string> lines =
+        Lines(Metrics(SampleFacts(), {{"good.json", 0, true}, {"bad.json", 0, false}}));
     for (const char* expected : {
-             "talmiro_probe_failed{probe=\"context\"} 0",
-             "talmiro_probe_failed{probe=\"devices\"} 0",
-             "talmiro_probe_failed{probe=\"core\",how=\"crashed\",signal=\"11\"} 1",
-             "talmiro_probe_failed{probe=\"es\",how=\"timed_out\"} 1",
-             "talmiro_probe_failed{probe=\"renderer_query\",how=\"ended\",status=\"3\"} 1",
+             "talmiro_collection_success 1",
+             "talmiro_baseline_usable{baseline=\"good.json\"} 1",
+             "talmiro_baseline_met{baseline=\"good.json\"} 1",
+             "talmiro_baseline_usable{baseline=\"bad.json\"} 0",
          })
         EXPECT_EQ(lines.count(expected), 1u) << expected;
-    const auto probeSeries = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.rfind("talmiro_probe_failed{", 0) == 0;
-    });
-    EXPECT_EQ(probeSeries, int(kLastProbePart) + 1) << "one for each probe";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("bad.json\"} ") != std::string::npos &&
+                      line.rfind("talmiro_baseline_usable", 0) != 0,
+                  false)
+            << line;
 }
 
 TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
+    const EnvScope german("LC_ALL", kGermanLocale);
     EXPECT_EQ(SummaryText(SampleFacts()),
               "Plattform:                          xcb\n"
               "Oberfläche:                         window\n"
@@ -299,6 +363,7 @@ TEST(SummaryJson, TheSameSubsetUnderTheKeysOfJson) {
 }
 
 TEST(Summary, AFailedProbeInOneGermanLineAndInTheJson) {
+    const EnvScope german("LC_ALL", kGermanLocale);
     GLFacts facts = SampleFacts();
     facts.core.reset();
     facts.failedProbes = {{ProbePart::Core, ProbeFailure::How::Crashed, 11, 0, 0},

@@ -1,4 +1,5 @@
 #include "LimitTable.h"
+#include "EnvScope.h"
 #include "FactsReport.h"
 
 #include <QFile>
@@ -84,10 +85,11 @@ TEST(LimitTable, SchemaDescribesEveryRowAsTheReportWritesIt) {
 
 // The dump has a line for every row, under its GL name, in the table's order.
 TEST(LimitTable, DumpListsEveryRowByItsGLName) {
+    const EnvScope english("LC_ALL", "C");
     GLFacts facts;
     facts.compatibility.limits = EveryRow();
     const std::string dump = DumpText(facts);
-    size_t at = dump.find("\nGrenzwerte Kompatibilit");
+    size_t at = dump.find("\nLimits of the compatibility profile\n");
     ASSERT_NE(at, std::string::npos);
     for (const LimitRow& row : LimitTable()) {
         at = dump.find("\n" + std::string(row.glName) + " ", at);
