@@ -132,6 +132,27 @@ std::string TranslatedText(const char* context, const char* sourceText,
     return MessageText(Translated(context, sourceText, arguments...));
 }
 
+// The messages of a unit that are all in one context:
+//     constexpr MessageContext Tr("CommandLine");
+//     Tr("Unknown option %1", name)       // as Translated
+//     Tr.Text("Unknown option %1", name)  // as TranslatedText
+class MessageContext {
+  public:
+    constexpr explicit MessageContext(const char* context) : context_(context) {}
+
+    template <typename... Arguments>
+    QString operator()(const char* sourceText, const Arguments&... arguments) const {
+        return Translated(context_, sourceText, arguments...);
+    }
+    template <typename... Arguments>
+    std::string Text(const char* sourceText, const Arguments&... arguments) const {
+        return TranslatedText(context_, sourceText, arguments...);
+    }
+
+  private:
+    const char* context_;
+};
+
 // The one exception type for the program's own failures; its what() is the
 // message in the user's language and the locale's encoding. Caught in one
 // place each: the start-up for the command line, the application object for

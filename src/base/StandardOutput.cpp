@@ -138,6 +138,11 @@ void WriteErrorLine(std::string_view message) {
     line.Write();
 }
 
+int FailWith(int status, std::string_view message) {
+    WriteErrorLine(message);
+    return status;
+}
+
 void ErrorLines::Add(std::string_view message) {
     constexpr size_t kBatchBytes = 64 * 1024;
     text_.append("talmiro: ").append(message).push_back('\n');

@@ -19,6 +19,10 @@ void WriteOutput(int fd, std::string_view text, const QString& file = {});
 // fails there is nobody left to tell, so it never throws.
 void WriteErrorLine(std::string_view message);
 
+// Writes message as WriteErrorLine does and returns status: how a handler
+// that fails ends, return FailWith(kFailure, message).
+int FailWith(int status, std::string_view message);
+
 // Lines for standard error, each as WriteErrorLine writes it, gathered to be
 // written some kilobytes at a time: a list of any length in few writes and
 // little memory. Write() writes what is left.

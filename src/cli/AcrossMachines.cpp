@@ -29,9 +29,7 @@ constexpr int kSame = 0;
 constexpr int kDifferent = 1;
 constexpr int kTrouble = kAcrossMachinesTrouble;
 
-template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
-    return Translated("AcrossMachines", sourceText, arguments...);
-}
+constexpr MessageContext Tr("AcrossMachines");
 
 FactsDocument ThisMachine(const GLFacts& facts) {
     return FactsOfObject(FactsJson(facts), Tr("this machine"));

@@ -16,9 +16,7 @@ namespace {
 
 const QString kProgram = QStringLiteral("talmiro");
 
-template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
-    return Translated("CommandLine", sourceText, arguments...);
-}
+constexpr MessageContext Tr("CommandLine");
 
 qsizetype OutputIndex(const char* option) {
     const std::vector<FactsOutput>& outputs = FactsOutputs();

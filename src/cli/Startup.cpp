@@ -25,11 +25,6 @@ QStringList Arguments(int argc, char** argv) {
     return arguments;
 }
 
-int Fail(int status, const std::string& message) {
-    WriteErrorLine(message);
-    return status;
-}
-
 // The handlers of the command line's actions; each returns the exit status.
 
 int ShowText(const Session& session) {
@@ -38,8 +33,8 @@ int ShowText(const Session& session) {
 }
 
 int TellWrongUse(const Session& session) {
-    return Fail(kWrongUse,
-                TranslatedText("Startup", "%1 See 'talmiro --help'.", session.invocation.text));
+    return FailWith(kWrongUse,
+                    TranslatedText("Startup", "%1 See 'talmiro --help'.", session.invocation.text));
 }
 
 int ShowWindow(const Session& session) {
@@ -131,6 +126,6 @@ int RunTalmiro(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {
-        return Fail(kFailure, e.what());
+        return FailWith(kFailure, e.what());
     }
 }

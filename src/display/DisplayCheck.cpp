@@ -28,10 +28,7 @@
 
 namespace {
 
-template <typename... Arguments>
-std::string Tr(const char* sourceText, const Arguments&... arguments) {
-    return TranslatedText("DisplayCheck", sourceText, arguments...);
-}
+constexpr MessageContext Tr("DisplayCheck");
 
 enum class Remedy { VirtualDisplay, Authorisation, InstalledPlatform, NoAdvice };
 
@@ -178,13 +175,11 @@ std::string XSilence(const QString& name, Socket& answered) {
         answered = std::move(socket);
         return {};
     case Answer::Silent:
-        return TranslatedText("DisplayCheck",
-                              "the X display %1 takes connections but does not answer within %2 "
-                              "seconds: its X server is stopped, hung or not an X server",
-                              name, qlonglong(kAnswerBound.count()));
+        return Tr.Text("the X display %1 takes connections but does not answer within %2 seconds: "
+                       "its X server is stopped, hung or not an X server",
+                       name, qlonglong(kAnswerBound.count()));
     case Answer::NotItsProtocol:
-        return TranslatedText("DisplayCheck",
-                              "the X display %1 does not answer as an X server does", name);
+        return Tr.Text("the X display %1 does not answer as an X server does", name);
     case Answer::Closed:
         break;
     }
@@ -265,11 +260,11 @@ Problem X11Problem(std::shared_ptr<XConnection>& reached) {
         return {};
     }
     if (!reason.isEmpty())
-        return {Tr("the X display %1 refused the connection (%2)", name,
-                   QString::fromLocal8Bit(reason)),
+        return {Tr.Text("the X display %1 refused the connection (%2)", name,
+                        QString::fromLocal8Bit(reason)),
                 Remedy::Authorisation};
-    return {Tr("cannot open the X display %1",
-               name.isEmpty() ? Translated("DisplayCheck", "(DISPLAY is not set)") : name)};
+    return {Tr.Text("cannot open the X display %1",
+                    name.isEmpty() ? Translated("DisplayCheck", "(DISPLAY is not set)") : name)};
 }
 
 // What libwayland printed on stderr about a failed connection, as one
@@ -334,12 +329,12 @@ Problem WaylandProblem() {
         wl_display_disconnect(display);
         (void)printed.Text(); // a protocol error libwayland printed is said in our line
         if (answer == Answer::Silent)
-            return {Tr("the Wayland display %1 takes connections but does not answer within %2 "
+            return {Tr.Text("the Wayland display %1 takes connections but does not answer within %2 "
                        "seconds: its compositor is stopped, hung or not a Wayland compositor",
                        QString::fromLocal8Bit(name), qlonglong(kAnswerBound.count())),
                     Remedy::NoAdvice};
         if (answer == Answer::Closed)
-            return {Tr("the Wayland display %1 broke the connection (%2): it is no Wayland "
+            return {Tr.Text("the Wayland display %1 broke the connection (%2): it is no Wayland "
                        "compositor, or one that refuses the program",
                        QString::fromLocal8Bit(name), std::strerror(lost ? lost : EPIPE)),
                     Remedy::NoAdvice};
@@ -347,7 +342,8 @@ Problem WaylandProblem() {
     }
     const std::string reason = WaylandReason(printed.Text());
     const std::string why = reason.empty() ? std::strerror(error) : reason;
-    return {Tr("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name), why)};
+    return {Tr.Text("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name),
+                    why)};
 }
 
 // The folders Qt looks for platform plugins in.
@@ -389,7 +385,7 @@ bool PluginNeeded(const QByteArray& plugin, DisplayUse use) {
 
 Problem ProblemOf(const QByteArray& plugin, DisplayUse use, std::shared_ptr<XConnection>& reached) {
     if (PluginNeeded(plugin, use) && !PlatformInstalled(QString::fromLocal8Bit(plugin)))
-        return {Tr("no Qt platform '%1' is installed", QString::fromLocal8Bit(plugin)),
+        return {Tr.Text("no Qt platform '%1' is installed", QString::fromLocal8Bit(plugin)),
                 Remedy::InstalledPlatform};
     if (IsWayland(plugin))
         return WaylandProblem();
@@ -443,25 +439,25 @@ bool XDisplayReachable() {
 std::string OnTheXDisplay(const QStringList& arguments, DisplayUse use) {
     const QString command = OnX11(arguments, {});
     if (use == DisplayUse::Window)
-        return Tr("the X display %1 is reachable: run it as: %2", qEnvironmentVariable("DISPLAY"),
-                  command);
+        return Tr.Text("the X display %1 is reachable: run it as: %2",
+                       qEnvironmentVariable("DISPLAY"), command);
     QString headless = "talmiro " + WithoutOption(arguments.mid(1), "platform").join(' ') +
                        " --platform surfaceless";
-    return Tr("the X display %1 is reachable: run it as: %2, or without any display as: %3",
-              qEnvironmentVariable("DISPLAY"), command, headless);
+    return Tr.Text("the X display %1 is reachable: run it as: %2, or without any display as: %3",
+                   qEnvironmentVariable("DISPLAY"), command, headless);
 }
 
 std::string Advice(Remedy remedy, const QStringList& arguments, DisplayUse use) {
     switch (remedy) {
     case Remedy::Authorisation: {
         const QString file = qEnvironmentVariable("XAUTHORITY");
-        return Tr("its authorisation is the likely cause: XAUTHORITY (%1) must name the file "
-                  "with the display's cookie",
-                  file.isEmpty() ? Translated("DisplayCheck", "not set")
-                                 : Translated("DisplayCheck", "now %1", file));
+        return Tr.Text("its authorisation is the likely cause: XAUTHORITY (%1) must name the file "
+                       "with the display's cookie",
+                       file.isEmpty() ? Translated("DisplayCheck", "not set")
+                                      : Translated("DisplayCheck", "now %1", file));
     }
     case Remedy::InstalledPlatform:
-        return Tr("the platforms installed: %1", InstalledPlatforms().join(", "));
+        return Tr.Text("the platforms installed: %1", InstalledPlatforms().join(", "));
     case Remedy::NoAdvice:
         return {};
     case Remedy::VirtualDisplay:
@@ -472,7 +468,7 @@ std::string Advice(Remedy remedy, const QStringList& arguments, DisplayUse use) 
                      [](const QByteArray& entry) { return IsX11(PluginName(entry)); }) &&
         XDisplayReachable())
         return OnTheXDisplay(arguments, use);
-    return Tr("without a desktop, run it as: %1", UnderXvfb(arguments));
+    return Tr.Text("without a desktop, run it as: %1", UnderXvfb(arguments));
 }
 
 } // namespace
@@ -538,7 +534,7 @@ std::string PassedOver(const std::vector<Problem>& problems, const QByteArray& w
                     [](const Problem& problem) { return problem.remedy == Remedy::NoAdvice; });
     if (!unanswered)
         return {};
-    return Tr("%1; Qt's platform %2 is taken instead", reasons, QString::fromLocal8Bit(working));
+    return Tr.Text("%1; Qt's platform %2 is taken instead", reasons, QString::fromLocal8Bit(working));
 }
 
 bool OnlyDisplaysMissing(const std::vector<Problem>& problems) {
@@ -562,7 +558,7 @@ DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use) {
     const bool onlyDisplaysMissing = OnlyDisplaysMissing(problems);
     if (onlyDisplaysMissing && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        problems = {{Tr("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)")}};
+        problems = {{Tr.Text("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)")}};
     std::string line;
     std::vector<Remedy> remedies;
     for (const Problem& problem : problems) {

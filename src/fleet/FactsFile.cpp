@@ -22,9 +22,7 @@
 
 namespace {
 
-template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
-    return Translated("FactsFile", sourceText, arguments...);
-}
+constexpr MessageContext Tr("FactsFile");
 
 [[noreturn]] void Fail(const QString& source, const QString& what) {
     throw FactsFileError(Printable(source) + ": " + what);

@@ -14,9 +14,7 @@
 
 namespace {
 
-template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
-    return Translated("MachineComparison", sourceText, arguments...);
-}
+constexpr MessageContext Tr("MachineComparison");
 
 // The lists an extension of the top-level list may come from: any desktop profile's.
 const char* const kDesktopExtensionLists[] = {"extensions", "profiles.compatibility.extensions",

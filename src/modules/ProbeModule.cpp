@@ -57,11 +57,6 @@ std::unique_ptr<GlxConnection> GlxWay(const DisplayCheck& display) {
     return FactsThroughGlx() ? GlxConnection::On(display.x11Connection) : nullptr;
 }
 
-int Fail(const std::string& message) {
-    WriteErrorLine(message);
-    return kFailure;
-}
-
 // The way to this machine's facts as the invocation asks, each part reported
 // through channel; the probe process ends once every part is reported. Where
 // it goes through Qt's GUI (a Wayland display, X11 through EGL, a platform
@@ -79,7 +74,7 @@ int ProbeAsAsked(const Session& session, ProbeChannel& channel) {
         ProbeWithOwnOutput(
             [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, &channel); }, channel);
     if (!display.problem.empty())
-        return Fail(display.problem);
+        return FailWith(kFailure, display.problem);
     if (const std::unique_ptr<GlxConnection> glx = GlxWay(display))
         ProbeWithOwnOutput(
             [&] {

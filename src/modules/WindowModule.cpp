@@ -26,11 +26,6 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kWrongUse = 2;
 
-int Fail(int status, const std::string& message) {
-    WriteErrorLine(message);
-    return status;
-}
-
 // The line for a window that ran out of memory, made before it is needed:
 // then there may be none to make it.
 const std::string& LackOfMemoryLine() {
@@ -93,12 +88,13 @@ QString ScaleProblem() {
 // be found (the user has seen why), but the exit status then tells a failure.
 int RunWindow(Application& application, std::uint8_t page) {
     if (!WindowSystem())
-        return Fail(kFailure, TranslatedText("Startup",
-                                             "the window needs Qt's platform xcb or wayland; '%1' "
-                                             "shows no window on a display",
-                                             QGuiApplication::platformName()));
+        return FailWith(kFailure,
+                        TranslatedText("Startup",
+                                       "the window needs Qt's platform xcb or wayland; '%1' "
+                                       "shows no window on a display",
+                                       QGuiApplication::platformName()));
     if (const QString problem = ScaleProblem(); !problem.isEmpty())
-        return Fail(kWrongUse, MessageText(problem));
+        return FailWith(kWrongUse, MessageText(problem));
     std::optional<FontConfigurationLoad> fontConfiguration(std::in_place);
     MainWindow window(page);
     fontConfiguration.reset(); // the window's menu bar is laid out next
@@ -119,7 +115,7 @@ int ShowWindow(const Session& session) {
     ChooseRuntimeFolder();
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Window);
     if (!display.problem.empty())
-        return Fail(kFailure, display.problem);
+        return FailWith(kFailure, display.problem);
     EndWindowOnLackOfMemory();
     const std::unique_ptr<Application> application = OpenApplication(session, display);
     try {
@@ -156,6 +152,6 @@ int TalmiroWindowModule(const Session* session, ProbeChannel* channel,
             ProbeThroughQt(*session, channel, *display);
         return ShowWindow(*session);
     } catch (const std::exception& e) {
-        return Fail(kFailure, e.what());
+        return FailWith(kFailure, e.what());
     }
 }

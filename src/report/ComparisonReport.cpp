@@ -10,9 +10,7 @@
 
 namespace {
 
-template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
-    return Translated("MachineComparison", sourceText, arguments...);
-}
+constexpr MessageContext Tr("MachineComparison");
 
 QString Heading(FactGroup group) {
     switch (group) {

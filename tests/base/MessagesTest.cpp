@@ -1,9 +1,11 @@
 #include "Messages.h"
+#include "CaseName.h"
 #include "EnvScope.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,6 +16,14 @@ struct LocaleCase {
     std::optional<std::string> lcAll, lcMessages, lang;
     bool german;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    const auto value = [](const std::optional<std::string>& variable) {
+        return variable ? "\"" + *variable + "\"" : std::string("unset");
+    };
+    *out << "LC_ALL " << value(c.lcAll) << ", LC_MESSAGES " << value(c.lcMessages) << ", LANG "
+         << value(c.lang);
+}
 
 class MessageLanguage : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -42,7 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{unset, "C", "de_DE.UTF-8", false},
                       LocaleCase{"C", "de_DE.UTF-8", "de_DE.UTF-8", false},
                       LocaleCase{"de_DE.UTF-8", unset, "C", true},
-                      LocaleCase{"", unset, "de_DE.UTF-8", true})); // empty counts as unset
+                      LocaleCase{"", unset, "de_DE.UTF-8", true}), // empty counts as unset
+    [](const auto& info) {
+        const auto value = [](const std::optional<std::string>& variable) {
+            return !variable ? "unset" : variable->empty() ? "empty" : *variable;
+        };
+        const LocaleCase& c = info.param;
+        return CaseName("all " + value(c.lcAll) + " messages " + value(c.lcMessages) + " lang " +
+                        value(c.lang));
+    });
 
 TEST(Messages, WithoutATranslationTheSourceTextStands) {
     const EnvScope all("LC_ALL", "de_DE.UTF-8");
@@ -138,7 +156,8 @@ class CharacterLocale {
 // Messages leave in the locale's encoding, and what the C library and the
 // messages give comes back from it; UTF-8 and the C locale's ASCII keep UTF-8.
 TEST(Messages, WrittenAndReadInTheLocalesEncoding) {
-    const QString german = QString::fromUtf8("Auf dem Ger\u00e4t ist kein Platz: 5 \u20ac, \u2192 ok");
+    const QString german =
+        QString::fromUtf8("Auf dem Ger\u00e4t ist kein Platz: 5 \u20ac, \u2192 ok");
     // What the 8 bits can hold: the euro sign and the arrow written as near as they allow.
     const QString latin1 = QString::fromUtf8("Auf dem Ger\u00e4t ist kein Platz: 5 EUR, -> ok");
     const struct {

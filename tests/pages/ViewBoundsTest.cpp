@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -9,6 +11,10 @@ struct BoundsCase {
     int width, height;
     double bottom, top;
 };
+
+void PrintTo(const BoundsCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
 
 class ViewBoundsTest : public ::testing::TestWithParam<BoundsCase> {};
 
@@ -26,6 +32,10 @@ INSTANTIATE_TEST_SUITE_P(Clients, ViewBoundsTest,
                                            BoundsCase{1000, 500, -10.0, 10.0}, // 2:1
                                            BoundsCase{1280, 1000, -15.625, 15.625},
                                            BoundsCase{1000, 800, -16.0, 16.0},
-                                           BoundsCase{0, 600, -INFINITY, INFINITY}));
+                                           BoundsCase{0, 600, -INFINITY, INFINITY}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 } // namespace

@@ -29,9 +29,7 @@ void DoneFace(FT_FaceRec_* face) {
 using LibraryPtr = std::unique_ptr<FT_LibraryRec_, Deleter<FT_LibraryRec_, DoneLibrary>>;
 using FacePtr = std::unique_ptr<FT_FaceRec_, Deleter<FT_FaceRec_, DoneFace>>;
 
-template <typename... Arguments> QString Tr(const char* sourceText, const Arguments&... arguments) {
-    return Translated("GlyphRaster", sourceText, arguments...);
-}
+constexpr MessageContext Tr("GlyphRaster");
 
 void Check(FT_Error error, const QString& what) {
     if (error)

@@ -1,4 +1,5 @@
 #include "VisibleGlyphs.h"
+#include "CaseName.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"whole text before the edge", 0, 0, 1000, 10},
                       EdgeCase{"pen already past the edge", 0, 40, 30, 0},
                       EdgeCase{"pen not a number", 0, NAN, 30, 0},
-                      EdgeCase{"pen infinite", 0, -INFINITY, 30, 0}));
+                      EdgeCase{"pen infinite", 0, -INFINITY, 30, 0}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(MeasureGlyphSet, IgnoresBearingsOfGlyphsWithoutPixels) {
     EXPECT_EQ(MeasureGlyphSet(EvenGlyphs(10, -1))->minLeft, -1);
