@@ -16,7 +16,12 @@ Every NAME=PATH is a build of the program (default: this=$TALMIRO). Figures:
      same machine with a few limits and extensions less): wall and CPU time;
   3. peak RSS (/usr/bin/time -v) of --common over F copies of one machine's
      facts, and its ratio to that of the first F: about 1 when memory does
-     not grow with the number of files.
+     not grow with the number of files;
+  4. with several builds, each build against the first, round by round:
+     --compare of two real files, --compare of two files of nearly 16 MiB
+     (the largest read) that differ in every tenth of their limits, and
+     --common of 5,000 files; the medians of the paired ratios of wall time,
+     CPU time and peak RSS.
 With several builds, each option's runs alternate between them round by
 round, so that a before/after pair shares the machine's load.
 --require takes this machine's facts first (through EGL without a display):
@@ -142,19 +147,75 @@ def memory(builds, counts):
             print("%-12s %-22s %12.1f %8.2f" % (name, "%d files" % count, rss, rss / first))
 
 
+def largest_pair(directory):
+    """Two facts files just below the 16 MiB that are read at most."""
+    machine = json.load(open(MACHINE, encoding="utf-8"))
+    keys = 520000
+    a = dict(machine, limits=dict(machine["limits"],
+                                  **{"vendor_limit_%07d" % i: i for i in range(keys)}))
+    b = dict(machine, limits=dict(machine["limits"],
+                                  **{"vendor_limit_%07d" % i: i + (i % 10 == 0)
+                                     for i in range(keys)}))
+    paths = [os.path.join(directory, name) for name in ("largest_a.json", "largest_b.json")]
+    for facts, path in zip((a, b), paths):
+        json.dump(facts, open(path, "w"))
+        assert os.path.getsize(path) <= 16 * 1024 * 1024, path
+    return paths
+
+
+def paired(builds, rounds, directory):
+    machine = json.load(open(MACHINE, encoding="utf-8"))
+    other = dict(machine, extensions=machine["extensions"][:-1],
+                 limits=dict(machine["limits"], max_lights=4, line_width_range=[1, 10]))
+    other_path = os.path.join(directory, "paired_other.json")
+    json.dump(other, open(other_path, "w"))
+    largest = largest_pair(directory)
+    cases = {
+        "--compare of two real files": ["--compare", MACHINE, other_path],
+        "--compare of two 16 MiB files": ["--compare"] + largest,
+        "--common of 5000 files": ["--common"] + [MACHINE] * 5000,
+    }
+    first = builds[0][0]
+    print("\n%-12s %-30s %8s %8s %9s %7s %7s %7s" % ("build", "paired with " + first, "wall s",
+                                                    "CPU s", "RSS MiB", "wall x", "CPU x",
+                                                    "RSS x"))
+    for case, arguments in cases.items():
+        runs = {name: [] for name, _ in builds}
+        for turn in range(rounds):
+            # The order turns each round: neither build always runs first.
+            order = builds if turn % 2 == 0 else builds[::-1]
+            for name, program in order:
+                runs[name].append(measure(program, arguments))
+        for name, _ in builds:
+            ratios = [[mine[i] / theirs[i] if theirs[i] else float("nan") for i in range(3)]
+                      for mine, theirs in zip(runs[name], runs[first])]
+            print("%-12s %-30s %8.3f %8.3f %9.1f %7.3f %7.3f %7.3f" % (
+                name, case, statistics.median(r[0] for r in runs[name]),
+                statistics.median(r[1] for r in runs[name]),
+                statistics.median(r[2] for r in runs[name]) / 1024,
+                statistics.median(r[0] for r in ratios), statistics.median(r[1] for r in ratios),
+                statistics.median(r[2] for r in ratios)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--sizes", default="10000,40000,160000,500000")
     parser.add_argument("--files", default="10,1000,5000")
+    parser.add_argument("--paired-only", action="store_true",
+                        help="only the paired figures (4.) of several builds")
     parser.add_argument("builds", nargs="*")
     options = parser.parse_args()
     builds = [b.split("=", 1) for b in options.builds] or [("this", os.environ["TALMIRO"])]
     sizes = [int(n) for n in options.sizes.split(",")]
     with tempfile.TemporaryDirectory() as directory:
-        growth(builds, sizes, options.rounds, directory)
-        realistic(builds, options.rounds, directory)
-    memory(builds, [int(n) for n in options.files.split(",")])
+        if not options.paired_only:
+            growth(builds, sizes, options.rounds, directory)
+            realistic(builds, options.rounds, directory)
+        if len(builds) > 1:
+            paired(builds, options.rounds, directory)
+    if not options.paired_only:
+        memory(builds, [int(n) for n in options.files.split(",")])
 
 
 if __name__ == "__main__":

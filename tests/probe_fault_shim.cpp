@@ -1,10 +1,15 @@
 // Preloaded by the process tests (LD_PRELOAD) to make the driver fail where
-// they need it: eglCreateContext and GLX's glXCreateContextAttribsARB crash
-// (SIGSEGV) or never return for the kind of context TALMIRO_FAULT names
-// ("crash:core", "hang:es", "crash:compatibility"), and make every other
-// context as usual; "crash:renderer_query" makes GLX_MESA_query_renderer
-// crash; with "fork", no process can be forked (EAGAIN, as at the user's
-// process limit).
+// they need it. TALMIRO_FAULT is "how:where": where is the kind of context
+// eglCreateContext and GLX's glXCreateContextAttribsARB make ("core", "es",
+// "compatibility"), "renderer_query" (GLX_MESA_query_renderer) or
+// "initialize" (eglInitialize); every other call goes on as usual. how:
+// crash (SIGSEGV), hang, exit (status 7, as a driver's exit() does),
+// garbage (bytes that are no report on the probe's pipe), oversized (a
+// frame longer than any report), short (half a frame, then the process
+// ends), closed (every descriptor closed), helper (a child that lives on,
+// holding the pipes, as a driver's helper process does) and helper_crash (such
+// a child, then a crash). With "fork", no process can be forked (EAGAIN, as
+// at the user's process limit).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/glx.h>
@@ -14,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,14 +51,78 @@ const char* GlxContextKind(const int* attributes) {
     return "compatibility";
 }
 
-// Crashes or hangs where TALMIRO_FAULT names kind.
+// The write end of the probe process's pipe to its supervisor: the one
+// pipe open for writing that is not standard output or error (or a copy).
+int ReportPipe() {
+    struct stat output {}, error {};
+    fstat(STDOUT_FILENO, &output);
+    fstat(STDERR_FILENO, &error);
+    for (int fd = 3; fd < 1024; ++fd) {
+        struct stat status {};
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) == O_WRONLY && fstat(fd, &status) == 0 &&
+            S_ISFIFO(status.st_mode) && status.st_ino != output.st_ino &&
+            status.st_ino != error.st_ino)
+            return fd;
+    }
+    return -1;
+}
+
+void Send(const void* bytes, size_t size) {
+    if (write(ReportPipe(), bytes, size) < 0)
+        raise(SIGABRT);
+}
+
+// A child that outlives the call, holding what the probe process holds.
+void StartHelper() {
+    using Fork = pid_t (*)();
+    if (reinterpret_cast<Fork>(dlsym(RTLD_NEXT, "fork"))() == 0)
+        for (;;)
+            pause();
+}
+
+bool Is(const char* fault, const char* how) {
+    return std::strncmp(fault, how, std::strlen(how)) == 0 && fault[std::strlen(how)] == ':';
+}
+
+// Fails as TALMIRO_FAULT says where it names kind.
 void FailAsNamed(const char* kind) {
     const char* fault = std::getenv("TALMIRO_FAULT");
     const char* named = fault ? std::strchr(fault, ':') : nullptr;
     if (!named || std::strcmp(named + 1, kind) != 0)
         return;
-    if (std::strncmp(fault, "crash:", 6) == 0)
+    if (Is(fault, "crash"))
         raise(SIGSEGV);
+    if (Is(fault, "exit"))
+        exit(7);
+    if (Is(fault, "garbage")) {
+        const char garbage[] = "\xff\xfe this is no report \x01\x02";
+        Send(garbage, sizeof garbage);
+        return;
+    }
+    if (Is(fault, "oversized")) {
+        const unsigned char header[] = {2, 0, 0xff, 0xff, 0xff, 0x7f};
+        Send(header, sizeof header);
+        return;
+    }
+    if (Is(fault, "short")) {
+        const unsigned char half[] = {2, 0, 100, 0, 0, 0, 'h', 'a', 'l', 'f'};
+        Send(half, sizeof half);
+        _exit(0);
+    }
+    if (Is(fault, "closed")) {
+        for (int fd = 0; fd < 1024; ++fd)
+            close(fd);
+        return;
+    }
+    if (Is(fault, "helper")) {
+        StartHelper();
+        return;
+    }
+    if (Is(fault, "helper_crash")) {
+        StartHelper();
+        raise(SIGSEGV);
+    }
     for (;;)
         pause();
 }
@@ -105,4 +176,10 @@ extern "C" pid_t fork() {
     }
     using Fork = pid_t (*)();
     return reinterpret_cast<Fork>(dlsym(RTLD_NEXT, "fork"))();
+}
+
+extern "C" EGLBoolean eglInitialize(EGLDisplay display, EGLint* major, EGLint* minor) {
+    FailAsNamed("initialize");
+    using Initialize = EGLBoolean (*)(EGLDisplay, EGLint*, EGLint*);
+    return reinterpret_cast<Initialize>(dlsym(RTLD_NEXT, "eglInitialize"))(display, major, minor);
 }

@@ -2,7 +2,10 @@
 """Compares what talmiro --json reports with what the usual tools report on the
 same machine: glxinfo -B and -l (the renderer query, the core, compatibility
 and ES contexts with their extension lists, every limit of both desktop
-contexts) and eglinfo (the EGL driver, every EGL device and what it tells).
+contexts) and eglinfo (the EGL driver, every EGL device and what it tells),
+glxinfo -v (the GLX layer: its strings, extensions, every visual and FBConfig)
+and eglinfo again for the EGL layer (each platform's version, strings,
+extensions and configurations).
 A value the tool does not show is not compared; a value both show must be
 equal. glxinfo reads 64-bit limits with glGetIntegerv, which clamps them: those
 are compared with glGetInteger64v asked here, through EGL without a display.
@@ -169,6 +172,128 @@ def eglinfo_sections(text):
     return platforms, devices
 
 
+def glx_layer(text):
+    """glxinfo -v's GLX layer: display, direct rendering, the strings and
+    extension lists, and each visual and FBConfig as ours name the columns."""
+    layer = {"visuals": [], "fbconfigs": []}
+    names = None
+    config = None
+    strings = {"server glx vendor string": "server_vendor",
+               "server glx version string": "server_version",
+               "client glx vendor string": "client_vendor",
+               "client glx version string": "client_version", "GLX version": "version"}
+    lists = {"server glx extensions:": "server_extensions",
+             "client glx extensions:": "client_extensions", "GLX extensions:": "extensions"}
+    for line in text.splitlines():
+        if names is not None and line.startswith("    ") and config is None:
+            names.extend(n.strip() for n in line.split(",") if n.strip())
+            continue
+        names = None
+        match = re.match(r"^display: (\S+)  screen: (\d+)$", line)
+        if match:
+            layer["display"], layer["screen"] = match.group(1), int(match.group(2))
+        if line.startswith("direct rendering: "):
+            layer["direct_rendering"] = line.split(": ", 1)[1].startswith("Yes")
+        key, _, value = line.partition(": ")
+        if key in strings and config is None:
+            layer[strings[key]] = value
+        if line in lists:
+            names = layer[lists[line]] = []
+        match = re.match(r"^(?:Visual ID: (\w+)|FBConfig ID: (\w+)  Visual ID=(\w+))  depth=(\d+)"
+                         r"  class=(\w+), type=(\S+)$", line)
+        if match:
+            visual = match.group(1)
+            config = {"id": int(visual or match.group(2), 16),
+                      "visual_id": int(visual or match.group(3), 16),
+                      "visual_depth": int(match.group(4)), "visual_class": match.group(5),
+                      "drawable_types": [] if match.group(6) == "(none)" else
+                      [{"window": "window", "pixmap": "pixmap", "pbuffer": "pbuffer"}[t]
+                       for t in match.group(6).split(",")],
+                      "transparent": "none"}
+            layer["visuals" if visual else "fbconfigs"].append(config)
+            continue
+        if config is None:
+            continue
+        for name, value in re.findall(r"(\w+)=(\w+)", line):
+            key = {"bufferSize": "buffer_size", "level": "level", "doubleBuffer": "double_buffer",
+                   "stereo": "stereo", "float": "float", "sRGB": "srgb",
+                   "auxBuffers": "aux_buffers", "depthSize": "depth",
+                   "stencilSize": "stencil", "multiSample": "samples",
+                   "multiSampleBuffers": "sample_buffers", "visualCaveat": "caveat",
+                   "SwapMethod": "swap_method", "renderType": "render_type"}.get(name)
+            if name.endswith("Size") and line.strip().startswith(("rgba:", "accum:")):
+                key = ("accum_" if line.strip().startswith("accum:") else "") + name[:-4]
+            if key is None:
+                continue
+            if key in ("double_buffer", "stereo"):
+                config[key] = value == "1"
+            elif key in ("float", "srgb"):
+                config[key] = value == "Y"
+            elif key == "caveat":
+                config[key] = {"None": "none", "Slow": "slow"}.get(value, "non_conformant")
+            elif key == "swap_method":
+                config[key] = value.lower()
+            elif key == "render_type":
+                config[key] = {"rgba": "rgba", "ci": "color_index"}.get(value, value)
+            else:
+                config[key] = int(value)
+        if line.strip().startswith("Transparent"):
+            config["transparent"] = "index" if "index" in line.lower() else "rgb"
+    return layer
+
+
+def egl_layer(text):
+    """eglinfo's EGL layer: the client extensions and, for each platform, whether
+    it initialised, its strings, extensions and configurations."""
+    layer = {"client_extensions": [], "platforms": {}}
+    lines = text.splitlines()
+    platform = None
+    names = None
+    for i, line in enumerate(lines):
+        if names is not None and line.startswith("    "):
+            names.extend(line.split())
+            continue
+        names = None
+        if line == "EGL client extensions string:":
+            names = layer["client_extensions"]
+        elif line.endswith(" platform:"):
+            platform = {"initialised": True, "extensions": [], "configs": []}
+            layer["platforms"][line[:-len(" platform:")].lower()] = platform
+        elif platform is None:
+            continue
+        elif line.startswith("eglinfo: eglInitialize failed"):
+            platform["initialised"] = False
+        elif line == "EGL extensions string:":
+            names = platform["extensions"]
+        elif line.startswith("EGL API version: "):
+            platform["version"] = line.split(": ", 1)[1]
+        elif line.startswith("EGL vendor string: "):
+            platform["vendor"] = line.split(": ", 1)[1]
+        elif line.startswith("EGL version string: "):
+            platform["version_string"] = line.split(": ", 1)[1]
+        elif line.startswith("EGL client APIs: "):
+            platform["client_apis"] = line.split(": ", 1)[1].split()
+        elif line.startswith("EGL driver name: "):
+            platform["driver"] = line.split(": ", 1)[1]
+        elif re.match(r"^0x[0-9a-f]+ ", line):
+            tokens = line.split()
+            numbers = [int(t, 16) if t.startswith("0x") else int(t) for t in tokens[:11]]
+            visual = line.index(" 0x", 4) + 1
+            rest = line[visual + 6:]
+            surfaces = {"win": "window", "pb": "pbuffer", "pix": "pixmap"}
+            platform["configs"].append(dict(
+                zip(("id", "buffer_size", "level", "red", "green", "blue", "alpha", "depth",
+                     "stencil", "samples", "sample_buffers"), numbers),
+                native_visual_id=int(line[visual + 2:visual + 4], 16),
+                caveat={"": "none", "slow": "slow"}.get(rest[1:5].strip(), "non_conformant"),
+                bind=rest[6],
+                renderable=[api for api, column in (("opengl", 9), ("opengl_es", 12),
+                                                    ("opengl_es2", 15), ("openvg", 18))
+                            if rest[column:column + 1] == "y"],
+                surface_types=[surfaces[s] for s in rest[19:].strip().split(",") if s]))
+    return layer
+
+
 class Check:
     def __init__(self, what):
         self.what = what
@@ -299,6 +424,68 @@ def compare_with_eglinfo(check, facts, platforms, devices, platform):
                         False if in_use[0]["software"] else None)
 
 
+def compare_configs(check, what, ours, theirs, keys):
+    """Each configuration's keys alike, in the same order; the first few that
+    differ are named."""
+    check.equal(what + " count", len(ours), len(theirs))
+    differ = [(a["id"], {k: (a.get(k), b.get(k)) for k in keys if a.get(k) != b.get(k)})
+              for a, b in zip(ours, theirs) if any(a.get(k) != b.get(k) for k in keys)]
+    check.equal(what + " that differ", differ[:3], [])
+
+
+def compare_glx_layer(check, facts, glx):
+    ours = facts["glx"]
+    if ours is None:
+        check.equal("glx layer", None, "told by glxinfo")
+        return
+    for key in ("display", "screen", "direct_rendering", "server_vendor", "server_version",
+                "client_vendor", "client_version", "version", "extensions"):
+        check.equal("glx " + key, ours[key], glx.get(key))
+    # glxinfo sorts the server's and the client's lists; ours keep GLX's order.
+    for key in ("server_extensions", "client_extensions"):
+        check.equal("glx " + key, sorted(ours[key]), sorted(glx.get(key, [])))
+    keys = [k for k in glx["fbconfigs"][0] if k != "render_type"] if glx["fbconfigs"] else []
+    # glxinfo names the render type by its first kind alone.
+    for table in ("visuals", "fbconfigs"):
+        mine = [dict(c, render_type=(c["render_type"] or ["none"])[0]) for c in ours[table]]
+        compare_configs(check, "glx " + table, mine, glx[table], keys + ["render_type"])
+
+
+def compare_egl_layer(check, facts, egl):
+    ours = facts["egl"]
+    check.equal("egl client_extensions", ours["client_extensions"], egl["client_extensions"])
+    for name, theirs in egl["platforms"].items():
+        mine = ours["platforms"].get(name)
+        if mine is None:
+            # eglinfo asks x11 and wayland whatever is reachable; ours only where named.
+            check.equal("egl %s initialised where no display is named" % name,
+                        theirs["initialised"], False)
+            continue
+        check.equal("egl %s initialised" % name, mine["initialised"], theirs["initialised"])
+        if not theirs["initialised"]:
+            continue
+        for key in ("version", "vendor", "version_string", "client_apis", "driver",
+                    "extensions"):
+            check.equal("egl %s %s" % (name, key), mine[key], theirs.get(key))
+        # eglinfo marks the bind column 'a' for RGBA textures and 'y' for RGB
+        # alone; ES 3 and the colour type it does not show.
+        mine_configs = [dict(c, bind="a" if "rgba" in c["bind_to_texture"] else
+                             "y" if "rgb" in c["bind_to_texture"] else " ",
+                             renderable=[a for a in c["renderable"] if a != "opengl_es3"],
+                             surface_types=[t for t in c["surface_types"]
+                                            if t in ("window", "pbuffer", "pixmap")])
+                        for c in mine["configs"]]
+        compare_configs(check, "egl %s configs" % name, mine_configs, theirs["configs"],
+                        ["id", "buffer_size", "level", "red", "green", "blue", "alpha", "depth",
+                         "stencil", "samples", "sample_buffers", "native_visual_id", "caveat",
+                         "bind", "renderable", "surface_types"])
+
+
+def compare_device_extensions(check, facts, devices):
+    for i, (ours, theirs) in enumerate(zip(facts["devices"], devices)):
+        check.equal("device %d extensions" % i, ours["extensions"], theirs["extensions"].split())
+
+
 def baseline_holds(program, facts_by_driver):
     """The failures of the drivers' common baseline, required under each driver
     on X11 and with no display, and of softpipe's core-only extension."""
@@ -344,6 +531,11 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
     if taken is not None:
         taken[driver] = facts
     check = Check("%s %s %s" % (kind, driver, " ".join(arguments)))
+    # eglinfo in talmiro's own environment, for the layer asked of every platform.
+    compare_egl_layer(check, facts, egl_layer(run(["eglinfo"], changes).stdout))
+    compare_device_extensions(check, facts, devices)
+    if kind == "x11" and not arguments:
+        compare_glx_layer(check, facts, glx_layer(run(["glxinfo", "-v"], changes).stdout))
     compare_with_eglinfo(check, facts, platforms,
                          devices, platform if platform != "Device" else None)
     if platform == "Device":

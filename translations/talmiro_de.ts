@@ -230,6 +230,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Adressraum ist hier auf %1 KiB begrenzt (ulimit -v); das Fenster braucht mindestens %2 KiB</translation>
     </message>
     <message>
+        <source>the stack is limited to %1 KiB here (ulimit -s); the window needs at least %2 KiB</source>
+        <translation>der Stapel ist hier auf %1 KiB begrenzt (ulimit -s); das Fenster braucht mindestens %2 KiB</translation>
+    </message>
+    <message>
         <source>the screen&apos;s own</source>
         <translation>die des Bildschirms selbst</translation>
     </message>
@@ -958,8 +962,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Treiber hat beim Anlegen des Kontexts, von dem die weiteren Abfragen ausgehen, nicht binnen %1 s geantwortet; Gerät, Treiber, Kernprofil und OpenGL ES fehlen</translation>
     </message>
     <message>
-        <source>the probe process ended (status %1) before it could create the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out</source>
-        <translation>der Abfrageprozess hat sich beendet (Status %1), bevor er den Kontext anlegen konnte, von dem die weiteren Abfragen ausgehen; Gerät, Treiber, Kernprofil und OpenGL ES fehlen</translation>
+        <source>the driver ended the probe with status %1 while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out</source>
+        <translation>der Treiber hat den Abfrageprozess beim Anlegen des Kontexts, von dem die weiteren Abfragen ausgehen, mit Status %1 beendet; Gerät, Treiber, Kernprofil und OpenGL ES fehlen</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out</source>
+        <translation>der Abfrageprozess hat beim Anlegen des Kontexts, von dem die weiteren Abfragen ausgehen, einen unlesbaren Bericht geschickt; Gerät, Treiber, Kernprofil und OpenGL ES fehlen</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while answering GLX_MESA_query_renderer; the renderer query is left out</source>
@@ -970,8 +978,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Treiber hat auf GLX_MESA_query_renderer nicht binnen %1 s geantwortet; die Renderer-Abfrage fehlt</translation>
     </message>
     <message>
-        <source>the probe process ended (status %1) while asking GLX_MESA_query_renderer; the renderer query is left out</source>
-        <translation>der Abfrageprozess hat sich beim Fragen nach GLX_MESA_query_renderer beendet (Status %1); die Renderer-Abfrage fehlt</translation>
+        <source>the driver ended the probe with status %1 while answering GLX_MESA_query_renderer; the renderer query is left out</source>
+        <translation>der Treiber hat den Abfrageprozess beim Beantworten von GLX_MESA_query_renderer mit Status %1 beendet; die Renderer-Abfrage fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while asking GLX_MESA_query_renderer; the renderer query is left out</source>
+        <translation>der Abfrageprozess hat beim Fragen nach GLX_MESA_query_renderer einen unlesbaren Bericht geschickt; die Renderer-Abfrage fehlt</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while listing the EGL devices and their drivers; the devices are left out</source>
@@ -982,8 +994,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Treiber hat beim Aufzählen der EGL-Geräte und ihrer Treiber nicht binnen %1 s geantwortet; die Geräte fehlen</translation>
     </message>
     <message>
-        <source>the probe process ended (status %1) while listing the EGL devices and their drivers; the devices are left out</source>
-        <translation>der Abfrageprozess hat sich beim Aufzählen der EGL-Geräte und ihrer Treiber beendet (Status %1); die Geräte fehlen</translation>
+        <source>the driver ended the probe with status %1 while listing the EGL devices and their drivers; the devices are left out</source>
+        <translation>der Treiber hat den Abfrageprozess beim Aufzählen der EGL-Geräte und ihrer Treiber mit Status %1 beendet; die Geräte fehlen</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while listing the EGL devices and their drivers; the devices are left out</source>
+        <translation>der Abfrageprozess hat beim Aufzählen der EGL-Geräte und ihrer Treiber einen unlesbaren Bericht geschickt; die Geräte fehlen</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while creating a core-profile context; the core profile is left out</source>
@@ -994,8 +1010,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Treiber hat beim Anlegen eines Kernprofil-Kontexts nicht binnen %1 s geantwortet; das Kernprofil fehlt</translation>
     </message>
     <message>
-        <source>the probe process ended (status %1) while creating a core-profile context; the core profile is left out</source>
-        <translation>der Abfrageprozess hat sich beim Anlegen eines Kernprofil-Kontexts beendet (Status %1); das Kernprofil fehlt</translation>
+        <source>the driver ended the probe with status %1 while creating a core-profile context; the core profile is left out</source>
+        <translation>der Treiber hat den Abfrageprozess beim Anlegen eines Kernprofil-Kontexts mit Status %1 beendet; das Kernprofil fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while creating a core-profile context; the core profile is left out</source>
+        <translation>der Abfrageprozess hat beim Anlegen eines Kernprofil-Kontexts einen unlesbaren Bericht geschickt; das Kernprofil fehlt</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out</source>
@@ -1006,8 +1026,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Treiber hat beim Auflisten der GLX-Schicht nicht innerhalb von %1 s geantwortet; die GLX-Schicht fehlt</translation>
     </message>
     <message>
-        <source>the probe process ended (status %1) while listing the GLX layer; the GLX layer is left out</source>
-        <translation>der Abfrageprozess hat sich beim Auflisten der GLX-Schicht beendet (Status %1); die GLX-Schicht fehlt</translation>
+        <source>the driver ended the probe with status %1 while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Treiber hat den Abfrageprozess beim Auflisten der GLX-Schicht mit Status %1 beendet; die GLX-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while listing the GLX layer; the GLX layer is left out</source>
+        <translation>der Abfrageprozess hat beim Auflisten der GLX-Schicht einen unlesbaren Bericht geschickt; die GLX-Schicht fehlt</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while asking EGL&apos;s platforms; the EGL layer is left out</source>
@@ -1018,8 +1042,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Treiber hat beim Abfragen der EGL-Plattformen nicht innerhalb von %1 s geantwortet; die EGL-Schicht fehlt</translation>
     </message>
     <message>
-        <source>the probe process ended (status %1) while asking EGL&apos;s platforms; the EGL layer is left out</source>
-        <translation>der Abfrageprozess hat sich beim Abfragen der EGL-Plattformen beendet (Status %1); die EGL-Schicht fehlt</translation>
+        <source>the driver ended the probe with status %1 while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Treiber hat den Abfrageprozess beim Abfragen der EGL-Plattformen mit Status %1 beendet; die EGL-Schicht fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while asking EGL&apos;s platforms; the EGL layer is left out</source>
+        <translation>der Abfrageprozess hat beim Abfragen der EGL-Plattformen einen unlesbaren Bericht geschickt; die EGL-Schicht fehlt</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out</source>
@@ -1030,8 +1058,12 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>der Treiber hat beim Anlegen eines OpenGL-ES-Kontexts nicht binnen %1 s geantwortet; OpenGL ES fehlt</translation>
     </message>
     <message>
-        <source>the probe process ended (status %1) while creating an OpenGL ES context; OpenGL ES is left out</source>
-        <translation>der Abfrageprozess hat sich beim Anlegen eines OpenGL-ES-Kontexts beendet (Status %1); OpenGL ES fehlt</translation>
+        <source>the driver ended the probe with status %1 while creating an OpenGL ES context; OpenGL ES is left out</source>
+        <translation>der Treiber hat den Abfrageprozess beim Anlegen eines OpenGL-ES-Kontexts mit Status %1 beendet; OpenGL ES fehlt</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while creating an OpenGL ES context; OpenGL ES is left out</source>
+        <translation>der Abfrageprozess hat beim Anlegen eines OpenGL-ES-Kontexts einen unlesbaren Bericht geschickt; OpenGL ES fehlt</translation>
     </message>
     <message>
         <source>the driver crashed (signal %1) while creating the compatibility context that every page needs; no facts can be told</source>
@@ -1040,6 +1072,42 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the driver did not answer within %1 s while creating the compatibility context that every page needs; no facts can be told</source>
         <translation>der Treiber hat beim Anlegen des Kompatibilitätskontexts, den jede Seite braucht, nicht binnen %1 s geantwortet; es können keine Fakten genannt werden</translation>
+    </message>
+    <message>
+        <source>the driver ended the probe with status %1 while creating the compatibility context that every page needs; no facts can be told</source>
+        <translation>der Treiber hat den Abfrageprozess beim Anlegen des Kompatibilitätskontexts, den jede Seite braucht, mit Status %1 beendet; es können keine Fakten genannt werden</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while creating the compatibility context that every page needs; no facts can be told</source>
+        <translation>der Abfrageprozess hat beim Anlegen des Kompatibilitätskontexts, den jede Seite braucht, einen unlesbaren Bericht geschickt; es können keine Fakten genannt werden</translation>
+    </message>
+    <message>
+        <source>the process supervising the probes %1; the probes that had not answered are left out</source>
+        <translation>der Prozess, der die Abfragen überwacht, %1; die Abfragen, die noch nicht geantwortet hatten, fehlen</translation>
+    </message>
+    <message>
+        <source>the process supervising the probes %1 before the compatibility context that every page needs answered; no facts can be told</source>
+        <translation>der Prozess, der die Abfragen überwacht, %1, bevor der Kompatibilitätskontext, den jede Seite braucht, geantwortet hat; es können keine Fakten genannt werden</translation>
+    </message>
+    <message>
+        <source>was stopped (signal %1)</source>
+        <translation>wurde angehalten (Signal %1)</translation>
+    </message>
+    <message>
+        <source>did not answer within %1 s</source>
+        <translation>hat nicht binnen %1 s geantwortet</translation>
+    </message>
+    <message>
+        <source>sent a garbled report</source>
+        <translation>hat einen unlesbaren Bericht geschickt</translation>
+    </message>
+    <message>
+        <source>was ended by signal %1</source>
+        <translation>wurde durch Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>ended with status %1</source>
+        <translation>hat sich mit Status %1 beendet</translation>
     </message>
 </context>
 <context>
@@ -1211,6 +1279,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>%1: ended (status %2)</source>
         <translation>%1: beendet (Status %2)</translation>
+    </message>
+    <message>
+        <source>%1: garbled report</source>
+        <translation>%1: Bericht unlesbar</translation>
     </message>
     <message>
         <source>Platform:</source>

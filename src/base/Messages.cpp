@@ -53,63 +53,6 @@ QString TranslatedCount(const char* context, const char* singular, const char* p
 
 namespace {
 
-bool IsAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-} // namespace
-
-MessageTemplate::MessageTemplate(const char* context, const char* sourceText)
-    : text_(TranslatedSource(context, sourceText)) {
-    std::vector<Piece> pieces;
-    std::vector<bool> numbered(9, false);
-    size_t highest = 0;
-    qsizetype text = 0;
-    for (qsizetype i = 0; i < text_.size(); ++i) {
-        if (text_[i] != u'%')
-            continue;
-        // Anything but %1 ... %9 is left to QString::arg.
-        const bool placeholder = i + 1 < text_.size() && text_[i + 1] >= u'1' &&
-                                 text_[i + 1] <= u'9' &&
-                                 !(i + 2 < text_.size() && IsAsciiDigit(text_[i + 2]));
-        if (!placeholder)
-            return;
-        const int number = text_[i + 1].unicode() - u'0';
-        if (i > text)
-            pieces.push_back({text, i - text, -1});
-        pieces.push_back({0, 0, number - 1});
-        numbered[size_t(number - 1)] = true;
-        highest = std::max(highest, size_t(number));
-        text = i + 2;
-        ++i;
-    }
-    if (text < text_.size())
-        pieces.push_back({text, text_.size() - text, -1});
-    if (std::find(numbered.begin(), numbered.begin() + qsizetype(highest), false) !=
-        numbered.begin() + qsizetype(highest))
-        return; // a gap: QString::arg numbers the arguments by the placeholders' order
-    pieces_ = std::move(pieces);
-    placeholders_ = highest;
-}
-
-QString MessageTemplate::Filled(std::initializer_list<QString> arguments) const {
-    const QString* argument = arguments.begin();
-    qsizetype size = 0;
-    for (const Piece& piece : pieces_)
-        size += piece.argument < 0 ? piece.size : argument[piece.argument].size();
-    QString filled;
-    filled.reserve(size);
-    for (const Piece& piece : pieces_) {
-        if (piece.argument < 0)
-            filled.append(QStringView(text_).mid(piece.offset, piece.size));
-        else
-            filled.append(argument[piece.argument]);
-    }
-    return filled;
-}
-
-namespace {
-
 bool ShownAsIs(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0))
         return false;

@@ -63,40 +63,6 @@ QString Translated(const char* context, const char* sourceText, const Arguments&
 // for one and plural otherwise.
 QString TranslatedCount(const char* context, const char* singular, const char* plural, int n);
 
-// A message translated once and filled in for each of many lines: what
-// Translated(context, sourceText, arguments...) gives, without looking the
-// translation up again for every line.
-class MessageTemplate {
-  public:
-    MessageTemplate(const char* context, const char* sourceText);
-
-    template <typename... Arguments> QString operator()(const Arguments&... arguments) const {
-        if constexpr (sizeof...(Arguments) == 0)
-            return text_;
-        else if (sizeof...(Arguments) == placeholders_)
-            return Filled({MessageArgument(arguments)...});
-        else
-            return text_.arg(MessageArgument(arguments)...);
-    }
-
-  private:
-    // A part of the text: the characters from offset on, or an argument.
-    struct Piece {
-        qsizetype offset = 0, size = 0;
-        int argument = -1; // from 0; -1 for text
-    };
-
-    // The text with its placeholders filled in from the pieces, as
-    // QString::arg would fill them.
-    QString Filled(std::initializer_list<QString> arguments) const;
-
-    QString text_;
-    // The text cut at its placeholders where they are %1, %2, ... up to %9
-    // without a gap, each followed by no digit: then the nth argument is %n.
-    std::vector<Piece> pieces_;
-    size_t placeholders_ = 0; // how many, where pieces_ hold the text cut; 0 where they do not
-};
-
 // Text that came from input (a file's name, a key or a value read from it),
 // as a message shows it: control characters, line and paragraph separators,
 // invisible format characters such as bidirectional overrides, and halves of

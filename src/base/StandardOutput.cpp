@@ -133,27 +133,15 @@ void WriteOutput(int fd, std::string_view text, const QString& file) {
 }
 
 void WriteErrorLine(std::string_view message) {
-    ErrorLines line;
-    line.Add(message);
-    line.Write();
+    std::string line = "talmiro: ";
+    line.append(message).push_back('\n');
+    std::fflush(stderr);
+    WriteFully(STDERR_FILENO, line);
 }
 
 int FailWith(int status, std::string_view message) {
     WriteErrorLine(message);
     return status;
-}
-
-void ErrorLines::Add(std::string_view message) {
-    constexpr size_t kBatchBytes = 64 * 1024;
-    text_.append("talmiro: ").append(message).push_back('\n');
-    if (text_.size() >= kBatchBytes)
-        Write();
-}
-
-void ErrorLines::Write() {
-    std::fflush(stderr);
-    WriteFully(STDERR_FILENO, text_);
-    text_.clear();
 }
 
 void OccupyClosedStandardDescriptors() {

@@ -23,18 +23,6 @@ void WriteErrorLine(std::string_view message);
 // that fails ends, return FailWith(kFailure, message).
 int FailWith(int status, std::string_view message);
 
-// Lines for standard error, each as WriteErrorLine writes it, gathered to be
-// written some kilobytes at a time: a list of any length in few writes and
-// little memory. Write() writes what is left.
-class ErrorLines {
-  public:
-    void Add(std::string_view message);
-    void Write();
-
-  private:
-    std::string text_;
-};
-
 // Gives each closed standard descriptor (0, 1, 2) /dev/null opened for
 // reading, so that no pipe or file opened later gets its number (output
 // meant for stderr would end up there). Writing to it still fails, as

@@ -4,7 +4,6 @@
 #include "ComparisonReport.h"
 #include "FactsFile.h"
 #include "FactsReport.h"
-#include "HugePages.h"
 #include "MachineComparison.h"
 #include "Messages.h"
 #include "Metrics.h"
@@ -12,12 +11,10 @@
 #include "Requirement.h"
 #include "StandardOutput.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -91,13 +88,10 @@ int GateTroubleOf(const Verdict& verdict, const Invocation& invocation,
 // A key this program does not know would otherwise pass unseen: neither
 // compared nor required.
 void WarnOfUncheckedKeys(const FactsDocument& baseline) {
-    const MessageTemplate leftAside("AcrossMachines",
-                                    "%1: '%2' is no key that talmiro checks; it is left aside");
     const QString source = Printable(baseline.source);
-    ErrorLines lines;
     for (const QString& key : baseline.unknownKeys)
-        lines.Add(MessageText(leftAside(source, Printable(key))));
-    lines.Write();
+        WriteErrorLine(MessageText(Tr("%1: '%2' is no key that talmiro checks; it is left aside",
+                                      source, Printable(key))));
 }
 
 // Written and checked, the outcome ends the process: what it holds (the
@@ -119,38 +113,7 @@ void WarnOfUncheckedKeys(const FactsDocument& baseline) {
             FailForLackOfMemory(name);
         }
     }
-    PrintAndEnd({BaselineJson(std::move(baseline).Json()), kSame}, outputFile);
-}
-
-// The bytes of a file as it is there now; 0 for standard input or where it
-// cannot be told (reading the file says why).
-qint64 FileSize(const QString& name) {
-    struct stat status {};
-    if (IsStandardInput(name) || ::stat(QFile::encodeName(name).constData(), &status) != 0 ||
-        !S_ISREG(status.st_mode))
-        return 0;
-    return std::min<qint64>(status.st_size, kMaxFactsFileBytes);
-}
-
-// Reading large files holds about this many bytes in memory for each of
-// theirs: the bytes, Qt's document of them, the facts with their paths, and
-// the lines that name them.
-constexpr qint64 kMemoryPerFileByte = 16;
-// Below this the heap grows as it is used.
-constexpr qint64 kLargeFileBytes = 4 << 20;
-
-// Room on the heap for reading large files at once, two at most (a
-// comparison, or the running baseline and the next file).
-void MakeRoomFor(const QStringList& names) {
-    qint64 all = 0, largest = 0;
-    for (const QString& name : names) {
-        const qint64 size = FileSize(name);
-        all += size;
-        largest = std::max(largest, size);
-    }
-    const qint64 held = std::min(all, 2 * largest);
-    if (held >= kLargeFileBytes)
-        ReserveHugePageHeap(size_t(held * kMemoryPerFileByte));
+    PrintAndEnd({BaselineJson(baseline.Json()), kSame}, outputFile);
 }
 
 // --require: the baseline read and weighed against this machine's facts.
@@ -189,7 +152,6 @@ int Require(const Invocation& invocation, const FactsTaker& takeFacts) {
 
 int Run(const Invocation& invocation, const FactsTaker& takeFacts) {
     using Action = Invocation::Action;
-    MakeRoomFor(invocation.files);
     if (invocation.action == Action::Common)
         PrintCommon(invocation.files, invocation.outputFile);
     if (invocation.action == Action::Require)

@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "IsolatedProbes.h"
 #include "Messages.h"
 #include "ModuleEntries.h"
 #include "StandardOutput.h"
@@ -71,7 +72,7 @@ void RunProbeModule(const Session& session, ProbeChannel& channel) {
         LoadEntry<decltype(&TalmiroProbeModule)>(kProbeModule)(&session, &channel);
     } catch (const Failure& e) {
         WriteErrorLine(e.what());
-        std::_Exit(kFailure);
+        channel.EndAfterSayingWhy(kFailure);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,6 +22,15 @@ constexpr rlim_t kOpenFilesNeeded = 16;
 // crashes in its parser, Qt's xcb connection waits for its event thread).
 constexpr rlim_t kWindowAddressSpaceKiB = 256 * 1024;
 
+// The main thread's stack that Qt's text layout (the menu bar's, through
+// HarfBuzz and FreeType) takes: over 64 KiB, under 128 KiB here.
+constexpr rlim_t kWindowStackKiB = 256;
+
+// The stack of each thread where the limit is the usual one. Threads that
+// Qt, fontconfig and the GL driver start (llvmpipe's, fontconfig's parser
+// in the window's loader thread) overflow 64 KiB.
+constexpr rlim_t kThreadStackBytes = 8 << 20;
+
 } // namespace
 
 void CheckOpenFilesLimit() {
@@ -34,16 +44,35 @@ void CheckOpenFilesLimit() {
                   static_cast<qulonglong>(kOpenFilesNeeded));
 }
 
-void CheckWindowAddressSpace() {
+void KeepThreadStacks() {
     rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-        limit.rlim_cur / 1024 >= kWindowAddressSpaceKiB)
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= kThreadStackBytes)
         return;
-    throw Failure("Startup",
-                  "the address space is limited to %1 KiB here (ulimit -v); the window needs at "
-                  "least %2 KiB",
-                  static_cast<qulonglong>(limit.rlim_cur / 1024),
-                  static_cast<qulonglong>(kWindowAddressSpaceKiB));
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) != 0)
+        return;
+    if (pthread_attr_setstacksize(&attributes, kThreadStackBytes) == 0)
+        pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+}
+
+void CheckWindowLimits() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur / 1024 < kWindowAddressSpaceKiB)
+        throw Failure("Startup",
+                      "the address space is limited to %1 KiB here (ulimit -v); the window needs "
+                      "at least %2 KiB",
+                      static_cast<qulonglong>(limit.rlim_cur / 1024),
+                      static_cast<qulonglong>(kWindowAddressSpaceKiB));
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur / 1024 < kWindowStackKiB)
+        throw Failure("Startup",
+                      "the stack is limited to %1 KiB here (ulimit -s); the window needs at least "
+                      "%2 KiB",
+                      static_cast<qulonglong>(limit.rlim_cur / 1024),
+                      static_cast<qulonglong>(kWindowStackKiB));
 }
 
 void ChooseRuntimeFolder() {

@@ -6,9 +6,13 @@
 // display and the GL driver need, before anything fails for it.
 void CheckOpenFilesLimit();
 
-// Throws Failure where the address space (ulimit -v) is too small for the
-// window to reach its first frame.
-void CheckWindowAddressSpace();
+// Threads started from here on get a stack of the usual size, however small
+// the main thread's limit (ulimit -s) is, which glibc would give them too.
+void KeepThreadStacks();
+
+// Throws Failure where the address space (ulimit -v) or the stack (ulimit -s)
+// is too small for the window to reach its first frame.
+void CheckWindowLimits();
 
 // Without XDG_RUNTIME_DIR (as under sudo), or with it empty, Qt falls back to
 // a folder of its own, but warns about it on every run. Naming that same

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "ProcessSetup.h"
 #include "Session.h"
 #include "StandardOutput.h"
 
@@ -116,6 +117,7 @@ int Run(int& argc, char** argv) {
 
 int RunTalmiro(int argc, char** argv) {
     OccupyClosedStandardDescriptors();
+    KeepThreadStacks();
     // A file-size limit (ulimit -f) makes a write fail, said in a line,
     // instead of killing the program silently.
     std::signal(SIGXFSZ, SIG_IGN);

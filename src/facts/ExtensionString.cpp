@@ -20,3 +20,7 @@ std::vector<std::string> ExtensionNames(const std::string& extensions) {
         names.push_back(name);
     return names;
 }
+
+std::vector<std::string> ExtensionNames(const char* extensions) {
+    return extensions ? ExtensionNames(std::string(extensions)) : std::vector<std::string>{};
+}

@@ -10,3 +10,6 @@ bool HasExtension(const char* extensions, const char* name);
 
 // The names in an extension string, in their order.
 std::vector<std::string> ExtensionNames(const std::string& extensions);
+
+// The same of a string a query gives, none where it gives no string at all.
+std::vector<std::string> ExtensionNames(const char* extensions);

@@ -227,6 +227,7 @@ struct ProbeFailure {
         Crashed,  // killed by signal
         TimedOut, // no answer within seconds
         Ended,    // its process ended with status before answering
+        Garbled,  // its process sent what is no report, or cut one short
     };
     ProbePart part = ProbePart::Context;
     How how = How::Crashed;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 namespace {
 
@@ -180,15 +179,9 @@ const std::vector<LimitRow>& LimitTable() {
 }
 
 const LimitRow* FindLimit(std::string_view key) {
-    // Facts files may name hundreds of thousands of limits: each is found by its hash.
-    static const std::unordered_map<std::string_view, const LimitRow*> byKey = [] {
-        std::unordered_map<std::string_view, const LimitRow*> rows;
-        for (const LimitRow& row : kRows)
-            rows.emplace(row.key, &row);
-        return rows;
-    }();
-    const auto row = byKey.find(key);
-    return row == byKey.end() ? nullptr : row->second;
+    const auto row = std::find_if(kRows.begin(), kRows.end(),
+                                  [key](const LimitRow& row) { return row.key == key; });
+    return row == kRows.end() ? nullptr : &*row;
 }
 
 bool LimitApplies(const LimitRow& row, const LimitContext& context) {

@@ -306,7 +306,7 @@ bool DecodeFailure(std::string_view bytes, ProbeFailure& failure) {
     int part = 0, how = 0, signal = 0, seconds = 0, status = 0;
     in(part, how, signal, seconds, status);
     if (!in.Good() || part < 0 || part > int(kLastProbePart) || how < 0 ||
-        how > int(ProbeFailure::How::Ended))
+        how > int(ProbeFailure::How::Garbled))
         return false;
     failure = {ProbePart(part), ProbeFailure::How(how), signal, seconds, status};
     return true;
@@ -321,6 +321,7 @@ struct PartTexts {
     const char* crashed;  // %1: the signal
     const char* timedOut; // %1: the seconds
     const char* ended;    // %1: the exit status
+    const char* garbled;
 };
 
 // clang-format off
@@ -328,31 +329,38 @@ const PartTexts kPartTexts[] = {
     {ProbePart::Context, "context",
      QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) before it could create the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out")},
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out")},
     {ProbePart::RendererQuery, "renderer_query",
      QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while answering GLX_MESA_query_renderer; the renderer query is left out"),
      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s to GLX_MESA_query_renderer; the renderer query is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while asking GLX_MESA_query_renderer; the renderer query is left out")},
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while answering GLX_MESA_query_renderer; the renderer query is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while asking GLX_MESA_query_renderer; the renderer query is left out")},
     {ProbePart::Devices, "devices",
      QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the EGL devices and their drivers; the devices are left out"),
      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the EGL devices and their drivers; the devices are left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while listing the EGL devices and their drivers; the devices are left out")},
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while listing the EGL devices and their drivers; the devices are left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while listing the EGL devices and their drivers; the devices are left out")},
     {ProbePart::Core, "core",
      QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating a core-profile context; the core profile is left out"),
      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating a core-profile context; the core profile is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while creating a core-profile context; the core profile is left out")},
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating a core-profile context; the core profile is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating a core-profile context; the core profile is left out")},
     {ProbePart::Es, "es",
      QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out"),
      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating an OpenGL ES context; OpenGL ES is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while creating an OpenGL ES context; OpenGL ES is left out")},
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating an OpenGL ES context; OpenGL ES is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating an OpenGL ES context; OpenGL ES is left out")},
     {ProbePart::Glx, "glx",
      QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out"),
      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the GLX layer; the GLX layer is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while listing the GLX layer; the GLX layer is left out")},
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while listing the GLX layer; the GLX layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while listing the GLX layer; the GLX layer is left out")},
     {ProbePart::Egl, "egl",
      QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while asking EGL's platforms; the EGL layer is left out"),
      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while asking EGL's platforms; the EGL layer is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process ended (status %1) while asking EGL's platforms; the EGL layer is left out")},
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while asking EGL's platforms; the EGL layer is left out"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while asking EGL's platforms; the EGL layer is left out")},
 };
 // clang-format on
 
@@ -374,6 +382,8 @@ const char* ProbeHowName(ProbeFailure::How how) {
         return "timed_out";
     case ProbeFailure::How::Ended:
         return "ended";
+    case ProbeFailure::How::Garbled:
+        return "garbled";
     }
     return "";
 }
@@ -411,18 +421,45 @@ std::string ProbeFailureMessage(const ProbeFailure& failure) {
         return TranslatedText("Probes", texts.timedOut, failure.seconds);
     case ProbeFailure::How::Ended:
         return TranslatedText("Probes", texts.ended, failure.status);
+    case ProbeFailure::How::Garbled:
+        return TranslatedText("Probes", texts.garbled);
     }
     return {};
 }
 
-std::string CompatibilityFailureMessage(int signal, int seconds) {
-    if (signal != 0)
+std::string CompatibilityFailureMessage(const ProbeFailure& failure) {
+    switch (failure.how) {
+    case ProbeFailure::How::Crashed:
         return TranslatedText("Probes",
                               "the driver crashed (signal %1) while creating the compatibility "
                               "context that every page needs; no facts can be told",
-                              signal);
+                              failure.signal);
+    case ProbeFailure::How::TimedOut:
+        return TranslatedText("Probes",
+                              "the driver did not answer within %1 s while creating the "
+                              "compatibility context that every page needs; no facts can be told",
+                              failure.seconds);
+    case ProbeFailure::How::Ended:
+        return TranslatedText("Probes",
+                              "the driver ended the probe with status %1 while creating the "
+                              "compatibility context that every page needs; no facts can be told",
+                              failure.status);
+    case ProbeFailure::How::Garbled:
+        break;
+    }
     return TranslatedText("Probes",
-                          "the driver did not answer within %1 s while creating the compatibility "
-                          "context that every page needs; no facts can be told",
-                          seconds);
+                          "the probe process sent a garbled report while creating the "
+                          "compatibility context that every page needs; no facts can be told");
+}
+
+std::string SupervisorFailureMessage(const std::string& trouble, bool pagesAnswered) {
+    if (pagesAnswered)
+        return TranslatedText("Probes",
+                              "the process supervising the probes %1; the probes that had not "
+                              "answered are left out",
+                              trouble);
+    return TranslatedText("Probes",
+                          "the process supervising the probes %1 before the compatibility context "
+                          "that every page needs answered; no facts can be told",
+                          trouble);
 }

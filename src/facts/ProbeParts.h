@@ -32,6 +32,11 @@ bool ProbePartTells(ProbePart part, std::string_view key);
 // The one stderr line that says which probe failed, how, and what is left out.
 std::string ProbeFailureMessage(const ProbeFailure& failure);
 
-// The line for a crash or hang of the pages' own context, after which
-// nothing can be told: seconds is the limit for a hang, signal 0.
-std::string CompatibilityFailureMessage(int signal, int seconds);
+// The line for a failure of the pages' own context, after which nothing can
+// be told.
+std::string CompatibilityFailureMessage(const ProbeFailure& failure);
+
+// The line for the supervising process's own trouble (trouble: "was stopped
+// (signal 19)", in the user's language), before or after the pages' context
+// answered.
+std::string SupervisorFailureMessage(const std::string& trouble, bool pagesAnswered);

@@ -3,22 +3,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
 // Facts in path order made into nested objects, each object built once: the
 // facts from begin to end all have paths that go on at offset, and those of
-// one section follow each other. Each value moves into the JSON. No fact's
+// one section follow each other. No fact's
 // path lies inside another's: the values kept (numbers, names, versions)
 // have no keys of their own.
-QJsonObject Nested(FactMap::iterator begin, FactMap::iterator end, qsizetype offset) {
+QJsonObject Nested(FactMap::const_iterator begin, FactMap::const_iterator end, qsizetype offset) {
     QJsonObject object;
     while (begin != end) {
         const QStringView rest = QStringView(begin->first).mid(offset);
         const qsizetype dot = rest.indexOf(u'.');
         if (dot < 0) {
-            object.insert(rest, std::move(begin->second.value));
+            object.insert(rest, begin->second.value);
             ++begin;
             continue;
         }
@@ -110,38 +109,23 @@ void RunningBaseline::Add(const FactsDocument& document) {
             if (!Needable(document, key, fact))
                 continue;
             if (const std::optional<QJsonValue> common = Common(key, fact.kind, {fact.value}))
-                facts_->Append(key, Fact{fact.group, fact.kind, *common, fact.row});
+                facts_->emplace_hint(facts_->end(), key,
+                                     Fact{fact.group, fact.kind, *common, fact.row});
         }
         return;
     }
-    facts_->KeepIf([&document](const QString& key, Fact& fact) {
-        const Fact* other = Find(document, key);
+    for (auto kept = facts_->begin(); kept != facts_->end();) {
+        const Fact* other = Find(document, kept->first);
         std::optional<QJsonValue> common;
-        if (other && other->kind == fact.kind && Needable(document, key, *other))
-            common = Common(key, fact.kind, {fact.value, other->value});
-        if (common)
-            fact.value = *std::move(common);
-        return common.has_value();
-    });
-}
-
-void RunningBaseline::Add(FactsDocument&& document) {
-    if (facts_)
-        return Add(std::as_const(document));
-    // Which facts are kept is asked of the whole document before any leaves it.
-    std::vector<std::optional<QJsonValue>> kept;
-    kept.reserve(document.facts.size());
-    for (const auto& [key, fact] : document.facts)
-        kept.push_back(Needable(document, key, fact) ? Common(key, fact.kind, {fact.value})
-                                                     : std::nullopt);
-    auto common = kept.begin();
-    document.facts.KeepIf([&common](const QString&, Fact& fact) {
-        std::optional<QJsonValue>& value = *common++;
-        if (value)
-            fact.value = *std::move(value);
-        return value.has_value();
-    });
-    facts_ = std::move(document.facts);
+        if (other && other->kind == kept->second.kind && Needable(document, kept->first, *other))
+            common = Common(kept->first, kept->second.kind, {kept->second.value, other->value});
+        if (!common) {
+            kept = facts_->erase(kept);
+            continue;
+        }
+        kept->second.value = *std::move(common);
+        ++kept;
+    }
 }
 
 namespace {
@@ -153,19 +137,10 @@ QJsonObject BaselineOf(QJsonObject baseline) {
 
 } // namespace
 
-QJsonObject RunningBaseline::Json() const& {
+QJsonObject RunningBaseline::Json() const {
     if (!facts_)
         return BaselineOf({});
-    FactMap copy = *facts_;
-    return BaselineOf(Nested(copy.begin(), copy.end(), 0));
-}
-
-QJsonObject RunningBaseline::Json() && {
-    if (!facts_)
-        return BaselineOf({});
-    QJsonObject baseline = Nested(facts_->begin(), facts_->end(), 0);
-    facts_.reset();
-    return BaselineOf(std::move(baseline));
+    return BaselineOf(Nested(facts_->begin(), facts_->end(), 0));
 }
 
 QJsonObject CommonBaseline(const std::vector<FactsDocument>& documents) {

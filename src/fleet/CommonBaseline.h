@@ -17,11 +17,7 @@
 class RunningBaseline {
   public:
     void Add(const FactsDocument& document);
-    // The same; the first document's facts are taken over instead of copied.
-    void Add(FactsDocument&& document);
-    QJsonObject Json() const&;
-    // The same, moving the facts into the JSON.
-    QJsonObject Json() &&;
+    QJsonObject Json() const;
 
   private:
     std::optional<FactMap> facts_; // by path; nullopt before the first

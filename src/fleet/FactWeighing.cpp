@@ -135,27 +135,6 @@ Told WhatIsTold(const FactsDocument& document, QStringView key, const Fact* fact
     return parent && parent->type == FactType::Limits ? Told::None : Told::Unknown;
 }
 
-void SectionLookup::LookAbove(QStringView key) {
-    const QStringView parent = key.left(std::max<qsizetype>(key.lastIndexOf(u'.'), 0));
-    if (parent_ && *parent_ == parent)
-        return;
-    parent_ = parent.toString();
-    untold_ = ::UntoldSection(document_, key);
-    absent_ = ::WhatIsTold(document_, key, nullptr);
-}
-
-const std::optional<QString>& SectionLookup::UntoldSection(QStringView key) {
-    LookAbove(key);
-    return untold_;
-}
-
-Told SectionLookup::WhatIsTold(QStringView key, const Fact* fact) {
-    if (fact)
-        return ::WhatIsTold(document_, key, fact);
-    LookAbove(key);
-    return absent_;
-}
-
 QString Shown(const QJsonValue& value) {
     return Printable(CompactJson(value));
 }

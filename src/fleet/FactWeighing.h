@@ -56,26 +56,6 @@ Told WhatIsTold(const FactsDocument& document, QStringView key, const Fact* fact
 // leaves key untold; nullopt where every section above is there.
 std::optional<QString> UntoldSection(const FactsDocument& document, QStringView key);
 
-// UntoldSection and WhatIsTold of keys a document may lack, asked key after
-// key: the sections above a key are looked up once for all the keys that
-// follow in the same section.
-class SectionLookup {
-  public:
-    explicit SectionLookup(const FactsDocument& document) : document_(document) {}
-
-    const std::optional<QString>& UntoldSection(QStringView key);
-    // What the document tells of a key, where its fact (or nullptr) is at hand.
-    Told WhatIsTold(QStringView key, const Fact* fact);
-
-  private:
-    void LookAbove(QStringView key);
-
-    const FactsDocument& document_;
-    std::optional<QString> parent_; // the section looked above last
-    std::optional<QString> untold_;
-    Told absent_ = Told::Unknown; // what the document tells of a key there that it lacks
-};
-
 // The value as one line of JSON, with what input could hold escaped.
 QString Shown(const QJsonValue& value);
 

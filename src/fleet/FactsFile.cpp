@@ -36,7 +36,6 @@ QByteArray ReadAtMost(int fd, const QString& source, qint64 expectedSize = 0) {
     constexpr qint64 kFirstRoom = 65536;
     QByteArray bytes(qsizetype(std::clamp<qint64>(expectedSize + 1, kFirstRoom, kMostRead)),
                      Qt::Uninitialized);
-    AdviseHugePagesFor(bytes);
     qsizetype size = 0;
     for (;;) {
         if (size == bytes.size()) {
@@ -132,13 +131,12 @@ QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
         Fail(source, Tr("empty; expected a JSON object"));
     if (!bytes.isValidUtf8())
         Fail(source, Tr("holds bytes that are not UTF-8"));
-    std::variant<QJsonValue, JsonSyntaxError> read = ReadJson(bytes);
+    std::variant<QJsonObject, JsonSyntaxError, JsonNotAnObject> read = ReadJsonObject(bytes);
     if (const JsonSyntaxError* error = std::get_if<JsonSyntaxError>(&read))
         FailAt(bytes, source, *error);
-    const QJsonValue& value = std::get<QJsonValue>(read);
-    if (!value.isObject())
+    if (std::holds_alternative<JsonNotAnObject>(read))
         Fail(source, Tr("holds no JSON object"));
-    return value.toObject();
+    return std::get<QJsonObject>(std::move(read));
 }
 
 QString TypeName(const QJsonValue& value) {
@@ -180,9 +178,6 @@ class Reader {
     void TopLevel(const QJsonObject& object);
 
   private:
-    // Keys beyond the vocabulary's rows: the framebuffers' bits.
-    static constexpr size_t kMoreKeys = 32;
-
     [[noreturn]] void WrongType(const QString& path, const QJsonValue& value,
                                 const QString& expected) const {
         Fail(document_.source,
@@ -204,7 +199,8 @@ class Reader {
 
     // No path comes twice: the keys of an object differ and hold no dot.
     void Put(QString path, const FactKey& row, FactKind kind, QJsonValue value) {
-        document_.facts.Append(std::move(path), Fact{row.group, kind, std::move(value), &row});
+        document_.facts.emplace_hint(document_.facts.end(), std::move(path),
+                                     Fact{row.group, kind, std::move(value), &row});
     }
 
     void String(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -264,9 +260,6 @@ class Reader {
         if (!Section(path, row, value))
             return;
         const QJsonObject object = value.toObject();
-        // Room for the limits, and for the keys that may follow them.
-        document_.facts.reserve(document_.facts.size() + size_t(object.size()) +
-                                FactsVocabulary().size() + kMoreKeys);
         for (auto it = object.begin(); it != object.end(); ++it) {
             const QString key = it.key();
             Limit(Child(path, key), row, key, it.value());
@@ -356,7 +349,6 @@ class Reader {
 
 void Reader::TopLevel(const QJsonObject& object) {
     Keys(QString(), object);
-    document_.facts.Sort();
     // The top-level version is the compatibility context's: one fact under one
     // name, whether a file gives it there, in its profiles or in both.
     const auto version = document_.facts.find(u"version");
@@ -369,10 +361,10 @@ void Reader::TopLevel(const QJsonObject& object) {
     document_.facts.erase(version);
     if (document_.facts.count(u"profiles.compatibility.version"))
         return;
-    document_.facts.Insert("profiles", section("profiles"));
-    document_.facts.Insert("profiles.compatibility", section("profiles.compatibility"));
+    document_.facts.emplace("profiles", section("profiles"));
+    document_.facts.emplace("profiles.compatibility", section("profiles.compatibility"));
     moved.row = FindFactKey("profiles.compatibility.version");
-    document_.facts.Insert("profiles.compatibility.version", moved);
+    document_.facts.emplace("profiles.compatibility.version", moved);
 }
 
 int SchemaVersion(const QJsonObject& object, const QString& source, SchemaVersionRule rule) {
@@ -425,22 +417,6 @@ std::optional<QString> NumbersJson(const QJsonValue& value) {
 }
 
 } // namespace
-
-bool FactMap::Insert(QString path, Fact fact) {
-    const auto at = LowerBound(facts_.begin(), facts_.end(), QStringView(path));
-    if (at != facts_.end() && at->first == path)
-        return false;
-    facts_.emplace(at, std::move(path), std::move(fact));
-    return true;
-}
-
-void FactMap::Sort() {
-    const auto byPath = [](const value_type& a, const value_type& b) {
-        return PathOrder()(a.first, b.first);
-    };
-    if (!std::is_sorted(facts_.begin(), facts_.end(), byPath))
-        std::sort(facts_.begin(), facts_.end(), byPath);
-}
 
 QString CompactJson(const QJsonValue& value) {
     if (std::optional<QString> numbers = NumbersJson(value))

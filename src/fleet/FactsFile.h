@@ -5,7 +5,6 @@
 // "profiles.core.version"), checked for its type on the way in.
 
 #include "FactsVocabulary.h"
-#include "HugePages.h"
 #include "Messages.h"
 
 #include <QByteArray>
@@ -14,12 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <algorithm>
+#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <utility>
-#include <vector>
 
 enum class FactKind {
     Plain,       // compared for equality
@@ -51,79 +47,8 @@ struct PathOrder {
     bool operator()(const char* a, QStringView b) const { return b.compare(QLatin1String(a)) > 0; }
 };
 
-// Facts by path, in one sorted array: read once, then found by binary search
-// and walked in path order beside another file's.
-class FactMap {
-  public:
-    using value_type = std::pair<QString, Fact>;
-    using iterator = std::vector<value_type>::iterator;
-    using const_iterator = std::vector<value_type>::const_iterator;
-
-    iterator begin() { return facts_.begin(); }
-    iterator end() { return facts_.end(); }
-    const_iterator begin() const { return facts_.begin(); }
-    const_iterator end() const { return facts_.end(); }
-    size_t size() const { return facts_.size(); }
-    bool empty() const { return facts_.empty(); }
-
-    // The fact of a path (a QStringView, or a path written out in ASCII).
-    template <typename Path> iterator find(const Path& path) { return Find(facts_, path); }
-    template <typename Path> const_iterator find(const Path& path) const {
-        return Find(facts_, path);
-    }
-    template <typename Path> size_t count(const Path& path) const {
-        return find(path) != end() ? 1 : 0;
-    }
-    // The fact of a path that is there; throws std::out_of_range otherwise.
-    template <typename Path> const Fact& at(const Path& path) const {
-        const auto fact = find(path);
-        if (fact == end())
-            throw std::out_of_range("no fact of that path");
-        return fact->second;
-    }
-
-    // Adds a fact in its place; false (and nothing added) where its path is there.
-    bool Insert(QString path, Fact fact);
-    // Adds a fact at the end, where its path belongs or not: Sort() puts it
-    // in its place. Paths must not repeat.
-    void Append(QString path, Fact fact) { facts_.emplace_back(std::move(path), std::move(fact)); }
-    // Puts appended facts in path order (mostly they come in it already).
-    void Sort();
-    iterator erase(const_iterator fact) { return facts_.erase(fact); }
-    // Asks keep(path, fact) of each fact in path order (it may change the
-    // fact) and keeps those it says yes to.
-    template <typename Keep> void KeepIf(Keep keep) {
-        auto kept = facts_.begin();
-        for (auto fact = facts_.begin(); fact != facts_.end(); ++fact) {
-            if (!keep(std::as_const(fact->first), fact->second))
-                continue;
-            if (kept != fact)
-                *kept = std::move(*fact);
-            ++kept;
-        }
-        facts_.erase(kept, facts_.end());
-    }
-    void reserve(size_t size) {
-        facts_.reserve(size);
-        AdviseHugePagesFor(facts_);
-    }
-
-  private:
-    static QStringView Key(const value_type& fact) { return fact.first; }
-    // An iterator of facts (const or not) to the fact of path, or its end.
-    template <typename Facts, typename Path> static auto Find(Facts& facts, const Path& path) {
-        const auto at = LowerBound(facts.begin(), facts.end(), path);
-        return at != facts.end() && !PathOrder()(path, Key(*at)) ? at : facts.end();
-    }
-    template <typename Iterator, typename Path>
-    static Iterator LowerBound(Iterator begin, Iterator end, const Path& path) {
-        return std::lower_bound(begin, end, path, [](const value_type& fact, const Path& p) {
-            return PathOrder()(Key(fact), p);
-        });
-    }
-
-    std::vector<value_type> facts_;
-};
+// Facts by path, walked in path order beside another file's.
+using FactMap = std::map<QString, Fact, PathOrder>;
 
 struct FactsDocument {
     QString source; // as the user named it, for messages

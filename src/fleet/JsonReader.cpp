@@ -1,15 +1,15 @@
 #include "JsonReader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
+#include <QJsonParseError>
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,8 +29,8 @@ bool IsBlank(char c) {
 // A byte of a number or of a word such as true: what RapidJSON may stop in
 // the middle of.
 bool IsTokenByte(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
-           c == '-' || c == '.';
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' ||
+           c == '.';
 }
 
 // The text being read, without its byte order mark.
@@ -41,25 +41,11 @@ struct Text {
     char At(qsizetype offset) const { return offset < size ? data[offset] : '\0'; }
 };
 
-// A number as Qt reads one: an integer where it is written as one and fits
-// 64 bits, a double otherwise; nullopt beyond a double (1e400, 1e-400).
-std::optional<QJsonValue> NumberValue(const char* text, size_t length) {
-    const char* end = text + length;
-    if (std::none_of(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
-        qint64 integer = 0;
-        const auto [stop, error] = std::from_chars(text, end, integer);
-        if (error == std::errc() && stop == end)
-            return QJsonValue(integer);
-    }
+// Whether a number is within a double's range: not 1e400, nor 1e-400.
+bool WithinDouble(const char* text, size_t length) {
     bool inRange = false; // in the C locale whatever the user's, as JSON has them
-    const double number = QByteArray::fromRawData(text, qsizetype(length)).toDouble(&inRange);
-    if (!inRange)
-        return std::nullopt;
-    // A whole double within 64 bits is kept as that integer, as Qt does.
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (number >= -kTwoTo63 && number < kTwoTo63 && number == std::trunc(number))
-        return QJsonValue(qint64(number));
-    return QJsonValue(number);
+    (void)QByteArray::fromRawData(text, qsizetype(length)).toDouble(&inRange);
+    return inRange;
 }
 
 // Where a string that ends (after its closing quote) at end starts: its
@@ -105,84 +91,93 @@ qsizetype LoneSurrogateEscape(const Text& text, qsizetype start) {
     return start;
 }
 
-// Builds the values as RapidJSON reads them, with the open objects and
-// arrays on a stack of its own.
-class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
+// Follows RapidJSON through the text to find what it lets pass: a number
+// beyond a double, half of a surrogate pair, nesting deeper than
+// kMaxJsonDepth, and where asked to, a key given twice in an object (else
+// it counts the keys: Qt keeps one of each).
+class Checker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Checker> {
   public:
-    ValueBuilder(const Text& text, const rapidjson::MemoryStream& stream)
-        : text_(text), stream_(stream) {}
+    Checker(const Text& text, const rapidjson::MemoryStream& stream, bool findKeysGivenTwice)
+        : text_(text), stream_(stream), findKeysGivenTwice_(findKeysGivenTwice) {}
 
-    bool Null() { return Add(QJsonValue(QJsonValue::Null)); }
-    bool Bool(bool value) { return Add(QJsonValue(value)); }
+    bool Default() { return Value(); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        std::optional<QJsonValue> number = NumberValue(text, length);
-        if (!number)
+        if (!WithinDouble(text, length))
             return Refuse(JsonFault::NumberOutOfRange, Here() - qsizetype(length));
-        return Add(*std::move(number));
+        return Value();
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (HoldsLoneSurrogate(text, length))
             return RefuseLoneSurrogate();
-        return Add(QJsonValue(QString::fromUtf8(text, qsizetype(length))));
+        return Value();
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (HoldsLoneSurrogate(text, length))
             return RefuseLoneSurrogate();
-        Open& object = open_.back();
-        object.key = QString::fromUtf8(text, qsizetype(length));
-        if (object.keys.contains(object.key))
-            return Refuse(JsonFault::DuplicateKey, StartOfString(text_, Here()), PathOfKey());
-        object.keys.insert(object.key);
+        ++keys_;
+        if (findKeysGivenTwice_)
+            open_.back().keys.push_back({std::string(text, length), StartOfString(text_, Here())});
         return true;
     }
     bool StartObject() { return Start(true); }
     bool StartArray() { return Start(false); }
     bool EndObject(rapidjson::SizeType) {
-        std::vector<Member> members = std::move(open_.back().members);
+        std::vector<KeyRead>& keys = open_.back().keys;
+        // In the order of the keys, one given twice is found beside itself.
+        const auto byName = [](const KeyRead& a, const KeyRead& b) { return a.name < b.name; };
+        if (!std::is_sorted(keys.begin(), keys.end(), byName))
+            std::stable_sort(keys.begin(), keys.end(), byName);
+        if (const KeyRead* twice = SecondOfKeyGivenTwice(keys))
+            return Refuse(JsonFault::DuplicateKey, twice->offset, PathOf(twice->name));
         open_.pop_back();
-        // In the order of the object's keys, each is added at its end.
-        std::sort(members.begin(), members.end(),
-                  [](const Member& a, const Member& b) { return a.first < b.first; });
-        QJsonObject object;
-        for (Member& member : members)
-            object.insert(member.first, std::move(member.second));
-        return Add(object);
+        return Value();
     }
     bool EndArray(rapidjson::SizeType) {
-        QJsonArray array = std::move(open_.back().items);
         open_.pop_back();
-        return Add(array);
+        return Value();
     }
 
-    QJsonValue TakeValue() { return std::move(value_); }
+    bool RootIsObject() const { return rootIsObject_; }
+    qsizetype Keys() const { return keys_; }
     const std::optional<JsonSyntaxError>& Fault() const { return fault_; }
 
   private:
-    using Member = std::pair<QString, QJsonValue>;
+    struct KeyRead {
+        std::string name; // in UTF-8
+        qsizetype offset;
+    };
     struct Open {
         bool object;
-        std::vector<Member> members; // of an object
-        QSet<QString> keys;          // of an object, to find one given twice
-        QString key;                 // of the member read now
-        QJsonArray items;            // of an array
+        std::vector<KeyRead> keys; // of an object, as read
+        qsizetype values = 0;      // of an array, as read
     };
+
+    // Of the keys in their order, the one given a second time earliest in
+    // the text; nullptr where each is given once.
+    static const KeyRead* SecondOfKeyGivenTwice(const std::vector<KeyRead>& keys) {
+        const KeyRead* earliest = nullptr;
+        for (size_t i = 1; i < keys.size(); ++i)
+            if (keys[i].name == keys[i - 1].name &&
+                (!earliest || keys[i].offset < earliest->offset))
+                earliest = &keys[i];
+        return earliest;
+    }
 
     qsizetype Here() const { return qsizetype(stream_.Tell()); }
 
     bool Start(bool object) {
         if (open_.size() == kMaxJsonDepth)
             return Refuse(JsonFault::TooDeep, Here()); // at its bracket
-        open_.push_back(Open{object, {}, {}, {}, {}});
+        if (open_.empty())
+            rootIsObject_ = object;
+        open_.push_back(Open{object, {}, 0});
         return true;
     }
 
-    bool Add(QJsonValue value) {
-        if (open_.empty())
-            value_ = std::move(value);
-        else if (Open& open = open_.back(); open.object)
-            open.members.emplace_back(std::move(open.key), std::move(value));
-        else
-            open.items.append(std::move(value));
+    // A value is complete.
+    bool Value() {
+        if (!open_.empty() && !open_.back().object)
+            ++open_.back().values;
         return true;
     }
 
@@ -196,23 +191,27 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
                       LoneSurrogateEscape(text_, StartOfString(text_, Here())));
     }
 
-    // The dotted path of the key read now: the keys of the objects it is
-    // in, and the place in each array ("devices[1].driver").
-    QString PathOfKey() const {
+    // The dotted path of a key of the innermost object: the keys of the
+    // objects it is in, and the place in each array ("devices[1].driver").
+    QString PathOf(const std::string& key) const {
         QString path;
-        for (const Open& open : open_) {
-            if (!open.object)
-                path += QStringLiteral("[%1]").arg(open.items.size());
+        for (auto open = open_.begin(); open + 1 != open_.end(); ++open) {
+            if (!open->object)
+                path += QStringLiteral("[%1]").arg(open->values);
             else
-                path += (path.isEmpty() ? QString() : QStringLiteral(".")) + open.key;
+                path += (path.isEmpty() ? QString() : QStringLiteral(".")) +
+                        QString::fromStdString(open->keys.back().name);
         }
-        return path;
+        return path + (path.isEmpty() ? QString() : QStringLiteral(".")) +
+               QString::fromStdString(key);
     }
 
     const Text& text_;
     const rapidjson::MemoryStream& stream_;
     std::vector<Open> open_;
-    QJsonValue value_;
+    const bool findKeysGivenTwice_;
+    bool rootIsObject_ = false;
+    qsizetype keys_ = 0;
     std::optional<JsonSyntaxError> fault_;
 };
 
@@ -253,7 +252,7 @@ std::optional<JsonSyntaxError> NumberFault(const Text& text, qsizetype start) {
         if (auto missing = digits())
             return missing;
     }
-    if (!NumberValue(text.data + start, size_t(at - start)))
+    if (!WithinDouble(text.data + start, size_t(at - start)))
         return fault(JsonFault::NumberOutOfRange);
     return std::nullopt;
 }
@@ -359,26 +358,74 @@ JsonSyntaxError Explain(const Text& text, rapidjson::ParseErrorCode code, qsizet
 
 } // namespace
 
-std::variant<QJsonValue, JsonSyntaxError> ReadJson(const QByteArray& bytes) {
+namespace {
+
+// The keys of the objects in value, each object's and those within.
+qsizetype KeysIn(const QJsonValue& value) {
+    qsizetype keys = 0;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        keys += object.size();
+        for (const QJsonValue& member : object)
+            keys += KeysIn(member);
+    } else if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            keys += KeysIn(item);
+    }
+    return keys;
+}
+
+struct Checked {
+    rapidjson::ParseResult result;
+    qsizetype end; // where RapidJSON stopped
+    qsizetype keys;
+    bool rootIsObject;
+    std::optional<JsonSyntaxError> fault;
+};
+
+Checked Check(const Text& text, bool findKeysGivenTwice) {
+    rapidjson::MemoryStream stream(text.data, size_t(text.size));
+    Checker checker(text, stream, findKeysGivenTwice);
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, checker);
+    return {result, qsizetype(stream.Tell()), checker.Keys(), checker.RootIsObject(),
+            checker.Fault()};
+}
+
+} // namespace
+
+std::variant<QJsonObject, JsonSyntaxError, JsonNotAnObject>
+ReadJsonObject(const QByteArray& bytes) {
     const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const Text text{bytes.constData() + mark, bytes.size() - mark};
     const auto inFile = [mark](JsonSyntaxError error) {
         error.offset += mark;
         return error;
     };
-    rapidjson::MemoryStream stream(text.data, size_t(text.size));
-    ValueBuilder builder(text, stream);
-    rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
-    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
-    if (builder.Fault())
-        return inFile(*builder.Fault());
-    if (result.IsError())
-        return inFile(Explain(text, result.Code(), qsizetype(result.Offset())));
+    const Checked checked = Check(text, false);
+    if (checked.fault)
+        return inFile(*checked.fault);
+    if (checked.result.IsError())
+        return inFile(Explain(text, checked.result.Code(), qsizetype(checked.result.Offset())));
     // RapidJSON takes a NUL byte for the end of the text.
-    if (const qsizetype end = qsizetype(stream.Tell()); end < text.size)
-        return inFile(JsonSyntaxError{JsonFault::TextAfterEnd, end, {}});
-    return builder.TakeValue();
+    if (checked.end < text.size)
+        return inFile(JsonSyntaxError{JsonFault::TextAfterEnd, checked.end, {}});
+    if (!checked.rootIsObject)
+        return JsonNotAnObject{};
+    // What RapidJSON has checked Qt's reader builds its values of at once:
+    // its objects come out whole, where built key by key each one is looked
+    // up among the keys before it.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return JsonNotAnObject{};
+    // Qt keeps the last of a key given twice: a key fewer than were read.
+    if (KeysIn(document.object()) != checked.keys)
+        if (const std::optional<JsonSyntaxError> twice = Check(text, true).fault)
+            return inFile(*twice);
+    return document.object();
 }
 
 TextPosition PositionOf(const QByteArray& bytes, qsizetype offset) {

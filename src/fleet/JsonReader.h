@@ -1,11 +1,12 @@
 #pragma once
-// JSON text read into Qt's JSON values by RapidJSON, in one pass and without
-// recursion. Where the text is no JSON, the fault is named as a person fixing
-// a file by hand needs it: what is wrong (a leading zero, single quotes, ...)
-// and the byte where it starts, or that the text ends before the value does.
+// A JSON object read into Qt's JSON values once RapidJSON has checked the
+// text, in one pass and without recursion. Where the text is no JSON, the
+// fault is named as a person fixing a file by hand needs it: what is wrong (a
+// leading zero, single quotes, a key given twice, ...) and the byte where it
+// starts, or that the text ends before the value does.
 
 #include <QByteArray>
-#include <QJsonValue>
+#include <QJsonObject>
 #include <QString>
 #include <variant>
 
@@ -38,11 +39,14 @@ struct JsonSyntaxError {
     QString key;      // for DuplicateKey: the key's path, dotted ("device.vendor_id")
 };
 
-// The value of a complete JSON text (any value, not only an object), or its
-// first fault. The bytes are taken as UTF-8 already checked; a UTF-8 byte
+// JSON text that is a value, but not an object.
+struct JsonNotAnObject {};
+
+// The object of a complete JSON text, its first fault, or that it holds
+// another value. The bytes are taken as UTF-8 already checked; a UTF-8 byte
 // order mark before the value is allowed. Integers that fit 64 bits are kept
 // exact; an object's keys must differ.
-std::variant<QJsonValue, JsonSyntaxError> ReadJson(const QByteArray& bytes);
+std::variant<QJsonObject, JsonSyntaxError, JsonNotAnObject> ReadJsonObject(const QByteArray& bytes);
 
 // Line and column (both from 1, columns in characters) of a byte offset.
 struct TextPosition {

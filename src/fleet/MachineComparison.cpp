@@ -1,7 +1,5 @@
 #include "MachineComparison.h"
 
-#include "HugePages.h"
-
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -64,13 +62,10 @@ FactsSource SourceOf(const FactsDocument& document) {
 class Comparer {
   public:
     Comparer(const FactsDocument& a, const FactsDocument& b)
-        : a_(a), b_(b), aboveA_(a),
-          aboveB_(b), comparison_{SourceOf(a), SourceOf(b), {}, {}, {}, {}} {}
+        : a_(a), b_(b), comparison_{SourceOf(a), SourceOf(b), {}, {}, {}, {}} {}
 
     Comparison Result() {
         // Both in path order: each key of either file once, with its facts on both sides.
-        comparison_.differences.reserve(a_.facts.size() + b_.facts.size());
-        AdviseHugePagesFor(comparison_.differences);
         auto a = a_.facts.begin(), b = b_.facts.begin();
         while (a != a_.facts.end() || b != b_.facts.end()) {
             const bool inA = a != a_.facts.end() && (b == b_.facts.end() || a->first <= b->first);
@@ -105,7 +100,7 @@ class Comparer {
         const Fact& fact = factA ? *factA : *factB;
         if (!fact.Offered())
             return Observed(key, fact, factA, factB);
-        const Told toldA = aboveA_.WhatIsTold(key, factA), toldB = aboveB_.WhatIsTold(key, factB);
+        const Told toldA = WhatIsTold(a_, key, factA), toldB = WhatIsTold(b_, key, factB);
         if (fact.kind == FactKind::Section)
             return Section(key, fact, factA, factB, toldA, toldB);
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
@@ -120,7 +115,7 @@ class Comparer {
             return Extensions(key, factA, factB);
         if (!factA || !factB) {
             // A limit one context lacks; a None section above is shown on its own.
-            if (!aboveA_.UntoldSection(key) && !aboveB_.UntoldSection(key))
+            if (!UntoldSection(a_, key) && !UntoldSection(b_, key))
                 comparison_.differences.push_back(
                     {fact.group, key, fact.kind, ValueOf(factA), ValueOf(factB), Better::Neither});
             return;
@@ -181,7 +176,6 @@ class Comparer {
 
     const FactsDocument& a_;
     const FactsDocument& b_;
-    SectionLookup aboveA_, aboveB_;
     Comparison comparison_;
     std::set<QString, PathOrder> skipped_; // sections shown as a whole: their keys are not
 };

@@ -24,38 +24,18 @@ bool AnyDesktopList(const QString& key) {
     return key == "extensions" || key == "profiles.compatibility.extensions";
 }
 
-// The texts of the lines a requirement may have by the hundred thousand,
-// each translated once.
-struct LineTexts {
-    static constexpr const char* kContext = "MachineComparison";
-    MessageTemplate exactly{kContext,
-                            "%1 is %2; the baseline needs exactly %3 (which is better is unknown)"};
-    MessageTemplate atLeast{kContext, "%1 is %2; the baseline needs at least %3"};
-    MessageTemplate atMost{kContext, "%1 is %2; the baseline needs at most %3"};
-    MessageTemplate orBetter{kContext, "%1 is %2; the baseline needs %3 or better"};
-    MessageTemplate missing{kContext, "extension %1 is missing"};
-    MessageTemplate missingIn{kContext, "extension %1 is missing in %2"};
-    MessageTemplate sectionUntold{kContext,
-                                  "%1 cannot be told here (%2); the baseline needs %3 %4"};
-    MessageTemplate sectionMissing{kContext, "%1 is missing here; the baseline needs %2 %3"};
-    MessageTemplate untold{kContext, "%1 cannot be told here (%2); the baseline needs %3"};
-    MessageTemplate notReported{kContext, "%1 is not reported here; the baseline needs %2"};
-    MessageTemplate versionLow{kContext, "%1 is %2; the baseline needs %3 or higher"};
-    MessageTemplate notAccelerated{kContext, "%1 is %2; the baseline needs true"};
-    MessageTemplate probeFailed{"AcrossMachines", "%1 cannot be told here: %2"};
-};
-
 // "<key> is <offered>; the baseline needs <needed> ..." as the limit's direction has it.
-QString ShortLimitLine(const LineTexts& texts, const LimitRow* row, bool severalValues,
-                       const QString& key, const QString& offered, const QString& needed) {
+QString ShortLimitLine(const LimitRow* row, bool severalValues, const QString& key,
+                       const QString& offered, const QString& needed) {
     const QString shownKey = Printable(key);
     if (!row)
-        return texts.exactly(shownKey, offered, needed);
+        return Tr("%1 is %2; the baseline needs exactly %3 (which is better is unknown)", shownKey,
+                  offered, needed);
     if (row->better == LimitBetter::Higher && !severalValues)
-        return texts.atLeast(shownKey, offered, needed);
+        return Tr("%1 is %2; the baseline needs at least %3", shownKey, offered, needed);
     if (row->better == LimitBetter::Lower && !severalValues)
-        return texts.atMost(shownKey, offered, needed);
-    return texts.orBetter(shownKey, offered, needed);
+        return Tr("%1 is %2; the baseline needs at most %3", shownKey, offered, needed);
+    return Tr("%1 is %2; the baseline needs %3 or better", shownKey, offered, needed);
 }
 
 QString StringOf(const FactsDocument& document, const char* key) {
@@ -87,7 +67,7 @@ class Weighing {
   public:
     Weighing(const FactsDocument& baseline, const FactsDocument& machine,
              const std::vector<ProbeFailure>& failedProbes)
-        : baseline_(baseline), machine_(machine), aboveMachine_(machine) {
+        : baseline_(baseline), machine_(machine) {
         for (const ProbeFailure& failure : failedProbes)
             NameFailedProbe(failure);
     }
@@ -105,8 +85,9 @@ class Weighing {
         for (const auto& [key, fact] : baseline_.facts)
             if (ProbePartTells(failure.part, key.toStdString())) {
                 failedProbes_.emplace_back(
-                    failure.part, texts_.probeFailed(Printable(key),
-                                                     FromLocaleText(ProbeFailureMessage(failure))));
+                    failure.part,
+                    Translated("AcrossMachines", "%1 cannot be told here: %2", Printable(key),
+                               FromLocaleText(ProbeFailureMessage(failure))));
                 return;
             }
     }
@@ -142,26 +123,29 @@ class Weighing {
         if (const QString* line = FailedProbeLine(key))
             return Shortfall{ShortfallReason::ProbeFailed, QJsonValue::Null, *line};
         const Fact* fact = Find(machine_, key);
-        const Told told = aboveMachine_.WhatIsTold(key, fact);
+        const Told told = WhatIsTold(machine_, key, fact);
         if (told == Told::Value)
             return fact;
         const ShortfallReason reason =
             told == Told::Unknown ? ShortfallReason::CannotBeTold : ShortfallReason::NotReported;
-        if (const std::optional<QString>& section = aboveMachine_.UntoldSection(key)) {
+        if (const std::optional<QString>& section = UntoldSection(machine_, key)) {
             // One line for the section: that of the first key it leaves out.
             auto [line, first] = sectionLines_.try_emplace(*section);
             if (first)
-                line->second =
-                    told == Told::Unknown
-                        ? texts_.sectionUntold(Printable(*section), PlatformOf(machine_),
-                                               Printable(key), Shown(needed))
-                        : texts_.sectionMissing(Printable(*section), Printable(key), Shown(needed));
+                line->second = told == Told::Unknown
+                                   ? Tr("%1 cannot be told here (%2); the baseline needs %3 %4",
+                                        Printable(*section), PlatformOf(machine_), Printable(key),
+                                        Shown(needed))
+                                   : Tr("%1 is missing here; the baseline needs %2 %3",
+                                        Printable(*section), Printable(key), Shown(needed));
             return Shortfall{reason, QJsonValue::Null, line->second};
         }
         return Shortfall{reason, QJsonValue::Null,
                          told == Told::Unknown
-                             ? texts_.untold(Printable(key), PlatformOf(machine_), Shown(needed))
-                             : texts_.notReported(Printable(key), Shown(needed))};
+                             ? Tr("%1 cannot be told here (%2); the baseline needs %3",
+                                  Printable(key), PlatformOf(machine_), Shown(needed))
+                             : Tr("%1 is not reported here; the baseline needs %2", Printable(key),
+                                  Shown(needed))};
     }
 
     // The names the machine offers where the baseline's list asks for them,
@@ -200,10 +184,10 @@ class Weighing {
                 Add(FactKind::Extensions, key, name);
                 continue;
             }
-            const QString line =
-                AnyDesktopList(key)
-                    ? texts_.missing(Printable(name))
-                    : texts_.missingIn(Printable(name), Printable(key.section('.', 0, -2)));
+            const QString line = AnyDesktopList(key)
+                                     ? Tr("extension %1 is missing", Printable(name))
+                                     : Tr("extension %1 is missing in %2", Printable(name),
+                                          Printable(key.section('.', 0, -2)));
             Add(FactKind::Extensions, key, name,
                 Shortfall{ShortfallReason::ExtensionMissing, QJsonValue::Null, line});
         }
@@ -218,9 +202,9 @@ class Weighing {
         if (better == Better::Neither || better == Better::B)
             return Add(FactKind::Limit, key, needed);
         Add(FactKind::Limit, key, needed,
-            Shortfall{ShortfallReason::LimitShort, value,
-                      ShortLimitLine(texts_, RowOf(key), needed.isArray(), key, Shown(value),
-                                     Shown(needed))});
+            Shortfall{
+                ShortfallReason::LimitShort, value,
+                ShortLimitLine(RowOf(key), needed.isArray(), key, Shown(value), Shown(needed))});
     }
 
     void Version(const QString& key, const QJsonValue& needed) {
@@ -232,7 +216,8 @@ class Weighing {
             return Add(FactKind::Version, key, needed);
         Add(FactKind::Version, key, needed,
             Shortfall{ShortfallReason::VersionLow, value,
-                      texts_.versionLow(Printable(key), Shown(value), Shown(needed))});
+                      Tr("%1 is %2; the baseline needs %3 or higher", Printable(key), Shown(value),
+                         Shown(needed))});
     }
 
     void Accelerated(const QString& key, const QJsonValue& needed) {
@@ -244,13 +229,11 @@ class Weighing {
             return Add(FactKind::Accelerated, key, needed);
         Add(FactKind::Accelerated, key, needed,
             Shortfall{ShortfallReason::NotAccelerated, value,
-                      texts_.notAccelerated(Printable(key), Shown(value))});
+                      Tr("%1 is %2; the baseline needs true", Printable(key), Shown(value))});
     }
 
     const FactsDocument& baseline_;
     const FactsDocument& machine_;
-    SectionLookup aboveMachine_;
-    const LineTexts texts_;
     std::vector<RequirementResult> results_;
     std::map<QString, QString> sectionLines_;
     std::vector<std::pair<ProbePart, QString>> failedProbes_;

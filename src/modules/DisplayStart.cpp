@@ -31,6 +31,13 @@ std::string DisplayGoneLine(const QString& message) {
     return {};
 }
 
+// The channel of the probe process this is, where it is one: Qt's message
+// handler gets nothing but the message. Set once, before Qt starts.
+ProbeChannel*& ThisProbeProcess() {
+    static ProbeChannel* channel = nullptr;
+    return channel;
+}
+
 // A platform plugin that cannot start (eglfs without DRM, say) ends the
 // process through qFatal, which aborts: one line and Status instead. A
 // display that goes away is one line and Status too.
@@ -44,6 +51,8 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
             for (;;)
                 pause();
         WriteErrorLine(gone);
+        if (ProbeChannel* channel = ThisProbeProcess())
+            channel->EndAfterSayingWhy(Status);
         std::_Exit(Status);
     }
     if (type != QtFatalMsg) {
@@ -59,6 +68,8 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
                               QString::fromLocal8Bit(chosen), message.simplified(),
                               InstalledPlatforms().join(", "));
     WriteErrorLine(line);
+    if (ProbeChannel* channel = ThisProbeProcess())
+        channel->EndAfterSayingWhy(Status);
     std::_Exit(Status);
 }
 
@@ -69,7 +80,9 @@ QtMessageHandler FatalMessageHandler(int troubleStatus) {
 
 } // namespace
 
-std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display) {
+std::unique_ptr<Application> OpenApplication(const Session& session, DisplayCheck& display,
+                                             ProbeChannel* probeProcess) {
+    ThisProbeProcess() = probeProcess;
     qInstallMessageHandler(FatalMessageHandler(session.troubleStatus));
     if (!display.platform.isEmpty()) {
         WriteErrorLine(display.passedOver);

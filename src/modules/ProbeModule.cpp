@@ -94,7 +94,7 @@ void RunProbes(const Session& session, ProbeChannel& channel) {
         WriteErrorLine(e.what());
     }
     if (status != 0)
-        std::_Exit(status);
+        channel.EndAfterSayingWhy(status);
 }
 
 } // namespace

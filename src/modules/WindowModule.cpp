@@ -111,7 +111,7 @@ int RunWindow(Application& application, std::uint8_t page) {
 // returns a failure status where none can be reached.
 int ShowWindow(const Session& session) {
     CheckOpenFilesLimit();
-    CheckWindowAddressSpace();
+    CheckWindowLimits();
     ChooseRuntimeFolder();
     DisplayCheck display = CheckChosenDisplay(session, DisplayUse::Window);
     if (!display.problem.empty())
@@ -132,7 +132,7 @@ int ShowWindow(const Session& session) {
 [[noreturn]] void ProbeThroughQt(const Session& session, ProbeChannel* channel,
                                  DisplayCheck& display) {
     const OwnStandardOutput output;
-    const std::unique_ptr<Application> application = OpenApplication(session, display);
+    const std::unique_ptr<Application> application = OpenApplication(session, display, channel);
     if (!WindowSystem())
         ProbeHeadlessFacts(HeadlessPlatforms(), channel);
     else

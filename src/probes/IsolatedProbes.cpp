@@ -4,6 +4,7 @@
 #include "ProbeParts.h"
 #include "StandardOutput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,9 +27,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // What goes through the pipes: from a probe process to its supervisor
-// Begin, Done and Finish; from the supervisor to the program Done, Failed
-// and End.
-enum class FrameType : std::uint8_t { Begin = 1, Done, Failed, Finish, End };
+// Begin, Done, Finish and Stop (it ends after saying why, with the status in
+// the payload); from the supervisor to the program Done, Failed, Stopped (a
+// failure the probe process said itself) and End.
+enum class FrameType : std::uint8_t { Begin = 1, Done, Failed, Finish, End, Stop, Stopped };
 
 struct Frame {
     FrameType type = FrameType::End;
@@ -36,6 +39,9 @@ struct Frame {
 };
 
 constexpr int kHeaderBytes = 6; // type, part, payload length (32 bits, little-endian)
+// A part's facts take some tens of KiB: a longer frame is no report.
+constexpr std::uint32_t kMostPayloadBytes = 16u << 20;
+constexpr size_t kReadBytes = 64 * 1024;
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -63,44 +69,73 @@ void WriteFrame(int fd, FrameType type, ProbePart part, std::string_view payload
     WriteAll(fd, frame.data(), frame.size());
 }
 
-enum class Got { Frame, End, TimedOut };
+// Garbled: bytes that are no frame, or a frame cut short by the pipe's end.
+enum class Got { Frame, End, TimedOut, Garbled };
 
 // Frames read from a pipe, each by a deadline.
 class FrameReader {
   public:
     explicit FrameReader(int fd) : fd_(fd) {}
 
-    Got Next(Frame& frame, Clock::time_point deadline) {
-        while (!Complete(frame)) {
+    // The next frame. Where process (a pidfd) is given, its end is the pipe's
+    // end once what it wrote is read: a child it forked may hold the pipe open.
+    Got Next(Frame& frame, Clock::time_point deadline, int process = -1) {
+        for (;;) {
+            if (const std::optional<bool> complete = Complete(frame))
+                return *complete ? Got::Frame : Got::Garbled;
+            if (ended_)
+                return buffer_.empty() ? Got::End : Got::Garbled;
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return Got::TimedOut;
-            pollfd wait{fd_, POLLIN, 0};
-            const int ready = ::poll(&wait, 1, int(left.count()));
+            pollfd waits[2] = {{fd_, POLLIN, 0}, {process, POLLIN, 0}};
+            const int ready = ::poll(waits, process >= 0 ? 2 : 1, int(left.count()));
             if (ready < 0 && errno != EINTR)
-                return Got::End;
-            if (ready <= 0)
-                continue;
-            char chunk[65536];
-            const ssize_t read = ::read(fd_, chunk, sizeof chunk);
-            if (read < 0 && errno == EINTR)
-                continue;
-            if (read <= 0)
-                return Got::End;
-            buffer_.append(chunk, size_t(read));
+                ended_ = true;
+            else if (ready > 0 && waits[0].revents != 0)
+                ReadSome();
+            else if (ready > 0)
+                ReadWhatIsLeft();
         }
-        return Got::Frame;
     }
 
   private:
-    bool Complete(Frame& frame) {
+    // Reads what the pipe holds into the buffer; ended_ at its end.
+    void ReadSome() {
+        const size_t had = buffer_.size();
+        buffer_.resize(had + kReadBytes);
+        ssize_t read = 0;
+        do
+            read = ::read(fd_, buffer_.data() + had, kReadBytes);
+        while (read < 0 && errno == EINTR);
+        buffer_.resize(had + size_t(read > 0 ? read : 0));
+        if (read <= 0)
+            ended_ = true;
+    }
+
+    // The writer is gone: what it wrote is in the pipe already.
+    void ReadWhatIsLeft() {
+        pollfd wait{fd_, POLLIN, 0};
+        while (!ended_ && buffer_.size() <= kHeaderBytes + kMostPayloadBytes &&
+               ::poll(&wait, 1, 0) > 0)
+            ReadSome();
+        ended_ = true;
+    }
+
+    // A frame taken from the buffer; false for bytes that are no frame,
+    // nullopt where it is not all there yet.
+    std::optional<bool> Complete(Frame& frame) {
         if (buffer_.size() < kHeaderBytes)
-            return false;
+            return std::nullopt;
         const auto byte = [&](int i) { return std::uint32_t(std::uint8_t(buffer_[i])); };
         const std::uint32_t length = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
-        if (std::uint64_t(buffer_.size()) < kHeaderBytes + std::uint64_t(length))
+        if (byte(0) < std::uint32_t(FrameType::Begin) ||
+            byte(0) > std::uint32_t(FrameType::Stopped) || byte(1) > std::uint32_t(kLastProbePart) ||
+            length > kMostPayloadBytes)
             return false;
+        if (std::uint64_t(buffer_.size()) < kHeaderBytes + std::uint64_t(length))
+            return std::nullopt;
         frame.type = FrameType(byte(0));
         frame.part = ProbePart(byte(1));
         frame.payload = buffer_.substr(kHeaderBytes, length);
@@ -110,6 +145,7 @@ class FrameReader {
 
     int fd_;
     std::string buffer_;
+    bool ended_ = false;
 };
 
 // Standard input, output and error of a helper process go nowhere: a
@@ -123,9 +159,9 @@ void Quieten() {
         ::close(null);
 }
 
-// A helper process dies with the process that forked it.
-void DieWithParent(pid_t parent) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+// A helper process gets signal when the process that forked it dies.
+void DieWithParent(pid_t parent, int signal) {
+    ::prctl(PR_SET_PDEATHSIG, signal);
     if (::getppid() != parent)
         ::_exit(1);
 }
@@ -158,11 +194,19 @@ ProbeFailure TimedOut(ProbePart part, std::chrono::seconds limit) {
     return failure;
 }
 
+ProbeFailure Garbled(ProbePart part) {
+    ProbeFailure failure;
+    failure.part = part;
+    failure.how = ProbeFailure::How::Garbled;
+    return failure;
+}
+
 // How one probe process ended: every wanted part run, or the part it failed
 // in (nullopt where it died between two parts).
 struct ProbeRun {
     bool finished = false;
     std::optional<ProbeFailure> failure;
+    bool said = false; // the probe process said why it failed
     std::set<ProbePart> done;
     pid_t finishing = -1; // a process that finished and is still to be waited for
 };
@@ -170,13 +214,14 @@ struct ProbeRun {
 [[noreturn]] void RunProbeProcess(const std::function<void(ProbeChannel&)>& probe,
                                   const std::set<ProbePart>& settled, int fd, pid_t supervisor,
                                   int chatter) {
-    DieWithParent(supervisor);
+    DieWithParent(supervisor, SIGKILL);
     Quieten();
     // What a driver prints on stdout is no output of ours: it goes to stderr.
     if (chatter >= 0) {
         ::dup2(chatter, STDOUT_FILENO);
         ::dup2(chatter, STDERR_FILENO);
     }
+    std::signal(SIGTERM, SIG_DFL);
     ProbeChannel channel(fd, settled);
     probe(channel);
     channel.Finish();
@@ -199,7 +244,46 @@ ProbeRun CannotStart(int chatter) {
     ProbeFailure failure;
     failure.how = ProbeFailure::How::Ended;
     failure.status = 1;
-    return {false, failure, {}};
+    return {false, failure, true, {}};
+}
+
+// The status of a probe process whose pipe has ended: it may live on
+// without it (a driver closed every descriptor), and is given until deadline.
+std::optional<int> StatusAtEnd(pid_t pid, int process, Clock::time_point deadline) {
+    if (process >= 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd wait{process, POLLIN, 0};
+        int ready = 0;
+        do
+            ready = ::poll(&wait, 1, int(std::max<long long>(left.count(), 0)));
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0) {
+            ::kill(pid, SIGKILL);
+            WaitFor(pid);
+            return std::nullopt;
+        }
+    }
+    return WaitFor(pid);
+}
+
+// The status the probe process said it ends with.
+int StopStatus(const std::string& payload) {
+    std::int32_t status = 1;
+    if (payload.size() == sizeof status)
+        std::memcpy(&status, payload.data(), sizeof status);
+    return status;
+}
+
+// Whether a frame from a probe process is one it sends, whole: a part's
+// facts must read back as that part.
+bool IsReport(const Frame& frame) {
+    if (frame.type == FrameType::Done) {
+        GLFacts facts;
+        return DecodePart(frame.part, frame.payload, facts);
+    }
+    return frame.type == FrameType::Begin || frame.type == FrameType::Finish ||
+           frame.type == FrameType::Stop;
 }
 
 // Runs one probe process and passes its answers on to out.
@@ -212,6 +296,7 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFds[0]);
+        ::close(out); // the program sees the supervisor's end, not a probe's
         RunProbeProcess(probe, settled, pipeFds[1], supervisor, chatter);
     }
     if (pid < 0) {
@@ -221,6 +306,8 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
         return run;
     }
     ::close(pipeFds[1]);
+    // Its end as soon as it comes, also where a child of it holds the pipe open.
+    const int process = int(::syscall(SYS_pidfd_open, pid, 0));
     FrameReader reader(pipeFds[0]);
     ProbePart current = ProbePart::Context;
     bool inPart = true; // between two parts, a death is nobody's
@@ -228,7 +315,9 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
     auto deadline = Clock::now() + limit;
     ProbeRun run;
     for (Frame frame;;) {
-        const Got got = reader.Next(frame, deadline);
+        Got got = reader.Next(frame, deadline, process);
+        if (got == Got::Frame && !IsReport(frame))
+            got = Got::Garbled;
         if (got == Got::TimedOut) {
             ::kill(pid, SIGKILL);
             WaitFor(pid);
@@ -236,10 +325,16 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
                 run.failure = TimedOut(current, limit);
             break;
         }
+        if (got == Got::Garbled) {
+            ::kill(pid, SIGKILL);
+            WaitFor(pid);
+            run.failure = Garbled(frame.type == FrameType::Done ? frame.part : current);
+            break;
+        }
         if (got == Got::End) {
-            const int status = WaitFor(pid);
+            const std::optional<int> status = StatusAtEnd(pid, process, deadline);
             if (inPart)
-                run.failure = FailureOf(current, status);
+                run.failure = status ? FailureOf(current, *status) : TimedOut(current, limit);
             break;
         }
         limit = kProbeLimit;
@@ -251,21 +346,86 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
             WriteFrame(out, FrameType::Done, frame.part, frame.payload);
             run.done.insert(frame.part);
             inPart = false;
+        } else if (frame.type == FrameType::Stop) {
+            StatusAtEnd(pid, process, deadline);
+            ProbeFailure failure;
+            failure.part = current;
+            failure.how = ProbeFailure::How::Ended;
+            failure.status = StopStatus(frame.payload);
+            run.failure = failure;
+            run.said = true;
+            break;
         } else if (frame.type == FrameType::Finish) {
             run.finished = true;
             run.finishing = pid;
             break;
         }
     }
+    if (process >= 0)
+        ::close(process);
     ::close(pipeFds[0]);
     return run;
+}
+
+// The children of this process, as the kernel lists them (the supervisor
+// is one thread). Only calls that are safe in a signal handler.
+int ChildrenOf(pid_t self, pid_t* children, int most) {
+    char path[64] = "/proc/self/task/";
+    char* end = path + std::strlen(path);
+    char digits[16];
+    int count = 0;
+    for (pid_t rest = self; rest > 0 && count < 15; rest /= 10)
+        digits[count++] = char('0' + rest % 10);
+    while (count > 0)
+        *end++ = digits[--count];
+    std::memcpy(end, "/children", sizeof "/children");
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[4096];
+    const ssize_t read = ::read(fd, text, sizeof text);
+    ::close(fd);
+    pid_t pid = 0;
+    for (ssize_t i = 0; i < read && count < most; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            pid = pid * 10 + (text[i] - '0');
+        } else if (pid > 0) {
+            children[count++] = pid;
+            pid = 0;
+        }
+    }
+    return count;
+}
+
+// Ends every process below the supervisor: a driver's helpers that a probe
+// process forked come to it (a child subreaper) once their parent is gone.
+// Safe in a signal handler.
+void EndDescendants() {
+    const pid_t self = ::getpid();
+    pid_t children[64];
+    for (int count; (count = ChildrenOf(self, children, 64)) > 0;) {
+        for (int i = 0; i < count; ++i)
+            ::kill(children[i], SIGKILL);
+        int status = 0;
+        while (::waitpid(-1, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+// The program is gone or gives up on the answers: nothing of the probes is
+// left behind.
+void EndSupervising(int) {
+    EndDescendants();
+    ::_exit(1);
 }
 
 // The supervising process: probe processes in turn, each skipping what is
 // answered or failed, until one finishes.
 [[noreturn]] void Supervise(const std::function<void(ProbeChannel&)>& probe, int out,
                             pid_t program) {
-    DieWithParent(program);
+    std::signal(SIGTERM, &EndSupervising);
+    DieWithParent(program, SIGTERM);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     const int stderrCopy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     Quieten();
     std::signal(SIGPIPE, SIG_DFL);
@@ -280,7 +440,8 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
             break;
         if (!outcome.failure)
             continue;
-        WriteFrame(out, FrameType::Failed, outcome.failure->part, EncodeFailure(*outcome.failure));
+        WriteFrame(out, outcome.said ? FrameType::Stopped : FrameType::Failed,
+                   outcome.failure->part, EncodeFailure(*outcome.failure));
         // Without the context every other probe starts from, there is nothing left to ask.
         if (outcome.failure->part == ProbePart::Context)
             break;
@@ -291,6 +452,7 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
     WriteFrame(out, FrameType::End, ProbePart::Context);
     if (finishing > 0)
         WaitFor(finishing);
+    EndDescendants();
     ::_exit(0);
 }
 
@@ -321,6 +483,14 @@ void ProbeChannel::FinishAndExit() {
     ::_exit(0);
 }
 
+void ProbeChannel::EndAfterSayingWhy(int status) {
+    std::fflush(nullptr);
+    const std::int32_t said = status;
+    WriteFrame(fd_, FrameType::Stop, ProbePart::Context,
+               std::string_view(reinterpret_cast<const char*>(&said), sizeof said));
+    ::_exit(status);
+}
+
 IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -347,23 +517,55 @@ void IsolatedProbes::AwaitEnd() {
     supervisor_ = -1;
 }
 
+namespace {
+
+// Ends the supervising process and, through it, every probe process and
+// what they started; a stopped one is woken to end.
+int EndSupervisor(pid_t supervisor) {
+    ::kill(supervisor, SIGTERM);
+    ::kill(supervisor, SIGCONT);
+    return WaitFor(supervisor);
+}
+
+// The signal that stopped the process, or 0 where it runs.
+int StopSignal(pid_t pid) {
+    siginfo_t info{};
+    if (::waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_pid != pid || info.si_code != CLD_STOPPED)
+        return 0;
+    return info.si_status;
+}
+
+// How the supervising process failed the program, as a part of its line.
+std::string SupervisorTrouble(Got got, int status, int stopSignal) {
+    if (stopSignal != 0)
+        return TranslatedText("Probes", "was stopped (signal %1)", stopSignal);
+    if (got == Got::TimedOut)
+        return TranslatedText("Probes", "did not answer within %1 s",
+                              int(kAnswersLimit.count()));
+    if (got == Got::Garbled)
+        return TranslatedText("Probes", "sent a garbled report");
+    if (WIFSIGNALED(status))
+        return TranslatedText("Probes", "was ended by signal %1", WTERMSIG(status));
+    return TranslatedText("Probes", "ended with status %1",
+                          WIFEXITED(status) ? WEXITSTATUS(status) : status);
+}
+
+} // namespace
+
 IsolatedProbes::~IsolatedProbes() {
-    if (supervisor_ > 0) {
-        ::kill(supervisor_, SIGKILL);
-        WaitFor(supervisor_);
-    }
+    if (supervisor_ > 0)
+        EndSupervisor(supervisor_);
     if (fd_ >= 0)
         ::close(fd_);
 }
 
 namespace {
 
-// Where the pages' context gave no facts: the line that says why, unless the
-// probe process said it already, and the status to end with.
+// Where the pages' context gave no facts: the line that says why, and the
+// status to end with.
 int PagesFailed(const ProbeFailure& failure) {
-    if (failure.how == ProbeFailure::How::Ended)
-        return failure.status != 0 ? failure.status : 1;
-    WriteErrorLine(CompatibilityFailureMessage(failure.signal, failure.seconds));
+    WriteErrorLine(CompatibilityFailureMessage(failure));
     return 1;
 }
 
@@ -384,18 +586,30 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         facts.failedProbes.push_back(failure);
         WriteErrorLine(ProbeFailureMessage(failure));
     };
+    // The supervisor's own trouble is named as such; what it had not passed
+    // on is left out.
+    const auto supervisorFailed = [&](Got got) {
+        const int stopSignal = StopSignal(supervisor_);
+        const int status = EndSupervisor(std::exchange(supervisor_, -1));
+        const std::string trouble = SupervisorTrouble(got, status, stopSignal);
+        ProbeFailure failure = got == Got::TimedOut ? TimedOut(ProbePart::Context, kAnswersLimit)
+                                                    : FailureOf(ProbePart::Context, status);
+        if (got == Got::Garbled)
+            failure = Garbled(ProbePart::Context);
+        if (!pages) {
+            WriteErrorLine(SupervisorFailureMessage(trouble, false));
+            ending = 1;
+            return;
+        }
+        facts.failedProbes.push_back(failure);
+        WriteErrorLine(SupervisorFailureMessage(trouble, true));
+    };
     FrameReader reader(fd_);
     const auto deadline = Clock::now() + kAnswersLimit;
     for (Frame frame;;) {
         const Got got = reader.Next(frame, deadline);
-        if (got == Got::TimedOut) {
-            ::kill(supervisor_, SIGKILL);
-            WaitFor(std::exchange(supervisor_, -1));
-            fail(TimedOut(ProbePart::Context, kAnswersLimit));
-            break;
-        }
-        if (got == Got::End) {
-            fail(FailureOf(ProbePart::Context, WaitFor(std::exchange(supervisor_, -1))));
+        if (got != Got::Frame) {
+            supervisorFailed(got);
             break;
         }
         ProbeFailure failure;
@@ -404,6 +618,12 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
                 pages = true;
         } else if (frame.type == FrameType::Failed && DecodeFailure(frame.payload, failure)) {
             fail(failure);
+        } else if (frame.type == FrameType::Stopped && DecodeFailure(frame.payload, failure)) {
+            // The probe process said why: its line is on stderr already.
+            if (failure.part == ProbePart::Context && !pages)
+                ending = failure.status != 0 ? failure.status : 1;
+            else
+                facts.failedProbes.push_back(failure);
         } else if (frame.type == FrameType::End) {
             // Every answer came: the supervisor ends by itself once its last
             // probe process is gone, and AwaitEnd waits for that.
@@ -411,6 +631,6 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         }
     }
     if (!pages && !ending)
-        ending = PagesFailed(FailureOf(ProbePart::Context, 0));
+        ending = PagesFailed(Garbled(ProbePart::Context));
     return ending;
 }

@@ -50,6 +50,10 @@ class ProbeChannel {
     // the program waiting. What libraries left in stdio's buffers is written.
     [[noreturn]] void FinishAndExit();
 
+    // Ends the probe process with status after it said why on stderr (no
+    // display, no context): the supervisor then adds no line of its own.
+    [[noreturn]] void EndAfterSayingWhy(int status);
+
   private:
     void Begin(ProbePart part);
     void Done(ProbePart part, const GLFacts& facts);

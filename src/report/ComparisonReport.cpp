@@ -1,12 +1,9 @@
 #include "ComparisonReport.h"
 
-#include "HugePages.h"
-
-#include <QHashFunctions>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdint>
 
 namespace {
 
@@ -28,11 +25,6 @@ QString Heading(FactGroup group) {
 // The report's text, a line at a time.
 class Lines {
   public:
-    explicit Lines(size_t expected) {
-        text_.reserve(expected * kBytesPerLine);
-        AdviseHugePagesFor(text_);
-    }
-
     Lines& operator<<(const QString& line) {
         AppendMessageText(text_, line);
         text_.push_back('\n');
@@ -47,64 +39,46 @@ class Lines {
     std::string Text() && { return std::move(text_); }
 
   private:
-    static constexpr size_t kBytesPerLine = 64; // a limit with its two values
     std::string text_;
 };
 
-// The texts of the lines a comparison may have by the hundred thousand,
-// each translated once.
-struct LineTexts {
-    static constexpr const char* kContext = "MachineComparison";
-    MessageTemplate higherInA{kContext, " (higher in A)"}, higherInB{kContext, " (higher in B)"};
-    MessageTemplate betterInA{kContext, " (better in A)"}, betterInB{kContext, " (better in B)"};
-    MessageTemplate mixed{kContext, " (some values better in A, some in B)"};
-    MessageTemplate unknownBetter{kContext, " (which is better is unknown)"};
-    MessageTemplate onlyInAValue{kContext, "%1: only in A (%2)"},
-        onlyInA{kContext, "%1: only in A"};
-    MessageTemplate onlyInBValue{kContext, "%1: only in B (%2)"},
-        onlyInB{kContext, "%1: only in B"};
-    MessageTemplate both{kContext, "%1: A %2, B %3"};
-    MessageTemplate notToldInB{kContext, "%1: not told in B"};
-    MessageTemplate notToldInA{kContext, "%1: not told in A"};
-    MessageTemplate toldInA{kContext, "%1: A %2, not told in B"};
-    MessageTemplate toldInB{kContext, "%1: not told in A, B %2"};
-};
-
-QString Note(const LineTexts& texts, const Difference& difference) {
+QString Note(const Difference& difference) {
     const bool version = difference.kind == FactKind::Version;
     switch (difference.better) {
     case Better::A:
-        return version ? texts.higherInA() : texts.betterInA();
+        return version ? Tr(" (higher in A)") : Tr(" (better in A)");
     case Better::B:
-        return version ? texts.higherInB() : texts.betterInB();
+        return version ? Tr(" (higher in B)") : Tr(" (better in B)");
     case Better::Mixed:
-        return texts.mixed();
+        return Tr(" (some values better in A, some in B)");
     case Better::Unknown:
-        return texts.unknownBetter();
+        return Tr(" (which is better is unknown)");
     default:
         return {};
     }
 }
 
 // "only in A (value)", or the two values side by side.
-QString DifferenceLine(const LineTexts& texts, const Difference& difference, const QString& key) {
+QString DifferenceLine(const Difference& difference, const QString& key) {
     const bool shownValue = difference.kind != FactKind::Section ||
                             (difference.a ? difference.a : difference.b)->isString();
     if (!difference.b)
-        return shownValue ? texts.onlyInAValue(key, Shown(*difference.a)) : texts.onlyInA(key);
+        return shownValue ? Tr("%1: only in A (%2)", key, Shown(*difference.a))
+                          : Tr("%1: only in A", key);
     if (!difference.a)
-        return shownValue ? texts.onlyInBValue(key, Shown(*difference.b)) : texts.onlyInB(key);
-    return texts.both(key, Shown(*difference.a), Shown(*difference.b)) + Note(texts, difference);
+        return shownValue ? Tr("%1: only in B (%2)", key, Shown(*difference.b))
+                          : Tr("%1: only in B", key);
+    return Tr("%1: A %2, B %3", key, Shown(*difference.a), Shown(*difference.b)) + Note(difference);
 }
 
 // A value told on one side alone.
-QString UnknownLine(const LineTexts& texts, const Difference& difference) {
+QString UnknownLine(const Difference& difference) {
     const QString key = Printable(difference.key);
     const QJsonValue& told = difference.a ? *difference.a : *difference.b;
     if (difference.kind == FactKind::Section && !told.isString())
-        return difference.a ? texts.notToldInB(key) : texts.notToldInA(key);
-    return difference.a ? texts.toldInA(key, Shown(*difference.a))
-                        : texts.toldInB(key, Shown(*difference.b));
+        return difference.a ? Tr("%1: not told in B", key) : Tr("%1: not told in A", key);
+    return difference.a ? Tr("%1: A %2, not told in B", key, Shown(*difference.a))
+                        : Tr("%1: not told in A, B %2", key, Shown(*difference.b));
 }
 
 // The profile a limit's path belongs to: "compatibility" for the top-level
@@ -129,21 +103,14 @@ QString ValuesOf(const Difference& difference) {
 // The group of a limit that differs, in the order of their first limits.
 class LimitGroups {
   public:
-    explicit LimitGroups(size_t limits) : firstOfName_(TableSize(limits)) {
-        groups_.reserve(limits);
-        AdviseHugePagesFor(groups_);
-        AdviseHugePagesFor(firstOfName_);
-    }
-
     void Add(const Difference* difference) {
-        const QStringView name = LastName(difference->key);
-        size_t& first = FirstGroupOf(name);
-        if (first == kNone) {
-            first = groups_.size();
+        const auto first = firstOfName_.constFind(LastName(difference->key));
+        if (first == firstOfName_.constEnd()) {
+            firstOfName_.insert(LastName(difference->key), groups_.size());
             return groups_.push_back({difference, {}, std::nullopt});
         }
         const QString values = ValuesOf(*difference);
-        for (size_t index = first;; index = groups_[index].nextOfName) {
+        for (size_t index = *first;; index = groups_[index].nextOfName) {
             AlikeLimits& group = groups_[index];
             if (!group.values)
                 group.values = ValuesOf(*group.first);
@@ -159,49 +126,18 @@ class LimitGroups {
     const std::vector<AlikeLimits>& Groups() const { return groups_; }
 
   private:
-    // A slot of the table: a name's hash beside its first group, so that a
-    // probe seldom needs to look at the name itself.
-    struct Slot {
-        size_t hash = 0;
-        size_t group = kNone;
-    };
-    static constexpr size_t kNone = SIZE_MAX;
-
     static QStringView LastName(const QString& key) {
         return QStringView(key).mid(key.lastIndexOf('.') + 1);
     }
 
-    // A power of two at least twice the number of names: the probes stay short.
-    static size_t TableSize(size_t names) {
-        size_t size = 16;
-        while (size < 2 * names)
-            size *= 2;
-        return size;
-    }
-
-    // The index of the name's first group in an open-addressed table, or the
-    // empty slot where it goes.
-    size_t& FirstGroupOf(QStringView name) {
-        const size_t hash = qHash(name), mask = firstOfName_.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = firstOfName_[i];
-            if (slot.group == kNone) {
-                slot.hash = hash;
-                return slot.group;
-            }
-            if (slot.hash == hash && LastName(groups_[slot.group].first->key) == name)
-                return slot.group;
-        }
-    }
-
     std::vector<AlikeLimits> groups_;
-    std::vector<Slot> firstOfName_; // by the names' hashes
+    QHash<QStringView, size_t> firstOfName_; // the first group of each name
 };
 
 // The limits' differences, one line for a limit that differs alike in
 // several profiles: "max_texture_size (compatibility, core): A 16384, B 8192".
-int LimitLines(const LineTexts& texts, const std::vector<const Difference*>& limits, Lines& lines) {
-    LimitGroups alike(limits.size());
+int LimitLines(const std::vector<const Difference*>& limits, Lines& lines) {
+    LimitGroups alike;
     for (const Difference* difference : limits)
         alike.Add(difference);
     if (alike.Groups().empty())
@@ -210,7 +146,7 @@ int LimitLines(const LineTexts& texts, const std::vector<const Difference*>& lim
     for (const AlikeLimits& group : alike.Groups()) {
         const Difference& first = *group.first;
         if (group.more.empty()) {
-            lines.Indented(DifferenceLine(texts, first, Printable(first.key)));
+            lines.Indented(DifferenceLine(first, Printable(first.key)));
             continue;
         }
         QStringList profiles{ProfileOfLimit(first.key)};
@@ -218,7 +154,7 @@ int LimitLines(const LineTexts& texts, const std::vector<const Difference*>& lim
             profiles << ProfileOfLimit(difference->key);
         const QString key =
             Printable(first.key.section('.', -1)) + " (" + profiles.join(", ") + ")";
-        lines.Indented(DifferenceLine(texts, first, key));
+        lines.Indented(DifferenceLine(first, key));
     }
     return int(alike.Groups().size());
 }
@@ -274,7 +210,7 @@ QString SourceLine(const char* side, const FactsSource& source) {
 }
 
 // The lines of what is offered; returns how many lines the limits have.
-int OfferedLines(const LineTexts& texts, const Comparison& comparison, Lines& lines) {
+int OfferedLines(const Comparison& comparison, Lines& lines) {
     std::optional<FactGroup> group;
     bool extensionsDone = false;
     const auto appendExtensions = [&] {
@@ -295,11 +231,11 @@ int OfferedLines(const LineTexts& texts, const Comparison& comparison, Lines& li
         if (group != difference.group)
             lines << Heading(difference.group);
         group = difference.group;
-        lines.Indented(DifferenceLine(texts, difference, Printable(difference.key)));
+        lines.Indented(DifferenceLine(difference, Printable(difference.key)));
     }
     if (!extensionsDone)
         appendExtensions();
-    return LimitLines(texts, limits, lines);
+    return LimitLines(limits, lines);
 }
 
 const char* BetterName(Better better) {
@@ -358,22 +294,20 @@ QJsonObject OnlyInJson(const QStringList& onlyInA, const QStringList& onlyInB) {
 std::string ComparisonText(const Comparison& comparison) {
     if (comparison.Empty())
         return {};
-    const LineTexts texts;
-    Lines lines(comparison.differences.size() + comparison.unknown.size() +
-                comparison.observed.size());
+    Lines lines;
     lines << SourceLine("A", comparison.a) << SourceLine("B", comparison.b);
-    const int limitLines = OfferedLines(texts, comparison, lines);
+    const int limitLines = OfferedLines(comparison, lines);
     if (!comparison.Same())
         lines << CountLine(comparison, limitLines);
     if (!comparison.unknown.empty()) {
         lines << Tr("Told on one side only (not a difference):");
         for (const Difference& difference : comparison.unknown)
-            lines.Indented(UnknownLine(texts, difference));
+            lines.Indented(UnknownLine(difference));
     }
     if (!comparison.observed.empty()) {
         lines << Tr("How the facts were taken (not a difference):");
         for (const Difference& difference : comparison.observed)
-            lines.Indented(DifferenceLine(texts, difference, Printable(difference.key)));
+            lines.Indented(DifferenceLine(difference, Printable(difference.key)));
     }
     return std::move(lines).Text();
 }

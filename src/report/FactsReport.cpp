@@ -197,15 +197,23 @@ QJsonValue ConfigValueJson(const ConfigValue& value) {
                       value);
 }
 
-// Each configuration as an object of its table's columns.
+// Each configuration as an object of its table's columns. The columns go in
+// in the order an object keeps its keys, each an append: the tables have
+// hundreds of configurations.
 QJsonArray ConfigsJson(const ConfigTable& table) {
-    QJsonArray array;
     const std::vector<std::string_view>& columns = *table.columns;
+    std::vector<size_t> order(columns.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return columns[a] < columns[b]; });
+    QJsonArray array;
     for (const ConfigRow& config : *table.configs) {
         QJsonObject object;
-        for (size_t i = 0; i < columns.size() && i < config.size(); ++i)
-            object[QLatin1String(columns[i].data(), qsizetype(columns[i].size()))] =
-                ConfigValueJson(config[i]);
+        for (size_t i : order)
+            if (i < config.size())
+                object.insert(QLatin1String(columns[i].data(), qsizetype(columns[i].size())),
+                              ConfigValueJson(config[i]));
         array.append(object);
     }
     return array;
@@ -408,6 +416,8 @@ std::string FailedProbeText(const ProbeFailure& failure) {
         return Tr("%1: no answer within %2 s", part, failure.seconds);
     case ProbeFailure::How::Ended:
         return Tr("%1: ended (status %2)", part, failure.status);
+    case ProbeFailure::How::Garbled:
+        return Tr("%1: garbled report", part);
     }
     return part;
 }

@@ -29,7 +29,7 @@ std::string Tr(const char* sourceText) {
 }
 
 // A string of the facts as the summary shows it: UTF-8, unknown where untold.
-std::string Told(const WalkedFacts& facts, std::string_view path) {
+std::string ValueText(const WalkedFacts& facts, std::string_view path) {
     if (const auto* yes = facts.Get<bool>(path))
         return *yes ? Tr("yes") : Tr("no");
     if (const auto* text = facts.Get<std::string>(path))
@@ -129,13 +129,13 @@ QString Key(std::string_view key) {
 std::string SummaryText(const GLFacts& glFacts) {
     const WalkedFacts facts(glFacts);
     Lines lines;
-    lines.Add(Tr("Platform:"), Told(facts, "platform"));
-    lines.Add(Tr("Surface:"), Told(facts, "surface"));
-    lines.Add(Tr("Vendor:"), Told(facts, "vendor"));
-    lines.Add(Tr("Renderer:"), Told(facts, "renderer"));
-    lines.Add(Tr("Driver:"), Told(facts, "driver.name"));
-    lines.Add(Tr("Driver version:"), Told(facts, "driver.version"));
-    lines.Add(Tr("Hardware-accelerated:"), Told(facts, "accelerated"));
+    lines.Add(Tr("Platform:"), ValueText(facts, "platform"));
+    lines.Add(Tr("Surface:"), ValueText(facts, "surface"));
+    lines.Add(Tr("Vendor:"), ValueText(facts, "vendor"));
+    lines.Add(Tr("Renderer:"), ValueText(facts, "renderer"));
+    lines.Add(Tr("Driver:"), ValueText(facts, "driver.name"));
+    lines.Add(Tr("Driver version:"), ValueText(facts, "driver.version"));
+    lines.Add(Tr("Hardware-accelerated:"), ValueText(facts, "accelerated"));
     if (const auto& failures = FailedProbes(facts); !failures.empty())
         lines.Add(Tr(FindFactKey("failed_probes")->dumpLabel), FailedProbesText(failures));
     lines.Gap();
@@ -144,8 +144,8 @@ std::string SummaryText(const GLFacts& glFacts) {
             lines.Add(ProfileLabel(profile.name), Tr("not available"));
             continue;
         }
-        lines.Add(ProfileLabel(profile.name), Told(facts, profile.version));
-        lines.Add(Tr("  Shading language:"), Told(facts, profile.shadingLanguageVersion));
+        lines.Add(ProfileLabel(profile.name), ValueText(facts, profile.version));
+        lines.Add(Tr("  Shading language:"), ValueText(facts, profile.shadingLanguageVersion));
         lines.Add(Tr("  Extensions:"), std::to_string(ExtensionCount(facts, profile)));
     }
     lines.Gap();

@@ -76,50 +76,6 @@ TEST(Messages, ArgumentsFillThePlacesInOnePass) {
     EXPECT_EQ(TranslatedText("DisplayCheck", "now %1", std::string("/tmp/x")), "jetzt /tmp/x");
 }
 
-// A message filled in line by line says exactly what QString::arg says of
-// the same text, whatever its places look like.
-TEST(Messages, ATemplateFillsItsPlacesAsQStringArgDoes) {
-    const EnvScope all("LC_ALL", "C");
-    const struct {
-        const char* text;
-        QStringList arguments;
-    } cases[] = {
-        {"%1 is %2; the baseline needs %3", {"limits.a", "8", "16"}},
-        {"%2 comes before %1", {"first", "second"}},
-        {"%1 and %1 again", {"twice"}},
-        {"%1%2", {"a", "b"}},
-        {"%1 (%2)", {"100%2", "%1"}},                   // arguments stay as they are
-        {"%1 of %3", {"gap", "closed"}},                // numbered by their order
-        {"100% of %1", {"x"}},                          // a lone percent sign
-        {"%10 then %1", {"x", "y"}},                    // two digits
-        {"%L1 and %2", {"1000", "y"}},                  // the locale's form
-        {"%1 and %2", {"one argument for two places"}}, // the rest stays
-        {"Gr\xc3\xb6\xc3\x9f"
-         "e %1 \xe6\x97\xa5",
-         {QString::fromUtf8("\xc3\xa4")}}, // beyond ASCII
-    };
-    for (const auto& [text, arguments] : cases) {
-        const QString source = QString::fromUtf8(text);
-        const QByteArray utf8 = source.toUtf8();
-        const MessageTemplate filled("Tests", utf8.constData());
-        QString expected = source, got;
-        switch (arguments.size()) {
-        case 1:
-            expected = source.arg(arguments[0]);
-            got = filled(arguments[0]);
-            break;
-        case 2:
-            expected = source.arg(arguments[0], arguments[1]);
-            got = filled(arguments[0], arguments[1]);
-            break;
-        default:
-            expected = source.arg(arguments[0], arguments[1], arguments[2]);
-            got = filled(arguments[0], arguments[1], arguments[2]);
-        }
-        EXPECT_EQ(got, expected) << text;
-    }
-}
-
 TEST(Messages, AFailureCarriesItsMessageInTheUsersLanguage) {
     for (const auto& [locale, expected] : {std::pair{"C", "EGL knows no device"},
                                            std::pair{"de_DE.UTF-8", "EGL kennt kein Gerät"}}) {

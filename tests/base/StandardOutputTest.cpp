@@ -21,22 +21,4 @@ template <typename Function> std::string StandardError(Function write) {
     return file.readAll().toStdString();
 }
 
-// A long list goes out in batches: every line whole, in order, once.
-TEST(ErrorLines, EveryLineOnceInOrderAcrossBatches) {
-    std::string expected;
-    const std::string written = StandardError([&] {
-        ErrorLines lines;
-        for (int i = 0; i < 5000; ++i) {
-            const std::string message = "a.json: 'key_" + std::to_string(i) + "' is left aside";
-            lines.Add(message);
-            expected += "talmiro: " + message + "\n";
-        }
-        lines.Write();
-        lines.Write(); // nothing left: nothing twice
-        WriteErrorLine("the last");
-    });
-    EXPECT_GT(expected.size(), 3u * 64 * 1024) << "several batches";
-    EXPECT_EQ(written, expected + "talmiro: the last\n");
-}
-
 } // namespace

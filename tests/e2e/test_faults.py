@@ -57,6 +57,7 @@ INDIRECT = {"LIBGL_ALWAYS_INDIRECT": "1",
                                                  "intercept_strchr=0", "intercept_strndup=0")}
 OPEN_FILES_7 = [(resource.RLIMIT_NOFILE, 7)]
 ADDRESS_SPACE_100_MB = [(resource.RLIMIT_AS, 100000 * 1024)]
+STACK_64_KB = [(resource.RLIMIT_STACK, 64 * 1024)]
 
 
 def glx_shim():
@@ -231,6 +232,12 @@ ROWS = [
     # and fontconfig fail in ways that hang or crash: said before they start.
     Row("address_space_100_mb_window", [], 1, r"the address space is limited to 100000 KiB "
         r"here \(ulimit -v\); the window needs at least 262144 KiB", limits=ADDRESS_SPACE_100_MB),
+    # A small stack: the facts need little of it (their threads get the usual
+    # size); the window's text layout more than 64 KiB.
+    Row("stack_64_kb", ["--json"], 0, "", limits=STACK_64_KB, facts=("xcb", "window")),
+    Row("stack_64_kb_dump", ["--dump"], 0, "", limits=STACK_64_KB, facts=("xcb", "window")),
+    Row("stack_64_kb_window", [], 1, r"the stack is limited to 64 KiB here \(ulimit -s\); the "
+        r"window needs at least 256 KiB", limits=STACK_64_KB),
     # A scale that leaves no screen to draw on (a ratio not finite and positive,
     # or less than a pixel of screen): one line, not a runaway or an invisible window.
     Row("scale_negative", [], 2,
@@ -307,6 +314,8 @@ class UserFaults(unittest.TestCase):
     def check(self, row):
         if any(limit == resource.RLIMIT_AS for limit, _ in row.limits) and sanitized():
             self.skipTest("AddressSanitizer reserves more address space than the limit leaves")
+        if any(limit == resource.RLIMIT_STACK for limit, _ in row.limits) and sanitized():
+            self.skipTest("AddressSanitizer's frames take more stack than the limit leaves")
         if row.server in (None, "weston"):
             result = run(row, environment(os.environ, row.env))
         else:
@@ -471,6 +480,57 @@ class ProfileFaults(unittest.TestCase):
     def test_compatibility_override_through_glx(self):
         with Desktop(window_manager=False) as desktop:
             self.check(desktop.env)
+
+
+class LayerFaults(unittest.TestCase):
+    """EGL platforms that do not initialise are facts, not failures: each says
+    so with EGL's error, and the facts still come."""
+
+    def facts(self, env, arguments=("--json",)):
+        result = subprocess.run([program_path()] + list(arguments), env=env, capture_output=True,
+                                text=True, timeout=60 * SLOWDOWN)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout), result.stderr
+
+    def assertNotInitialised(self, platform):
+        self.assertFalse(platform["initialised"])
+        self.assertRegex(platform["error"], r"^eglInitialize failed \(EGL_\w+\)$")
+        self.assertEqual((platform["version"], platform["configs"]), (None, []))
+
+    def test_gbm_without_a_render_node(self):
+        nodes = os.listdir("/dev/dri") if os.path.isdir("/dev/dri") else []
+        if any(name.startswith("renderD") for name in nodes):
+            self.skipTest("this machine has a DRM render node: gbm may initialise")
+        facts, _ = self.facts(environment(os.environ, NO_DISPLAY))
+        self.assertNotInitialised(facts["egl"]["platforms"]["gbm"])
+        self.assertTrue(facts["egl"]["platforms"]["surfaceless"]["initialised"])
+        self.assertIsNone(facts["egl"]["platforms"]["x11"], "no display named")
+
+    def test_no_wayland_compositor(self):
+        facts, stderr = self.facts(environment(os.environ, dict(
+            NO_DISPLAY, WAYLAND_DISPLAY="talmiro-nowhere")))
+        self.assertNotInitialised(facts["egl"]["platforms"]["wayland"])
+        self.assertIn("the facts come through EGL without a display", stderr)
+
+    def test_glx_layer_of_an_indirect_request_refused(self):
+        # Without +iglx the server refuses indirect contexts: one line, status 1,
+        # and no GLX layer is claimed for a context that never was.
+        with Desktop(window_manager=False) as desktop:
+            result = subprocess.run(
+                [program_path(), "--json"], capture_output=True, text=True,
+                env=environment(desktop.env, {"LIBGL_ALWAYS_INDIRECT": "1"}),
+                timeout=60 * SLOWDOWN)
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+
+    def test_direct_rendering_on_x11(self):
+        with Desktop(window_manager=False) as desktop:
+            facts, _ = self.facts(desktop.env)
+        glx = facts["glx"]
+        self.assertTrue(glx["direct_rendering"])
+        self.assertIsNone(glx["indirect_reason"])
+        self.assertTrue(facts["egl"]["platforms"]["x11"]["initialised"])
+        granted = facts["framebuffer"]["config_id"]
+        self.assertIn(granted, [c["id"] for c in glx["fbconfigs"]], "the granted config is listed")
 
 
 def add_rows():

@@ -39,6 +39,14 @@ BASELINE = {"schema_version": 2, "profiles": {"core": {"version": "3.3"}}}
 FAILED_ANYHOW = r"the driver (?:crashed \(signal \d+\)|did not answer within 5 s) while "
 CORE_FAILED = FAILED_ANYHOW + r"creating a core-profile context; the core profile is left out"
 ES_FAILED = FAILED_ANYHOW + r"creating an OpenGL ES context; OpenGL ES is left out"
+CORE_ENDED = (r"the driver ended the probe with status 7 while creating a core-profile context; "
+              r"the core profile is left out")
+COMPATIBILITY_ENDED = (r"the driver ended the probe with status %d while creating the compatibility "
+                       r"context that every page needs; no facts can be told")
+CORE_GARBLED = (r"the probe process sent a garbled report while creating a core-profile context; "
+                r"the core profile is left out")
+COMPATIBILITY_GARBLED = (r"the probe process sent a garbled report while creating the compatibility "
+                         r"context that every page needs; no facts can be told")
 COMPATIBILITY_FAILED = (FAILED_ANYHOW + r"creating the compatibility context that every page "
                         r"needs; no facts can be told")
 
@@ -129,6 +137,53 @@ ROWS = [
         [r"the driver crashed \(signal 11\) while answering GLX_MESA_query_renderer; the "
          r"renderer query is left out"], failed=[("renderer_query", "crashed", 11)],
         answered=["core", "es"], x11=True),
+    # A probe process that ends in any other way than by its report is named
+    # as a crash is: a driver's exit() (in the pages' context, eglInitialize,
+    # a later probe), bytes that are no report, a frame longer than any or
+    # cut short, the pipe closed.
+    Row("exit_in_compatibility", ["--json"], dict(NO_DISPLAY, **shim("exit:compatibility")), 1,
+        [COMPATIBILITY_ENDED % 7]),
+    Row("exit_in_compatibility_dump", ["--dump"], dict(NO_DISPLAY, **shim("exit:compatibility")),
+        1, [COMPATIBILITY_ENDED % 7]),
+    Row("exit_in_compatibility_summary", ["--summary"],
+        dict(NO_DISPLAY, **shim("exit:compatibility")), 1, [COMPATIBILITY_ENDED % 7]),
+    Row("exit_in_egl_initialize", ["--json"], dict(NO_DISPLAY, **shim("exit:initialize")), 1,
+        [COMPATIBILITY_ENDED % 7]),
+    Row("exit_in_compatibility_through_glx", ["--json"], shim("exit:compatibility"), 1,
+        [COMPATIBILITY_ENDED % 7], x11=True),
+    Row("exit_in_compatibility_in_german", ["--json"],
+        dict(NO_DISPLAY, LC_ALL="de_DE.UTF-8", **shim("exit:compatibility")), 1,
+        [r"der Treiber hat den Abfrageprozess beim Anlegen des Kompatibilitätskontexts, den jede "
+         r"Seite braucht, mit Status 7 beendet; es können keine Fakten genannt werden"]),
+    Row("exit_in_core", ["--json"], dict(NO_DISPLAY, **shim("exit:core")), 0, [CORE_ENDED],
+        failed=[("core", "ended", 7)], answered=["es"]),
+    Row("exit_in_core_metrics", ["--metrics"], dict(NO_DISPLAY, **shim("exit:core")), 0,
+        [CORE_ENDED], stdout=r"\ntalmiro_probe_failure_info\{probe=\"core\",how=\"ended\",status=\"7\"\} 1\n"),
+    Row("garbage_in_compatibility", ["--json"], dict(NO_DISPLAY, **shim("garbage:compatibility")),
+        1, [COMPATIBILITY_GARBLED]),
+    Row("garbage_in_core", ["--json"], dict(NO_DISPLAY, **shim("garbage:core")), 0,
+        [CORE_GARBLED], failed=[("core", "garbled", None)], answered=["es"]),
+    Row("garbage_in_core_dump", ["--dump"], dict(NO_DISPLAY, **shim("garbage:core")), 0,
+        [CORE_GARBLED], stdout=r"\nProbe failed: +core: garbled report\n"),
+    Row("oversized_frame_in_core", ["--json"], dict(NO_DISPLAY, **shim("oversized:core")), 0,
+        [CORE_GARBLED], failed=[("core", "garbled", None)], answered=["es"]),
+    Row("short_frame_in_core", ["--json"], dict(NO_DISPLAY, **shim("short:core")), 0,
+        [CORE_GARBLED], failed=[("core", "garbled", None)], answered=["es"]),
+    Row("short_frame_in_compatibility", ["--json"], dict(NO_DISPLAY, **shim("short:compatibility")),
+        1, [COMPATIBILITY_GARBLED]),
+    Row("descriptors_closed_in_core", ["--json"], dict(NO_DISPLAY, **shim("closed:core")), 0,
+        [r"the driver ended the probe with status 0 while creating a core-profile context; the "
+         r"core profile is left out"], failed=[("core", "ended", 0)], answered=["es"]),
+    Row("descriptors_closed_in_compatibility", ["--json"],
+        dict(NO_DISPLAY, **shim("closed:compatibility")), 1, [COMPATIBILITY_ENDED % 0]),
+    # A crash right after the driver started a helper that holds the pipes
+    # open is a crash, not a time-out.
+    Row("crash_after_a_helper_started", ["--json"], dict(NO_DISPLAY, **shim("helper_crash:core")),
+        0, [CORE_CRASHED], failed=[("core", "crashed", 11)], answered=["es"]),
+    Row("crash_after_a_helper_started_in_compatibility", ["--json"],
+        dict(NO_DISPLAY, **shim("helper_crash:compatibility")), 1,
+        [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
+         r"page needs; no facts can be told"]),
     # No process can be started for the probes: said, and no facts.
     Row("no_process_for_the_probes", ["--json"], dict(NO_DISPLAY, **shim("fork")), 1,
         [r"cannot start a process for the probes: Resource temporarily unavailable"]),
@@ -195,7 +250,8 @@ class ProbeFaults(unittest.TestCase):
         facts = json.loads(result.stdout)
         with open(SCHEMA) as schema:
             jsonschema.validate(facts, json.load(schema))
-        told = [(f["probe"], f["how"], f["signal"] if f["how"] == "crashed" else f["seconds"])
+        value = {"crashed": "signal", "timed_out": "seconds", "ended": "status"}
+        told = [(f["probe"], f["how"], f[value[f["how"]]] if f["how"] in value else None)
                 for f in facts["failed_probes"]]
         self.assertEqual(len(told), len(row.failed), told)
         for failure, expected in zip(told, row.failed):
@@ -240,24 +296,44 @@ class DriverApart(unittest.TestCase):
     def test_without_display(self):
         self.check(environment(os.environ, NO_DISPLAY))
 
-    def test_no_probe_outlives_the_program(self):
-        """The output comes while the last probe process still takes its driver
-        down; the program ends after it all the same. This test process
-        adopts whatever would outlive it (a child subreaper) and finds none."""
+    def outlives(self, env):
+        """Runs --json with stdout and stderr in one pipe, as `2>&1 | wc -c`
+        does, and returns the processes this test adopted (a child subreaper)
+        from it: none is to outlive the program."""
         libc = ctypes.CDLL(None, use_errno=True)
         PR_SET_CHILD_SUBREAPER = 36
         self.assertEqual(libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0), 0)
         try:
-            result = subprocess.run([program_path(), "--json"],
-                                    env=environment(os.environ, NO_DISPLAY),
-                                    capture_output=True, text=True, timeout=60 * SLOWDOWN)
-            self.assertEqual(result.returncode, 0, result.stderr)
-            self.assertTrue(json.loads(result.stdout)["renderer"])
-            with self.assertRaises(ChildProcessError):
-                os.waitpid(-1, os.WNOHANG)
+            result = subprocess.run([program_path(), "--json"], env=env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT, timeout=60 * SLOWDOWN)
+            self.assertEqual(result.returncode, 0, result.stdout[-2000:])
+            self.assertIn(b'"renderer"', result.stdout)
+            left = []
+            for task in os.listdir("/proc/self/task"):
+                with open("/proc/self/task/%s/children" % task) as children:
+                    left += [int(pid) for pid in children.read().split()]
+            return left
         finally:
             libc.prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0)
+            for task in os.listdir("/proc/self/task"):
+                with open("/proc/self/task/%s/children" % task) as children:
+                    for pid in children.read().split():
+                        os.kill(int(pid), 9)
+                        os.waitpid(int(pid), 0)
 
+    def test_no_probe_outlives_the_program(self):
+        """The output comes while the last probe process still takes its driver
+        down; the program ends after it all the same, and so does a helper a
+        driver starts, which holds the program's stderr open: in the probe that
+        finishes, in one that crashes, and in the pages' own context."""
+        cases = [{}, shim("helper:core"), shim("helper_crash:core"), shim("helper:compatibility")]
+        for case in cases:
+            with self.subTest(fault=case.get("TALMIRO_FAULT")):
+                changes = {name: value.replace("{shim}", os.environ["TALMIRO_FAULT_SHIM"])
+                           for name, value in case.items()}
+                changes["ASAN_OPTIONS"] = asan_options("verify_asan_link_order=0", "handle_segv=0")
+                self.assertEqual(self.outlives(environment(os.environ, dict(NO_DISPLAY, **changes))),
+                                 [])
 
 def add_rows():
     for row in ROWS:

@@ -40,4 +40,9 @@ TEST(ExtensionNames, SplitAtRunsOfBlanks) {
               (std::vector<std::string>{"GL_a", "GL_b", "GL_c"}));
 }
 
+TEST(ExtensionNames, AQueryThatGivesNoStringNamesNothing) {
+    const char* none = nullptr;
+    EXPECT_TRUE(ExtensionNames(none).empty());
+}
+
 } // namespace

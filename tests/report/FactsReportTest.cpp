@@ -562,3 +562,58 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
 }
 
 } // namespace
+
+namespace {
+
+// A table of one configuration, every kind of value in it: one object in
+// --json, and in --dump its count, the column names and its one line.
+GLFacts OneConfigFacts() {
+    GLFacts facts = SampleFacts();
+    EglLayerFacts egl;
+    EglPlatformFacts device;
+    device.initialised = true;
+    device.configs = {{ConfigValue(0x19LL), ConfigValue(32LL), ConfigValue(0LL), ConfigValue(8LL),
+                       ConfigValue(8LL), ConfigValue(8LL), ConfigValue(8LL), ConfigValue(24LL),
+                       ConfigValue(8LL), ConfigValue(4LL), ConfigValue(1LL), ConfigValue(0LL),
+                       ConfigValue(std::string("none")), ConfigValue(std::string("slow")),
+                       ConfigValue(std::vector<std::string>{}),
+                       ConfigValue(std::vector<std::string>{"opengl", "opengl_es2"}),
+                       ConfigValue(std::vector<std::string>{"pbuffer"}),
+                       ConfigValue(std::string("rgb")), ConfigValue(false), ConfigValue(false),
+                       ConfigValue(std::vector<std::string>{"opengl"})}};
+    egl.platforms[int(EglPlatform::Device)] = device;
+    facts.egl = egl;
+    return facts;
+}
+
+TEST(JsonText, AConfigurationTableOfOneEntry) {
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(OneConfigFacts()))).object();
+    const QJsonArray configs =
+        root["egl"]["platforms"]["device"]["configs"].toArray();
+    ASSERT_EQ(configs.size(), 1);
+    const QJsonObject config = configs.first().toObject();
+    EXPECT_EQ(config.size(), qsizetype(EglConfigColumns().size()));
+    EXPECT_EQ(config["id"], 0x19);
+    EXPECT_EQ(config["caveat"], "slow");
+    EXPECT_EQ(config["bind_to_texture"], QJsonArray());
+    EXPECT_EQ(config["renderable"], (QJsonArray{"opengl", "opengl_es2"}));
+    EXPECT_EQ(config["float"], false);
+    EXPECT_TRUE(root["egl"]["platforms"]["x11"].isNull()) << "no display named";
+}
+
+TEST(DumpText, AConfigurationTableOfOneEntry) {
+    LocaleScope plain("C");
+    const std::string dump = DumpText(OneConfigFacts());
+    const size_t section = dump.find("\nEGL platform device\n");
+    ASSERT_NE(section, std::string::npos) << dump;
+    const std::string text = dump.substr(section);
+    EXPECT_NE(text.find("Configurations: 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" id buffer_size level"), std::string::npos) << "the column names";
+    // Each column as wide as its widest cell: the names over the one line.
+    EXPECT_NE(text.find("\n                25          32     0   8"), std::string::npos) << text;
+    EXPECT_NE(text.find(" - opengl,opengl_es2       pbuffer "), std::string::npos) << text;
+    EXPECT_EQ(dump.find("EGL platform x11"), std::string::npos) << "no section for no platform";
+}
+
+} // namespace

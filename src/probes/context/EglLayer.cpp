@@ -19,10 +19,6 @@ std::string ErrorText(const char* call) {
     return std::string(call) + " failed (" + EglErrorName(eglGetError()) + ")";
 }
 
-std::vector<std::string> Names(const char* text) {
-    return ExtensionNames(text ? text : "");
-}
-
 std::vector<std::string> BitNames(EGLint mask,
                                   std::initializer_list<std::pair<EGLint, const char*>> bits) {
     std::vector<std::string> names;
@@ -140,7 +136,7 @@ EglPlatformFacts PlatformFacts(EGLenum platform, void* nativeDisplay) {
     facts.versionString = Text(eglQueryString(display, EGL_VERSION));
     facts.clientApis = Text(eglQueryString(display, EGL_CLIENT_APIS));
     facts.driver = DriverName(display);
-    facts.extensions = Names(eglQueryString(display, EGL_EXTENSIONS));
+    facts.extensions = ExtensionNames(eglQueryString(display, EGL_EXTENSIONS));
     facts.configs = Configs(display);
     return facts;
 }
@@ -174,7 +170,7 @@ EglPlatformFacts OnFirstDevice() {
 
 EglLayerFacts EglLayer() {
     EglLayerFacts egl;
-    egl.clientExtensions = Names(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS));
+    egl.clientExtensions = ExtensionNames(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS));
     auto& platforms = egl.platforms;
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         platforms[int(EglPlatform::X11)] =

@@ -6,16 +6,13 @@
 #include <GL/glxext.h>
 #include <X11/Xutil.h>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
 
 std::optional<std::string> Text(const char* text) {
     return text ? std::optional<std::string>(text) : std::nullopt;
-}
-
-std::vector<std::string> Names(const char* text) {
-    return ExtensionNames(text ? text : "");
 }
 
 // The names of the bits set in mask, in the order given.
@@ -142,8 +139,24 @@ std::vector<ConfigRow> Visuals(Display* display, int screen) {
     return rows;
 }
 
+// The depth of each X visual of screen, by its ID: asked once, not for each
+// FBConfig (glXGetVisualFromFBConfig searches the configurations, then the
+// visuals, each time).
+std::map<VisualID, int> VisualDepths(Display* display, int screen) {
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    int count = 0;
+    const XFreed<XVisualInfo> visuals(XGetVisualInfo(display, VisualScreenMask, &wanted, &count),
+                                      &XFree);
+    std::map<VisualID, int> depths;
+    for (int i = 0; visuals && i < count; ++i)
+        depths.emplace(visuals.get()[i].visualid, visuals.get()[i].depth);
+    return depths;
+}
+
 // Every FBConfig of screen, in GLX's order.
 std::vector<ConfigRow> FbConfigs(Display* display, int screen) {
+    const std::map<VisualID, int> depths = VisualDepths(display, screen);
     int count = 0;
     const XFreed<GLXFBConfig> configs(glXGetFBConfigs(display, screen, &count), &XFree);
     std::vector<ConfigRow> rows;
@@ -154,9 +167,10 @@ std::vector<ConfigRow> FbConfigs(Display* display, int screen) {
             int value = 0;
             return glXGetFBConfigAttrib(display, config, name, &value) == Success ? value : 0;
         };
-        const XFreed<XVisualInfo> visual(glXGetVisualFromFBConfig(display, config), &XFree);
-        rows.push_back(ConfigOf(attribute(GLX_FBCONFIG_ID), attribute(GLX_VISUAL_ID),
-                                visual ? visual->depth : 0,
+        const VisualID visual = static_cast<VisualID>(attribute(GLX_VISUAL_ID));
+        const auto depth = depths.find(visual);
+        rows.push_back(ConfigOf(attribute(GLX_FBCONFIG_ID), static_cast<long long>(visual),
+                                depth == depths.end() ? 0 : depth->second,
                                 GlxVisualClass(attribute(GLX_X_VISUAL_TYPE)), attribute));
     }
     return rows;
@@ -173,14 +187,14 @@ GlxLayerFacts GlxLayer(Display* display, int screen) {
         glx.indirectReason = "LIBGL_ALWAYS_INDIRECT is set";
     glx.serverVendor = Text(glXQueryServerString(display, screen, GLX_VENDOR));
     glx.serverVersion = Text(glXQueryServerString(display, screen, GLX_VERSION));
-    glx.serverExtensions = Names(glXQueryServerString(display, screen, GLX_EXTENSIONS));
+    glx.serverExtensions = ExtensionNames(glXQueryServerString(display, screen, GLX_EXTENSIONS));
     glx.clientVendor = Text(glXGetClientString(display, GLX_VENDOR));
     glx.clientVersion = Text(glXGetClientString(display, GLX_VERSION));
-    glx.clientExtensions = Names(glXGetClientString(display, GLX_EXTENSIONS));
+    glx.clientExtensions = ExtensionNames(glXGetClientString(display, GLX_EXTENSIONS));
     int major = 0, minor = 0;
     if (glXQueryVersion(display, &major, &minor))
         glx.version = std::to_string(major) + "." + std::to_string(minor);
-    glx.extensions = Names(glXQueryExtensionsString(display, screen));
+    glx.extensions = ExtensionNames(glXQueryExtensionsString(display, screen));
     glx.visuals = Visuals(display, screen);
     glx.fbconfigs = FbConfigs(display, screen);
     return glx;
