@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "FileNames.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -89,7 +91,9 @@ QString Printable(const QString& text) {
             QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         if (pair)
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        if (!ShownAsIs(c))
+        if (IsNameByte(char16_t(c)) && !pair)
+            printable += Escape(NameByte(char16_t(c)));
+        else if (!ShownAsIs(c))
             printable += Escape(c);
         else if (pair)
             printable += text.mid(i, 2);

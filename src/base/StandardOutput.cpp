@@ -1,5 +1,6 @@
 #include "StandardOutput.h"
 
+#include "FileNames.h"
 #include "Messages.h"
 
 #include <QFile>
@@ -110,7 +111,7 @@ int WriteBeside(const std::string& path, std::string& temporary, std::string_vie
 }
 
 void WriteToFile(const QString& file, std::string_view text) {
-    const std::string path = QFile::encodeName(file).toStdString();
+    const std::string path = BytesOfFileName(file).toStdString();
     const std::string folder = FolderOf(path);
     // Hidden, and without the name's own ending: a folder that others read
     // by ending (node_exporter's *.prom) never takes it for a file of theirs.

@@ -2,6 +2,7 @@
 
 #include "AcrossMachines.h"
 #include "CommandLine.h"
+#include "FileNames.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "ProcessSetup.h"
@@ -22,7 +23,7 @@ constexpr int kWrongUse = 2;
 QStringList Arguments(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << FileNameOfBytes(argv[i]); // a file name need not be UTF-8
     return arguments;
 }
 

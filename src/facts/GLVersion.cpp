@@ -95,3 +95,22 @@ std::optional<std::string> VendorVersion(std::string_view versionString) {
     }
     return std::nullopt;
 }
+
+int GLVersionNumber(std::string_view version) {
+    const std::optional<GLVersion> parsed = ParseGLVersion(version);
+    return parsed ? parsed->TableNumber() : 0;
+}
+
+std::optional<double> GLVersionValue(std::string_view version) {
+    const std::optional<GLVersion> parsed = ParseGLVersion(version);
+    if (!parsed)
+        return std::nullopt;
+    return parsed->Value();
+}
+
+std::optional<QString> GLVersionText(const QString& version) {
+    const std::optional<GLVersion> parsed = ParseGLVersion(version.toStdString());
+    if (!parsed)
+        return std::nullopt;
+    return QString::fromStdString(parsed->text);
+}

@@ -4,6 +4,7 @@
 // 22.3.6", "OpenGL ES 3.2 Mesa", "OpenGL ES GLSL ES 3.20", "1.10 NVIDIA").
 // Digits are ASCII digits; those of other scripts make no version.
 
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,15 @@ struct GLVersion {
 };
 
 std::optional<GLVersion> ParseGLVersion(std::string_view text);
+
+// The version of a version string in each form it is used in; 0 or nullopt
+// where the string has none.
+// The limit tables' number ("4.5 (Core Profile) Mesa 22.3.6": 45; "10.0": 100).
+int GLVersionNumber(std::string_view version);
+// Its value ("OpenGL ES GLSL ES 3.20": 3.2).
+std::optional<double> GLVersionValue(std::string_view version);
+// As written ("OpenGL ES GLSL ES 3.20": "3.20").
+std::optional<QString> GLVersionText(const QString& version);
 
 // <0, 0 or >0 by value however many digits: the minor parts as decimal
 // fractions ("4.50" equals "4.5" and is below "4.6"), majors as whole numbers

@@ -193,11 +193,6 @@ bool LimitApplies(const LimitRow& row, const LimitContext& context) {
                                                row.extension) != context.extensions.end();
 }
 
-int GLVersionNumber(std::string_view version) {
-    const std::optional<GLVersion> parsed = ParseGLVersion(version);
-    return parsed ? parsed->TableNumber() : 0;
-}
-
 const LimitRow* RowOf(QStringView key) {
     // The table's keys are ASCII: a name with anything else is none of them.
     const QStringView name = key.mid(key.lastIndexOf('.') + 1);

@@ -50,8 +50,3 @@ struct LimitContext {
 };
 
 bool LimitApplies(const LimitRow& row, const LimitContext& context);
-
-// The GL version of a GL_VERSION string (ParseGLVersion) in the tables' form,
-// major * 10 + the minor's first digit ("4.5 (Core Profile) Mesa 22.3.6": 45;
-// "OpenGL ES 3.2 Mesa": 32; "10.0": 100); 0 when there is none.
-int GLVersionNumber(std::string_view version);

@@ -1,5 +1,7 @@
 #include "CommonBaseline.h"
 
+#include "GLVersion.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -64,7 +66,7 @@ std::optional<QJsonValue> Lowest(const std::vector<QJsonValue>& values) {
         if (HigherVersion(lowest, value) == Better::A)
             lowest = value;
     }
-    return *VersionNumber(lowest.toString());
+    return *GLVersionText(lowest.toString());
 }
 
 std::optional<QJsonValue> Common(const QString& key, FactKind kind,

@@ -1,5 +1,7 @@
 #include "FactWeighing.h"
 
+#include "GLVersion.h"
+
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
@@ -77,8 +79,8 @@ Better BetterLimit(const QString& key, const QJsonValue& a, const QJsonValue& b)
 }
 
 Better HigherVersion(const QJsonValue& a, const QJsonValue& b) {
-    const std::optional<QString> numberA = VersionNumber(a.toString());
-    const std::optional<QString> numberB = VersionNumber(b.toString());
+    const std::optional<QString> numberA = GLVersionText(a.toString());
+    const std::optional<QString> numberB = GLVersionText(b.toString());
     if (!numberA || !numberB)
         return Better::Neither;
     const int order = CompareVersionNumbers(*numberA, *numberB);

@@ -1,5 +1,6 @@
 #include "FactsFile.h"
 
+#include "FileNames.h"
 #include "GLVersion.h"
 #include "JsonReader.h"
 #include "LimitTable.h"
@@ -218,7 +219,7 @@ class Reader {
     void Version(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!value.isString() && !value.isNull())
             WrongType(path, value, Tr("a version string or null"));
-        if (value.isString() && !VersionNumber(value.toString()))
+        if (value.isString() && !GLVersionText(value.toString()))
             Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
                                       Printable(path), Printable(value.toString())));
         Put(path, row, FactKind::Version, value);
@@ -438,7 +439,7 @@ QByteArray ReadFactsBytes(const QString& name) {
     const QString source = SourceName(name);
     if (IsStandardInput(name))
         return ReadAtMost(STDIN_FILENO, source);
-    const FileDescriptor file(::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(::open(BytesOfFileName(name).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT)
             Fail(source, Tr("no such file"));
@@ -474,13 +475,6 @@ FactsDocument ReadFactsFile(const QString& name, SchemaVersionRule rule) {
 
 void FailForLackOfMemory(const QString& name) {
     Fail(SourceName(name), Tr("too little memory to read it"));
-}
-
-std::optional<QString> VersionNumber(const QString& version) {
-    const std::optional<GLVersion> parsed = ParseGLVersion(version.toStdString());
-    if (!parsed)
-        return std::nullopt;
-    return QString::fromStdString(parsed->text);
 }
 
 int CompareVersionNumbers(const QString& a, const QString& b) {

@@ -101,10 +101,6 @@ FactsDocument ReadFactsFile(const QString& name,
 // Throws the FactsFileError of a file whose facts did not fit into memory.
 [[noreturn]] void FailForLackOfMemory(const QString& name);
 
-// A version string's leading "major.minor" (for OpenGL ES after its prefix),
-// as written there; nullopt when it has none.
-std::optional<QString> VersionNumber(const QString& version);
-
 // Compares two "major.minor" numbers: <0, 0 or >0. The minor part counts as
 // a decimal fraction, as GLSL writes it: "4.50" equals "4.5" and is below "4.6".
 int CompareVersionNumbers(const QString& a, const QString& b);

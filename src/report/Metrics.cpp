@@ -144,10 +144,10 @@ std::string ProfilesText(const WalkedFacts& facts) {
         if (!there)
             continue;
         if (const auto* text = facts.Get<std::string>(profile.version))
-            if (const auto number = VersionNumber(*text))
+            if (const auto number = GLVersionValue(*text))
                 version.Add(labels, *number);
         if (const auto* text = facts.Get<std::string>(profile.shadingLanguageVersion))
-            if (const auto number = VersionNumber(*text))
+            if (const auto number = GLVersionValue(*text))
                 shading.Add(labels, *number);
         if (const auto* names = facts.Get<std::vector<std::string>>(profile.extensions))
             extensions.Add(labels, double(names->size()));
@@ -232,13 +232,6 @@ std::string EscapedLabelValue(const std::string& value) {
             escaped += c;
     }
     return escaped;
-}
-
-std::optional<double> VersionNumber(std::string_view version) {
-    const std::optional<GLVersion> parsed = ParseGLVersion(version);
-    if (!parsed)
-        return std::nullopt;
-    return parsed->Value();
 }
 
 std::int64_t CollectedAt(const GLFacts& facts) {

@@ -42,8 +42,3 @@ std::int64_t SecondsNow();
 // A label value as the exposition format writes it between its quotes:
 // backslash, double quote and line feed escaped.
 std::string EscapedLabelValue(const std::string& value);
-
-// The leading "major.minor" number of a version string as a number ("4.5
-// (Core Profile) Mesa 22.3.6": 4.5; "OpenGL ES GLSL ES 3.20": 3.2); nullopt
-// where there is none.
-std::optional<double> VersionNumber(std::string_view version);

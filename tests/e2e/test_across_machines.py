@@ -145,6 +145,26 @@ class BadInput(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.decode(), "talmiro: /nonexistent.json: Datei nicht gefunden\n")
 
+    def test_a_file_name_that_is_not_utf8(self):
+        """A name is bytes: it opens in every locale and is printed escaped."""
+        with tempfile.TemporaryDirectory() as directory:
+            latin1 = os.path.join(directory.encode(), b"m\xe9.json")
+            with open(latin1, "wb") as f:
+                f.write(pathlib.Path(MACHINE).read_bytes())
+            missing = os.path.join(directory.encode(), b"gone\xff.json")
+            shown = directory + "/gone\\xff.json"
+            for locale, no_such_file in (("C", "no such file"),
+                                         ("de_DE.UTF-8", "Datei nicht gefunden"),
+                                         ("de_DE.ISO-8859-1", "Datei nicht gefunden")):
+                same = run(["--compare", latin1, MACHINE], env={"LC_ALL": locale})
+                self.assertEqual((same.returncode, same.stderr), (0, b""), locale)
+                common = run(["--common", latin1, latin1], env={"LC_ALL": locale})
+                self.assertEqual(common.returncode, 0, locale)
+                gone = run(["--compare", missing, MACHINE], env={"LC_ALL": locale})
+                self.assertEqual(gone.returncode, 2, locale)
+                self.assertEqual(gone.stderr, ("talmiro: %s: %s\n" % (shown, no_such_file)).encode(
+                    "utf-8" if "UTF-8" in locale or locale == "C" else "latin-1"), locale)
+
     def test_system_errors_in_german(self):
         """The system's own words are German too where only files are read."""
         with tempfile.TemporaryDirectory() as directory:

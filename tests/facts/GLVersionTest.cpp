@@ -76,4 +76,40 @@ TEST(VendorVersion, TheDriversWordAfterTheNumberAndProfile) {
     }
 }
 
+TEST(GLVersionForms, TableNumberValueAndTextOfEachKindOfString) {
+    const struct {
+        const char* text;
+        int number;
+        std::optional<double> value;
+        const char* written; // null for none
+    } cases[] = {
+        {"4.5 (Core Profile) Mesa 22.3.6", 45, 4.5, "4.5"},
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", 45, 4.5, "4.5"},
+        {"3.1 Mesa", 31, 3.1, "3.1"},
+        {"3.3", 33, 3.3, "3.3"},
+        {"2.1", 21, 2.1, "2.1"},
+        {"OpenGL ES 3.2 Mesa 22.3.6", 32, 3.2, "3.2"},
+        {"OpenGL ES-CM 1.1 Mesa 22.3.6", 11, 1.1, "1.1"},
+        {"OpenGL ES GLSL ES 3.20", 32, 3.2, "3.20"},
+        {"4.50", 45, 4.5, "4.50"},
+        {"4.60 NVIDIA", 46, 4.6, "4.60"},
+        {"1.10 NVIDIA via Cg compiler", 11, 1.1, "1.10"},
+        {"Mesa", 0, std::nullopt, nullptr},
+        {"four", 0, std::nullopt, nullptr},
+        {"OpenGL ES", 0, std::nullopt, nullptr},
+        {"x.y", 0, std::nullopt, nullptr},
+        {"4", 0, std::nullopt, nullptr},
+        {"4.", 0, std::nullopt, nullptr},
+        {"", 0, std::nullopt, nullptr},
+        {"\u0664.\u0665", 0, std::nullopt, nullptr}, // digits of another script
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GLVersionNumber(c.text), c.number);
+        EXPECT_EQ(GLVersionValue(c.text), c.value);
+        EXPECT_EQ(GLVersionText(QString::fromUtf8(c.text)),
+                  c.written ? std::optional<QString>(c.written) : std::nullopt);
+    }
+}
+
 } // namespace

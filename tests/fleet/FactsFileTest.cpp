@@ -533,13 +533,7 @@ TEST(ReadFactsBytes, MissingDirectoryUnreadableAndHugeFilesSaySo) {
               Fixture("baseline.json"));
 }
 
-TEST(VersionNumber, LeadingMajorMinorOfEveryKind) {
-    EXPECT_EQ(VersionNumber("4.5 (Core Profile) Mesa 22.3.6"), "4.5");
-    EXPECT_EQ(VersionNumber("OpenGL ES 3.2 Mesa 22.3.6"), "3.2");
-    EXPECT_EQ(VersionNumber("OpenGL ES-CM 1.1 Mesa 22.3.6"), "1.1");
-    EXPECT_EQ(VersionNumber("OpenGL ES GLSL ES 3.20"), "3.20");
-    EXPECT_EQ(VersionNumber("4.60 NVIDIA"), "4.60");
-    EXPECT_EQ(VersionNumber("four"), std::nullopt);
+TEST(CompareVersionNumbers, ByValueHoweverManyDigits) {
     EXPECT_EQ(CompareVersionNumbers("4.5", "4.50"), 0);
     EXPECT_LT(CompareVersionNumbers("4.50", "4.6"), 0);
     EXPECT_GT(CompareVersionNumbers("10.0", "9.9"), 0);
@@ -549,8 +543,6 @@ TEST(VersionNumber, LeadingMajorMinorOfEveryKind) {
     EXPECT_GT(CompareVersionNumbers("4294967300.0", "4.6"), 0);
     EXPECT_GT(CompareVersionNumbers("100000000000000000000.1", "99999999999999999999.9"), 0);
     EXPECT_EQ(CompareVersionNumbers("04.5", "4.5"), 0);
-    // Digits of other scripts are no version number.
-    EXPECT_EQ(VersionNumber("\u0664.\u0665"), std::nullopt);
 }
 
 } // namespace

@@ -81,23 +81,6 @@ TEST(EscapedLabelValue, BackslashQuoteAndLineFeedEscapedTheRestKept) {
         EXPECT_EQ(EscapedLabelValue(value), escaped) << value;
 }
 
-TEST(VersionNumber, TheLeadingMajorMinorOfEachKindOfVersionString) {
-    const std::pair<const char*, std::optional<double>> cases[] = {
-        {"4.5 (Core Profile) Mesa 22.3.6", 4.5},
-        {"3.3", 3.3},
-        {"OpenGL ES 3.2 Mesa 22.3.6", 3.2},
-        {"OpenGL ES GLSL ES 3.20", 3.2},
-        {"4.50", 4.5},
-        {"1.10 NVIDIA via Cg compiler", 1.1},
-        {"Mesa", std::nullopt},
-        {"4", std::nullopt},
-        {"4.", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [text, number] : cases)
-        EXPECT_EQ(VersionNumber(text), number) << text;
-}
-
 TEST(CollectedAt, TheFactsCollectionTimeOrNowWhereTheyDoNotTellIt) {
     GLFacts facts;
     facts.origin.collection.timeUtc = "2026-12-15T20:31:13Z";

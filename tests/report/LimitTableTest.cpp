@@ -119,19 +119,4 @@ TEST(LimitApplies, VersionExtensionAndProfileDecide) {
     }
 }
 
-TEST(GLVersionNumber, LeadingMajorMinorOfDesktopAndEsStrings) {
-    const std::pair<const char*, int> cases[] = {
-        {"4.5 (Compatibility Profile) Mesa 22.3.6", 45},
-        {"3.1 Mesa", 31},
-        {"OpenGL ES 3.2 Mesa 22.3.6", 32},
-        {"2.1", 21},
-        {"", 0},
-        {"x.y", 0},
-        {"4", 0},
-        {"OpenGL ES", 0},
-    };
-    for (const auto& [text, number] : cases)
-        EXPECT_EQ(GLVersionNumber(text), number) << text;
-}
-
 } // namespace

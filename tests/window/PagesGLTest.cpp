@@ -1,4 +1,5 @@
 #include "GLTestSupport.h"
+#include "GLVersion.h"
 #include "PageQueries.h"
 #include "Pages.h"
 

@@ -3,6 +3,7 @@
 #include "Collection.h"
 #include "EglLayer.h"
 #include "GLDriver.h"
+#include "GLVersion.h"
 #include "LimitTable.h"
 #include "Messages.h"
 #include "PageQueries.h"

@@ -1,6 +1,7 @@
 #include "PageQueries.h"
 
 #include "ExtensionString.h"
+#include "GLVersion.h"
 #include "Pages.h"
 
 #include <EGL/egl.h>
