@@ -869,6 +869,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 </context>
 <context>
     <name>Requirement</name>
+    <message>
+        <source>found: %1
+needed: %2
+</source>
+        <translation>gefunden: %1
+verlangt: %2
+</translation>
+    </message>
     <message numerus="yes">
         <source>%n extensions</source>
         <translation>
