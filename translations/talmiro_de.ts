@@ -512,6 +512,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Datei nicht gefunden</translation>
     </message>
     <message>
+        <source>holds no facts: talmiro could not collect them on that machine</source>
+        <translation>enthält keine Angaben: talmiro konnte sie auf jenem Rechner nicht erheben</translation>
+    </message>
+    <message>
         <source>null</source>
         <translation>null</translation>
     </message>

@@ -642,11 +642,6 @@ IsolatedProbes::~IsolatedProbes() {
         ::close(fd_);
 }
 
-namespace {
-
-
-} // namespace
-
 std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
     if (supervisor_ <= 0) {
         WriteErrorLine(CannotStartMessage(startError_));
@@ -657,10 +652,15 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
     // The program's lines wait for the answers: stderr read slowly must not
     // keep the supervisor from passing them on.
     std::vector<std::string> lines;
+    // Kept with the others, for an output that says how no facts came.
+    const auto pagesFailed = [&](const ProbeFailure& failure) {
+        facts.failedProbes.push_back(failure);
+        lines.push_back(CompatibilityFailureMessage(failure));
+        ending = 1;
+    };
     const auto fail = [&](const ProbeFailure& failure) {
         if (failure.part == ProbePart::Context && !pages) {
-            lines.push_back(CompatibilityFailureMessage(failure));
-            ending = 1;
+            pagesFailed(failure);
             return;
         }
         facts.failedProbes.push_back(failure);
@@ -710,7 +710,7 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         }
     }
     if (!pages && !ending)
-        fail(Garbled(ProbePart::Context));
+        pagesFailed(Garbled(ProbePart::Context));
     chatter.WriteWith(lines);
     return ending;
 }
