@@ -512,6 +512,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Datei nicht gefunden</translation>
     </message>
     <message>
+        <source>holds no facts: talmiro could not collect them on that machine</source>
+        <translation>enthält keine Angaben: talmiro konnte sie auf jenem Rechner nicht erheben</translation>
+    </message>
+    <message>
         <source>null</source>
         <translation>null</translation>
     </message>
@@ -869,6 +873,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 </context>
 <context>
     <name>Requirement</name>
+    <message>
+        <source>found: %1
+needed: %2
+</source>
+        <translation>gefunden: %1
+verlangt: %2
+</translation>
+    </message>
     <message numerus="yes">
         <source>%n extensions</source>
         <translation>

@@ -70,7 +70,7 @@ void PublishWithoutVerdict(const Invocation& invocation, const FactsTaker& takeF
         return FactsOutcome{MetricsText({facts, CollectedAt(facts), {unusable}}), kTrouble};
     });
     if (!used && invocation.output->withoutFacts)
-        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts(), invocation.outputFile);
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts({}), invocation.outputFile);
 }
 
 // Trouble of --require: its line on stderr and, in a form CI tools read,
@@ -140,7 +140,7 @@ int Require(const Invocation& invocation, const FactsTaker& takeFacts) {
         return status;
     // --metrics: no facts of this machine is a series too.
     if (invocation.output && invocation.output->withoutFacts)
-        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts(), invocation.outputFile);
+        WriteOutput(STDOUT_FILENO, invocation.output->withoutFacts({}), invocation.outputFile);
     if (invocation.verdict)
         WriteOutput(STDOUT_FILENO,
                     invocation.verdict->print(TroubleVerdict(

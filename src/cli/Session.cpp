@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <optional>
 
-int TakeFacts(const Session& session, const FactsUse& use) {
+int TakeFacts(const Session& session, const FactsUse& use, const FactsLack& lack) {
     CheckOpenFilesLimit();
     ChooseRuntimeFolder();
     // Forked first, while the program has one thread and no display
@@ -22,8 +22,11 @@ int TakeFacts(const Session& session, const FactsUse& use) {
     const OwnStandardOutput output;
     const QCoreApplication application(session.argc, session.argv);
     GLFacts facts;
-    if (const std::optional<int> ending = probes.AddTo(facts))
+    if (const std::optional<int> ending = probes.AddTo(facts)) {
+        if (lack)
+            lack(facts.failedProbes);
         return *ending;
+    }
     const FactsOutcome outcome = use(facts);
     output.Write(outcome.text, session.invocation.outputFile);
     // Written and checked: what is left to tear down the process's end frees.

@@ -25,4 +25,8 @@ struct Session {
 // left to the process's end. Says on stderr and returns a
 // failure status where the display cannot be used; throws Failure where no
 // facts can be had.
-int TakeFacts(const Session& session, const FactsUse& use);
+// Where no facts can be had, lack (where given) is told how the probe of the
+// pages' context failed, where that is known, before the failure status is
+// returned.
+using FactsLack = std::function<void(const std::vector<ProbeFailure>& failures)>;
+int TakeFacts(const Session& session, const FactsUse& use, const FactsLack& lack = nullptr);

@@ -45,26 +45,31 @@ int ShowWindow(const Session& session) {
 
 // An output of FactsOutputs(): this machine's facts in its format, and
 // success. Where no facts can be had and the output says so in its own terms
-// (--metrics: a failed collection is a series, not a missing file), it does
-// that beside the line on stderr.
+// (--metrics: a failed collection is a series, not a missing file; --json:
+// a document that says what could not be collected), it does that beside
+// the line on stderr.
 int PrintFacts(const Session& session) {
     const FactsOutput& output = *session.invocation.output;
-    const auto format = session.invocation.json ? output.jsonFormat : output.format;
+    const bool json = session.invocation.json;
+    const auto format = json ? output.jsonFormat : output.format;
+    const auto withoutFacts = json ? output.jsonWithoutFacts : output.withoutFacts;
     bool printed = false;
     const FactsUse use = [format, &printed](const GLFacts& facts) {
         printed = true;
         return FactsOutcome{format(facts), 0};
     };
-    if (!output.withoutFacts)
+    if (!withoutFacts)
         return TakeFacts(session, use);
+    std::vector<ProbeFailure> failures;
+    const FactsLack lack = [&failures](const std::vector<ProbeFailure>& f) { failures = f; };
     int status = kFailure;
     try {
-        status = TakeFacts(session, use);
+        status = TakeFacts(session, use, lack);
     } catch (const Failure& e) {
         WriteErrorLine(e.what());
     }
     if (!printed)
-        WriteOutput(STDOUT_FILENO, output.withoutFacts(), session.invocation.outputFile);
+        WriteOutput(STDOUT_FILENO, withoutFacts(failures), session.invocation.outputFile);
     return status;
 }
 

@@ -93,6 +93,8 @@ const std::vector<FactKey> kKeys = {
     // The probes beyond the pages' context that a crash or hang of the driver
     // cut short: their parts are null.
     {"failed_probes", G::Collection, T::Failures, kObserved, N::NotNull, true, D::Collection, "Probe failed:", [](const GLFacts& f) -> FactValue { return &f.failedProbes; }},
+    // Written, as false, only where no facts could be had.
+    {"collected", G::Collection, T::Boolean, kObserved, N::NotNull, true, D::Pages, nullptr, nullptr},
     {"requested", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, D::Pages, nullptr, &Requested},
     {"framebuffer", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, D::Pages, nullptr, &Granted},
 

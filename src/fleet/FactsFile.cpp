@@ -461,6 +461,9 @@ FactsDocument FactsOfObject(const QJsonObject& object, const QString& source,
     FactsDocument document;
     document.source = source;
     document.schemaVersion = SchemaVersion(object, source, rule);
+    // A machine without OpenGL is no machine that offers less.
+    if (object.value("collected") == QJsonValue(false))
+        Fail(source, Tr("holds no facts: talmiro could not collect them on that machine"));
     Reader(document).TopLevel(object);
     return document;
 }

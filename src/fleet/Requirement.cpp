@@ -464,9 +464,9 @@ void WriteCase(QXmlStreamWriter& xml, const RequirementResult& result) {
         xml.writeStartElement("failure");
         xml.writeAttribute("type", ReasonCode(shortfall->reason));
         xml.writeAttribute("message", shortfall->message);
-        xml.writeCharacters(QString("found: %1\nneeded: %2\n")
-                                .arg(Printable(CompactJson(shortfall->found)),
-                                     Printable(CompactJson(result.needed))));
+        xml.writeCharacters(Translated("Requirement", "found: %1\nneeded: %2\n",
+                                       Printable(CompactJson(shortfall->found)),
+                                       Printable(CompactJson(result.needed))));
         xml.writeEndElement();
     }
     xml.writeEndElement();

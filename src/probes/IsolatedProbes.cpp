@@ -578,9 +578,14 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
     }
     bool pages = false;
     std::optional<int> ending;
+    // Kept with the others, for an output that says how no facts came.
+    const auto pagesFailed = [&](const ProbeFailure& failure) {
+        facts.failedProbes.push_back(failure);
+        ending = PagesFailed(failure);
+    };
     const auto fail = [&](const ProbeFailure& failure) {
         if (failure.part == ProbePart::Context && !pages) {
-            ending = PagesFailed(failure);
+            pagesFailed(failure);
             return;
         }
         facts.failedProbes.push_back(failure);
@@ -631,6 +636,6 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         }
     }
     if (!pages && !ending)
-        ending = PagesFailed(Garbled(ProbePart::Context));
+        pagesFailed(Garbled(ProbePart::Context));
     return ending;
 }

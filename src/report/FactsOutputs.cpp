@@ -10,7 +10,7 @@ std::string Metrics(const GLFacts& facts) {
     return MetricsText({facts, CollectedAt(facts), {}});
 }
 
-std::string FailedCollectionMetrics() {
+std::string FailedCollectionMetrics(const std::vector<ProbeFailure>&) {
     return MetricsText({std::nullopt, SecondsNow(), {}});
 }
 
@@ -22,11 +22,12 @@ const std::vector<FactsOutput>& FactsOutputs() {
          "Print the three pages as UTF-8 text (the extension list complete, one name a line), "
          "then device, driver, profiles and limits, and exit.",
          DumpText},
-        {"json", "Print the same facts as one JSON object and exit.", JsonText},
+        {"json", "Print the same facts as one JSON object and exit.", JsonText, nullptr,
+         NotCollectedJson},
         {"summary",
          "Print one screen of the facts (platform, device, driver, profiles, extension "
          "counts, the first limits; with --json as JSON) and exit.",
-         SummaryText, SummaryJson},
+         SummaryText, SummaryJson, nullptr, NotCollectedJson},
         {"metrics",
          "Print the facts as Prometheus series (the text exposition format that "
          "node_exporter's textfile collector reads) and exit; where no facts can be had, "

@@ -14,8 +14,11 @@ struct FactsOutput {
     std::string (*format)(const GLFacts& facts);
     // With --json beside the option: its JSON form; nullptr where it has none.
     std::string (*jsonFormat)(const GLFacts& facts) = nullptr;
-    // What it prints where no facts can be had; nullptr: nothing.
-    std::string (*withoutFacts)() = nullptr;
+    // What it prints where no facts can be had, given how the probe of the
+    // pages' context failed where that is known; nullptr: nothing.
+    std::string (*withoutFacts)(const std::vector<ProbeFailure>& failures) = nullptr;
+    // The same for its JSON form.
+    std::string (*jsonWithoutFacts)(const std::vector<ProbeFailure>& failures) = nullptr;
 };
 
 // In the order the help lists them.

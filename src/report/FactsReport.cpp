@@ -1,6 +1,7 @@
 #include "FactsReport.h"
 
 #include "CodePage.h"
+#include "Collection.h"
 #include "ExtensionString.h"
 #include "FactsVocabulary.h"
 #include "Messages.h"
@@ -186,15 +187,14 @@ QJsonArray DevicesJson(const std::vector<EglDeviceFacts>& devices) {
 }
 
 QJsonValue ConfigValueJson(const ConfigValue& value) {
-    return std::visit(Overloaded{
-                          [](long long number) { return QJsonValue(qint64(number)); },
-                          [](bool yes) { return QJsonValue(yes); },
-                          [](const std::string& name) { return QJsonValue(Utf8(name)); },
-                          [](const std::vector<std::string>& names) {
-                              return QJsonValue(NamesJson(names));
-                          },
-                      },
-                      value);
+    return std::visit(
+        Overloaded{
+            [](long long number) { return QJsonValue(qint64(number)); },
+            [](bool yes) { return QJsonValue(yes); },
+            [](const std::string& name) { return QJsonValue(Utf8(name)); },
+            [](const std::vector<std::string>& names) { return QJsonValue(NamesJson(names)); },
+        },
+        value);
 }
 
 // Each configuration as an object of its table's columns. The columns go in
@@ -368,11 +368,14 @@ std::string Cell(const ConfigValue& value) {
     return std::visit(Overloaded{
                           [](long long number) { return std::to_string(number); },
                           [](bool yes) { return YesNo(yes); },
-                          [](const std::string& name) { return CodePage::DriverStringToUtf8(name); },
+                          [](const std::string& name) {
+                              return PrintableUtf8(CodePage::DriverStringToUtf8(name));
+                          },
                           [](const std::vector<std::string>& names) {
                               std::string text;
                               for (const std::string& name : names)
-                                  text += (text.empty() ? "" : ",") + name;
+                                  text += (text.empty() ? "" : ",") +
+                                          PrintableUtf8(CodePage::DriverStringToUtf8(name));
                               return text.empty() ? std::string("-") : text;
                           },
                       },
@@ -570,6 +573,17 @@ QJsonObject FactsJson(const GLFacts& facts) {
     JsonPrinter json;
     WalkFacts(facts, json);
     return json.root_;
+}
+
+std::string NotCollectedJson(const std::vector<ProbeFailure>& failures) {
+    GLFacts facts;
+    facts.origin.collection = CollectionNow();
+    facts.failedProbes = failures;
+    const QJsonObject written = FactsJson(facts);
+    QJsonObject root{{"schema_version", kFactsSchemaVersion}, {"collected", false}};
+    for (const char* key : {"collection", "failed_probes"})
+        root[key] = written[key];
+    return PrintableJson(root);
 }
 
 std::string JsonText(const GLFacts& facts) {

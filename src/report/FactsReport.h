@@ -36,6 +36,11 @@ std::string JsonText(const GLFacts& facts);
 // A value of the facts as --json writes it.
 QJsonValue FactJson(const FactValue& value);
 
+// What --json and --summary --json print where no facts could be had: that
+// none were collected, where and when, and how the probe of the pages'
+// context failed where that is known.
+std::string NotCollectedJson(const std::vector<ProbeFailure>& failures);
+
 // The object JsonText writes.
 QJsonObject FactsJson(const GLFacts& facts);
 

@@ -5,6 +5,7 @@
 #include "Version.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -65,31 +66,38 @@ TEST(ParseCommandLine, ChoosesWhatToDo) {
 struct ErrorCase {
     QStringList arguments;
     QString message;
+    QString german = {}; // the message in German, where the case checks it
 };
 
+// Whole in the user's language: Qt's parser words its complaints about values
+// in English alone, ours are German in a German locale.
 TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
     const ErrorCase cases[] = {
         // Options named as written, with what they may have meant.
-        {{"--bogus"}, "Unknown option '--bogus'."},
+        {{"--bogus"}, "Unknown option '--bogus'.", "Unbekannte Option '--bogus'."},
         {{"--bogus=1", "-x", "--json"}, "Unknown options: --bogus, -x."},
         {{"-dump"}, "Unknown option '-dump'; long options take two dashes: --dump."},
         {{"-page=misc"}, "Unknown option '-page'; long options take two dashes: --page."},
         {{"-display", ":1", "--json"},
          "Unknown option '-display'; to choose the X display, set DISPLAY (DISPLAY=:1 talmiro "
-         "--json)."},
+         "--json).",
+         "Unbekannte Option '-display'; um das X-Display zu wählen, setzen Sie DISPLAY "
+         "(DISPLAY=:1 talmiro --json)."},
         {{"--display=:2", "--page", "misc"},
          "Unknown option '--display'; to choose the X display, set DISPLAY (DISPLAY=:2 talmiro "
          "--page misc)."},
         {{"--\x1b[31m"}, "Unknown option '--\\x1b[31m'."},
         // The nearest option where one is close: a start of it, or a slip or two away.
-        {{"--sum"}, "Unknown option '--sum'; did you mean --summary?"},
+        {{"--sum"},
+         "Unknown option '--sum'; did you mean --summary?",
+         "Unbekannte Option '--sum'; meinten Sie --summary?"},
         {{"--sumary"}, "Unknown option '--sumary'; did you mean --summary?"},
         {{"--jsno=1"}, "Unknown option '--jsno'."},
         {{"--jon"}, "Unknown option '--jon'; did you mean --json?"},
         {{"--requires", "a.json"}, "Unknown option '--requires'; did you mean --require?"},
         {{"--com", "a.json"}, "Unknown option '--com'."}, // --compare or --common
         {{"--xyz"}, "Unknown option '--xyz'."},
-        {{"--junit"}, "--junit goes with --require."},
+        {{"--junit"}, "--junit goes with --require.", "--junit gehört zu --require."},
         {{"--compare", "a.json", "--github-annotations"},
          "--github-annotations goes with --require."},
         {{"--compare", "a.json", "--json", "--junit"}, "--junit goes with --require."},
@@ -100,12 +108,18 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
         // A file's place taken by an option.
         {{"--compare", "--json", "a.json"},
          "--compare takes the file right after it, and '--json' is an option: write the file "
-         "first (talmiro --compare FILE --json), or a file of that name as ./--json."},
+         "first (talmiro --compare FILE --json), or a file of that name as ./--json.",
+         "--compare nimmt die Datei direkt danach, und '--json' ist eine Option: schreiben Sie "
+         "zuerst die Datei (talmiro --compare DATEI --json) oder eine Datei dieses Namens als "
+         "./--json."},
         {{"--require", "--platform=xcb", "a.json"},
          "--require takes the file right after it, and '--platform=xcb' is an option: write the "
          "file first (talmiro --require FILE --platform=xcb), or a file of that name as "
          "./--platform=xcb."},
-        {{"--page"}, "Missing value after '--page'."},
+        {{"--page"}, "Missing value after '--page'.", "Nach '--page' fehlt der Wert."},
+        {{"--platform"}, "Missing value after '--platform'.", "Nach '--platform' fehlt der Wert."},
+        {{"--help=x"}, "Unexpected value after '--help'.", "Unerwarteter Wert nach '--help'."},
+        {{"--json=yes"}, "Unexpected value after '--json'.", "Unerwarteter Wert nach '--json'."},
         {{"--page", "Buffer"}, "Unknown page 'Buffer'; choose version, buffer or misc."},
         {{"window"}, "Unexpected argument 'window'."},
         {{"--dump", "--json"}, "--dump and --json cannot be used together."},
@@ -122,14 +136,20 @@ TEST(ParseCommandLine, WrongUseSaysWhatIsWrong) {
          "The window needs a display; --platform surfaceless takes the facts for --dump, --json, "
          "--summary, --metrics, --compare or --require."},
     };
-    for (const ErrorCase& c : cases) {
-        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
-        EXPECT_EQ(invocation.action, Action::UsageError);
-        EXPECT_EQ(invocation.text, c.message) << c.arguments.join(' ').toStdString();
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        const EnvScope language("LC_ALL", locale);
+        const bool german = std::string_view(locale) != "C";
+        for (const ErrorCase& c : cases) {
+            if (german && c.german.isEmpty())
+                continue;
+            const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
+            EXPECT_EQ(invocation.action, Action::UsageError);
+            EXPECT_EQ(invocation.text, german ? c.german : c.message)
+                << locale << ": " << c.arguments.join(' ').toStdString();
+        }
     }
 }
 
-// Qt's parser words its complaints about values in English alone; ours are whole in German.
 // --output names the file of every action that writes text; "-" is standard output.
 TEST(ParseCommandLine, OutputFileForEveryOutput) {
     const struct {
@@ -164,31 +184,6 @@ TEST(ParseCommandLine, OutputFileForEveryOutput) {
         {{"--json", "--output"}, "Missing value after '--output'."},
     };
     for (const ErrorCase& c : errors) {
-        const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
-        EXPECT_EQ(invocation.action, Action::UsageError);
-        EXPECT_EQ(invocation.text, c.message) << c.arguments.join(' ').toStdString();
-    }
-}
-
-TEST(ParseCommandLine, WrongUseInGermanHasNoEnglishLeft) {
-    const EnvScope german("LC_ALL", "de_DE.UTF-8");
-    const ErrorCase cases[] = {
-        {{"--page"}, "Nach '--page' fehlt der Wert."},
-        {{"--platform"}, "Nach '--platform' fehlt der Wert."},
-        {{"--help=x"}, "Unerwarteter Wert nach '--help'."},
-        {{"--json=yes"}, "Unerwarteter Wert nach '--json'."},
-        {{"--bogus"}, "Unbekannte Option '--bogus'."},
-        {{"--sum"}, "Unbekannte Option '--sum'; meinten Sie --summary?"},
-        {{"--junit"}, "--junit gehört zu --require."},
-        {{"-display", ":0", "--json"},
-         "Unbekannte Option '-display'; um das X-Display zu wählen, setzen Sie DISPLAY "
-         "(DISPLAY=:0 talmiro --json)."},
-        {{"--compare", "--json", "a.json"},
-         "--compare nimmt die Datei direkt danach, und '--json' ist eine Option: schreiben Sie "
-         "zuerst die Datei (talmiro --compare DATEI --json) oder eine Datei dieses Namens als "
-         "./--json."},
-    };
-    for (const ErrorCase& c : cases) {
         const Invocation invocation = ParseCommandLine(QStringList{"talmiro"} + c.arguments);
         EXPECT_EQ(invocation.action, Action::UsageError);
         EXPECT_EQ(invocation.text, c.message) << c.arguments.join(' ').toStdString();

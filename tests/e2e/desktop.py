@@ -7,6 +7,7 @@ scripts/setup.sh installs (Xvfb, openbox, xdotool, wmctrl, x11-utils,
 imagemagick).
 """
 
+import json
 import os
 import re
 import select
@@ -489,3 +490,13 @@ def page_problems(image, client, layout):
                 problems.append("row y = %d has no value starting at column %.0f"
                                 % (y, value))
     return problems
+
+
+def assert_no_facts(test, arguments, stdout, status=1):
+    """Where no facts could be had (status 1), --json prints a document that
+    says so (collected false) wherever its standard output can be written;
+    every other output, and wrong use (status 2), prints nothing."""
+    if "--json" in arguments and status == 1 and stdout:
+        test.assertIs(json.loads(stdout)["collected"], False, stdout)
+    else:
+        test.assertEqual(stdout, "")

@@ -20,7 +20,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (BACKGROUND, SLOWDOWN, TITLE, Desktop, asan_options,  # noqa: E402
-                     environment, program_path, sanitized, wait_until)
+                     assert_no_facts, environment, program_path, sanitized, wait_until)
 
 WITH_WESTON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                            "with-weston.sh")
@@ -352,7 +352,7 @@ class UserFaults(unittest.TestCase):
                 self.assertEqual(facts["limits"]["max_lights"], 8)
                 self.assertGreater(facts["limits"]["line_width_range"][1], 1)
         elif row.status != 0 and not row.stdout:
-            self.assertEqual(result.stdout, "")
+            assert_no_facts(self, row.arguments, result.stdout, row.status)
 
 
 class WindowFaults(unittest.TestCase):
@@ -520,7 +520,8 @@ class LayerFaults(unittest.TestCase):
                 [program_path(), "--json"], capture_output=True, text=True,
                 env=environment(desktop.env, {"LIBGL_ALWAYS_INDIRECT": "1"}),
                 timeout=60 * SLOWDOWN)
-        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertEqual(result.returncode, 1)
+        assert_no_facts(self, ["--json"], result.stdout)
 
     def test_direct_rendering_on_x11(self):
         with Desktop(window_manager=False) as desktop:

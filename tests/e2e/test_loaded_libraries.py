@@ -14,7 +14,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import SLOWDOWN, Desktop, environment, program_path  # noqa: E402
+from desktop import (SLOWDOWN, Desktop, assert_no_facts, environment,  # noqa: E402
+                     program_path)
 
 FACTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "facts")
 MACHINE = os.path.join(FACTS, "machine.json")
@@ -122,7 +123,7 @@ class Modules(unittest.TestCase):
                                              capture_output=True, text=True,
                                              timeout=60 * SLOWDOWN)
                     self.assertEqual(program.returncode, status)
-                    self.assertEqual(program.stdout, "")
+                    assert_no_facts(self, arguments, program.stdout)
                     path = os.path.join(modules, module)
                     # dlerror()'s own text, in the C library's language, follows.
                     self.assertRegex(program.stderr, "^talmiro: %s%s: [^\n]+\n$" %

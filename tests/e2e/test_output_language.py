@@ -38,6 +38,8 @@ OUTPUTS = {
     "compare_files": ["--compare", MACHINE, VERSION1],
     "require": ["--require", BASELINE],
     "require_json": ["--require", BASELINE, "--json"],
+    "require_junit": ["--require", BASELINE, "--junit"],
+    "require_annotations": ["--require", BASELINE, "--github-annotations"],
     "common": ["--common", MACHINE, VERSION1],
 }
 # The last row of the pages: what --dump adds comes after it.

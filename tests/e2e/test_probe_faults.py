@@ -119,7 +119,11 @@ ROWS = [
     # The pages' context is what every output needs.
     Row("compatibility_crashes", ["--json"], dict(NO_DISPLAY, **shim("crash:compatibility")), 1,
         [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
-         r"page needs; no facts can be told"]),
+         r"page needs; no facts can be told"], failed=[("context", "crashed", 11)]),
+    Row("compatibility_crash_in_the_summary", ["--summary", "--json"],
+        dict(NO_DISPLAY, **shim("crash:compatibility")), 1,
+        [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
+         r"page needs; no facts can be told"], failed=[("context", "crashed", 11)]),
     # Through GLX on X11 the same: the core, ES and compatibility contexts and
     # the renderer query each in a process apart.
     Row("core_crashes_through_glx", ["--json"], shim("crash:core"), 0, [CORE_CRASHED],
@@ -129,7 +133,7 @@ ROWS = [
          r"OpenGL ES is left out"], failed=[("es", "timed_out", 5)], answered=["core"], x11=True),
     Row("compatibility_crashes_through_glx", ["--json"], shim("crash:compatibility"), 1,
         [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
-         r"page needs; no facts can be told"], x11=True),
+         r"page needs; no facts can be told"], failed=[("context", "crashed", 11)], x11=True),
     # Without the renderer's versions the core probe starts at the newest
     # version there is: the server's errors for those the driver does not
     # offer are no end of the process.
@@ -142,7 +146,7 @@ ROWS = [
     # a later probe), bytes that are no report, a frame longer than any or
     # cut short, the pipe closed.
     Row("exit_in_compatibility", ["--json"], dict(NO_DISPLAY, **shim("exit:compatibility")), 1,
-        [COMPATIBILITY_ENDED % 7]),
+        [COMPATIBILITY_ENDED % 7], failed=[("context", "ended", 7)]),
     Row("exit_in_compatibility_dump", ["--dump"], dict(NO_DISPLAY, **shim("exit:compatibility")),
         1, [COMPATIBILITY_ENDED % 7]),
     Row("exit_in_compatibility_summary", ["--summary"],
@@ -198,7 +202,7 @@ ROWS = [
             (0, [CORE_FAILED], [("core", None, None)]),
             (0, [ES_FAILED], [("es", None, None)]),
             (0, [], []),
-            (1, [COMPATIBILITY_FAILED], [])]),
+            (1, [COMPATIBILITY_FAILED], [("context", None, None)])]),
 ]
 
 
@@ -237,7 +241,9 @@ class ProbeFaults(unittest.TestCase):
         self.assertEqual(len(ours), len(row.lines), result.stderr)
         for line, expected in zip(ours, row.lines):
             self.assertRegex(line, "^(?:%s)$" % expected)
-        if row.status != 0 and row.stdout is None:
+        # Without facts, --json still prints a document: it says what could
+        # not be collected.
+        if row.status != 0 and row.stdout is None and "--json" not in row.arguments:
             self.assertEqual(result.stdout, "")
         if row.stdout is not None:
             self.assertRegex(result.stdout, row.stdout)
@@ -245,18 +251,31 @@ class ProbeFaults(unittest.TestCase):
             lint = subprocess.run(["promtool", "check", "metrics"], input=result.stdout,
                                   capture_output=True, text=True, timeout=60)
             self.assertEqual((lint.returncode, lint.stdout + lint.stderr), (0, ""))
-        if row.status != 0 or "--json" not in row.arguments:
+        if "--json" not in row.arguments:
             return
         facts = json.loads(result.stdout)
         with open(SCHEMA) as schema:
             jsonschema.validate(facts, json.load(schema))
+        self.assertEqual("collected" in facts, row.status != 0)
         value = {"crashed": "signal", "timed_out": "seconds", "ended": "status"}
         told = [(f["probe"], f["how"], f[value[f["how"]]] if f["how"] in value else None)
                 for f in facts["failed_probes"]]
+        if row.status != 0:
+            # No facts: the document names the pages' context as what failed,
+            # where that is known.
+            self.assertIs(facts["collected"], False)
+            self.assertEqual(sorted(facts), ["collected", "collection", "failed_probes",
+                                             "schema_version"])
+            self.assertLessEqual(len(told), 1, told)
+            self.assertTrue(all(probe == "context" for probe, _, _ in told), told)
+            if not row.failed:
+                return
         self.assertEqual(len(told), len(row.failed), told)
         for failure, expected in zip(told, row.failed):
             self.assertEqual([e if e is not None else t for t, e in zip(failure, expected)],
                              list(failure), told)
+        if row.status != 0:
+            return
         for probe, _, _ in row.failed:
             if probe in PARTS:
                 section, key = PARTS[probe]

@@ -12,8 +12,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (PAGES, SLOWDOWN, TITLE, Desktop, page_problems, program_path,  # noqa: E402
-                     wait_until)
+from desktop import (PAGES, SLOWDOWN, TITLE, Desktop, assert_no_facts,  # noqa: E402
+                     page_problems, program_path, wait_until)
 
 class ProgramTestCase(unittest.TestCase):
     def open(self, desktop, extra_env=None):
@@ -146,7 +146,7 @@ class Faults(ProgramTestCase):
                                         capture_output=True, text=True, timeout=30)
         print("status %d, %s" % (result.returncode, result.stderr.strip()))
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stdout, "")
+        assert_no_facts(self, ["--json"], result.stdout)
         lines = result.stderr.splitlines()
         self.assertEqual(len(lines), 1, result.stderr)
         self.assertIn("refused the connection", lines[0])
@@ -206,7 +206,7 @@ class Faults(ProgramTestCase):
                 if status == 0:
                     self.assertEqual(json.loads(result.stdout)["platform"], "surfaceless")
                 else:
-                    self.assertEqual(result.stdout, "")
+                    assert_no_facts(self, arguments, result.stdout)
 
     def test_closest_framebuffer_without_a_32_bit_visual(self):
         # Without Composite, 16- and 30-bit servers offer no 8/8/8/8 visual; the

@@ -153,6 +153,11 @@ TEST(ParseFacts, BadInputGetsOneLineNamingFileAndFault) {
         {"a UTF-8 surrogate", "{\"schema_version\": 2, \"vendor\": \"\xED\xA0\x80\"}",
          "a.json: holds bytes that are not UTF-8"},
         {"array", "[1, 2]", "a.json: holds no JSON object"},
+        // What --json prints where no facts could be had is no machine
+        // that offers less.
+        {"no facts collected",
+         "{\"schema_version\": 2, \"collected\": false, \"collection\": {}, \"failed_probes\": []}",
+         "a.json: holds no facts: talmiro could not collect them on that machine"},
         {"a bare number", "2", "a.json: holds no JSON object"},
         {"a limit key with a dot", "{\"schema_version\": 2, \"limits\": {\"a.b\": 1}}",
          "a.json: 'limits' holds the key \"a.b\"; no key of the facts has a dot"},

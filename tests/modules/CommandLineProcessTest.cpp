@@ -313,7 +313,13 @@ TEST(ProgramProcess, WrongUseEndsWithOneLineOnStderr) {
         const std::string what = c.arguments.join(' ').toStdString();
         ASSERT_TRUE(run.finished) << what;
         EXPECT_EQ(run.status, c.status) << what;
-        EXPECT_EQ(run.out, "") << what;
+        // Where no facts can be had, --json says so in a document of its own.
+        if (c.arguments.contains("--json") && c.status == 1 && c.outputFile.isEmpty())
+            EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(run.out))["collected"],
+                      QJsonValue(false))
+                << what << ": " << run.out;
+        else
+            EXPECT_EQ(run.out, "") << what;
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << what << ": " << run.err;
         EXPECT_EQ(Lines(run.err).size(), 1u) << what << ": " << run.err;
     }
