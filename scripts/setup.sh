@@ -15,7 +15,7 @@ PACKAGES=(
   help2man man-db lintian qt6-l10n-tools
   weston qt6-wayland libwayland-dev libx11-dev
   python3-jsonschema libxml2-utils
-  prometheus prometheus-node-exporter ansible-core
+  prometheus prometheus-node-exporter ansible-core systemd-container
 )
 
 missing=()

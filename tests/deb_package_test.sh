@@ -2,8 +2,9 @@
 # Builds the Debian package of the build in $1 with CPack and checks its
 # control data and contents, that Debian's checker (lintian) finds no error
 # and no warning in it, that the packaged program and its manual page work,
-# how exposed its service is by systemd's measure, and that apt installs,
-# removes and purges it leaving nothing behind.
+# how exposed its service is by systemd's measure and that systemd runs it
+# as promised, and that apt installs, removes and purges it leaving nothing
+# behind.
 set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
@@ -97,4 +98,6 @@ grep 'Overall exposure level' <<<"$exposure" | sed 's/^→ *//'
 
 # The package's life with apt, on a copy of this system.
 unshare --mount --propagation private bash "$(dirname "$0")/deb_lifecycle.sh" "$deb"
+# Its service run by systemd itself, in a container booted from such a copy.
+unshare --mount --propagation private bash "$(dirname "$0")/deb_service_test.sh" "$deb"
 echo "$(basename "$deb"): Depends: $depends"

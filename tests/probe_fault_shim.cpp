@@ -7,8 +7,9 @@
 // garbage (bytes that are no report on the probe's pipe), oversized (a
 // frame longer than any report), short (half a frame, then the process
 // ends), closed (every descriptor closed), helper (a child that lives on,
-// holding the pipes, as a driver's helper process does) and helper_crash (such
-// a child, then a crash). With "fork", no process can be forked (EAGAIN, as
+// holding the pipes, as a driver's helper process does), helper_crash (such
+// a child, then a crash) and chatter_crash (lines on stderr, more than a pipe
+// holds and the last one cut short, then a crash). With "fork", no process can be forked (EAGAIN, as
 // at the user's process limit).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -118,6 +120,20 @@ void FailAsNamed(const char* kind) {
     if (Is(fault, "helper")) {
         StartHelper();
         return;
+    }
+    if (Is(fault, "chatter_crash")) {
+        // More than a pipe holds, the last line cut short, as a driver's
+        // warnings when it dies mid-line.
+        char line[64];
+        for (int i = 0; i < 8192; ++i) {
+            const int length = snprintf(line, sizeof line, "driver: warning %d of many\n", i);
+            if (write(STDERR_FILENO, line, size_t(length)) < 0)
+                raise(SIGABRT);
+        }
+        const char cut[] = "driver: a line cut sh";
+        if (write(STDERR_FILENO, cut, sizeof cut - 1) < 0)
+            raise(SIGABRT);
+        raise(SIGSEGV);
     }
     if (Is(fault, "helper_crash")) {
         StartHelper();

@@ -237,6 +237,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>the screen&apos;s own</source>
         <translation>die des Bildschirms selbst</translation>
     </message>
+    <message>
+        <source>the connection to the X display %1 broke: the X server ended or dropped the program</source>
+        <translation>die Verbindung zum X-Display %1 ist abgebrochen: der X-Server wurde beendet oder hat das Programm getrennt</translation>
+    </message>
+    <message>
+        <source>the connection to the Wayland display %1 broke: the compositor ended or dropped the program</source>
+        <translation>die Verbindung zum Wayland-Display %1 ist abgebrochen: der Compositor wurde beendet oder hat das Programm getrennt</translation>
+    </message>
 </context>
 <context>
     <name>DisplayCheck</name>
@@ -291,6 +299,26 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the X display %1 is reachable: run it as: %2, or without any display as: %3</source>
         <translation>das X-Display %1 ist erreichbar: starten Sie es so: %2, oder ohne Display so: %3</translation>
+    </message>
+    <message>
+        <source>%1; Qt&apos;s platform %2 is taken instead</source>
+        <translation>%1; stattdessen wird Qts Plattform %2 genommen</translation>
+    </message>
+    <message>
+        <source>the X display %1 takes connections but does not answer within %2 seconds: its X server is stopped, hung or not an X server</source>
+        <translation>das X-Display %1 nimmt Verbindungen an, antwortet aber nicht binnen %2 Sekunden: sein X-Server ist angehalten, hängt oder ist kein X-Server</translation>
+    </message>
+    <message>
+        <source>the X display %1 does not answer as an X server does</source>
+        <translation>das X-Display %1 antwortet nicht, wie ein X-Server antwortet</translation>
+    </message>
+    <message>
+        <source>the Wayland display %1 takes connections but does not answer within %2 seconds: its compositor is stopped, hung or not a Wayland compositor</source>
+        <translation>das Wayland-Display %1 nimmt Verbindungen an, antwortet aber nicht binnen %2 Sekunden: sein Compositor ist angehalten, hängt oder ist kein Wayland-Compositor</translation>
+    </message>
+    <message>
+        <source>the Wayland display %1 broke the connection (%2): it is no Wayland compositor, or one that refuses the program</source>
+        <translation>das Wayland-Display %1 hat die Verbindung abgebrochen (%2): es ist kein Wayland-Compositor oder einer, der das Programm abweist</translation>
     </message>
 </context>
 <context>

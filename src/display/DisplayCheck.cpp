@@ -11,9 +11,15 @@
 #include <QPluginLoader>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
@@ -24,7 +30,161 @@ namespace {
 
 constexpr MessageContext Tr("DisplayCheck");
 
-enum class Remedy { VirtualDisplay, Authorisation, InstalledPlatform };
+enum class Remedy { VirtualDisplay, Authorisation, InstalledPlatform, NoAdvice };
+
+// How long a display may take to answer a new connection: a server that is
+// stopped (SIGSTOP), hung, or no display at all takes the socket's
+// connections and never answers, and Qt and Xlib would wait for ever.
+constexpr std::chrono::seconds kAnswerBound{5};
+
+using Clock = std::chrono::steady_clock;
+
+// The milliseconds left until the deadline, for poll; 0 once it has passed.
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Waits for the socket to take events (POLLIN, POLLOUT) until the deadline;
+// false once it has passed.
+bool AwaitSocket(int fd, short events, Clock::time_point deadline) {
+    while (true) {
+        pollfd entry{fd, events, 0};
+        const int ready = poll(&entry, 1, MillisecondsLeft(deadline));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// A socket closed with its owner; -1 for none.
+class Socket {
+  public:
+    explicit Socket(int fd = -1) : fd_(fd) {}
+    ~Socket() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Socket& operator=(Socket&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int Descriptor() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// The display number of a local X display as DISPLAY names it (":1",
+// ":1.0", "unix:1"); -1 for any other kind of name (a host, a path).
+int LocalXDisplayNumber(const QByteArray& name) {
+    const qsizetype colon = name.lastIndexOf(':');
+    if (colon < 0 || !(name.left(colon).isEmpty() || name.left(colon) == "unix"))
+        return -1;
+    bool number = false;
+    const int display = name.mid(colon + 1).split('.').first().toInt(&number);
+    return number && display >= 0 ? display : -1;
+}
+
+// A socket connected to the local X display, as libxcb connects to it: its
+// abstract name first, then its file. An unconnected one where neither
+// takes the connection before the deadline (Xlib then says why).
+Socket ConnectLocalX(int display, Clock::time_point deadline) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(display);
+    for (const bool abstract : {true, false}) {
+        Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const size_t offset = abstract ? 1 : 0; // an abstract name starts with a zero byte
+        if (socket.Descriptor() < 0 || path.size() + offset >= sizeof address.sun_path)
+            return Socket();
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() +
+                                      (abstract ? 0 : 1));
+        if (::connect(socket.Descriptor(), reinterpret_cast<const sockaddr*>(&address), length) ==
+            0)
+            return socket;
+        // A full backlog (a stopped server) takes the connection later, if at all.
+        if ((errno == EAGAIN || errno == EINPROGRESS) &&
+            AwaitSocket(socket.Descriptor(), POLLOUT, deadline))
+            return socket;
+    }
+    return Socket();
+}
+
+// How a display answered a new connection.
+enum class Answer { Answered, Silent, NotItsProtocol, Closed };
+
+// Reads size bytes (into nothing) until the deadline.
+Answer ReadUntil(int fd, std::byte* into, size_t size, Clock::time_point deadline) {
+    std::byte discarded[256];
+    while (size > 0) {
+        if (!AwaitSocket(fd, POLLIN, deadline))
+            return Answer::Silent;
+        const size_t wanted = into ? size : std::min(size, sizeof discarded);
+        const ssize_t got = read(fd, into ? into : discarded, wanted);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+            return Answer::Closed;
+        if (got > 0) {
+            size -= size_t(got);
+            if (into)
+                into += got;
+        }
+    }
+    return Answer::Answered;
+}
+
+// Whether the X server on the socket answers the X11 connection setup (sent
+// without authorisation: a refusal is an answer too) with a whole reply
+// before the deadline.
+Answer XSetupAnswer(int fd, Clock::time_point deadline) {
+    // Little-endian byte order, protocol 11.0, no authorisation.
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (!AwaitSocket(fd, POLLOUT, deadline))
+        return Answer::Silent;
+    if (send(fd, setup, sizeof setup, MSG_NOSIGNAL) != ssize_t(sizeof setup))
+        return Answer::Closed;
+    std::byte header[8];
+    if (const Answer answer = ReadUntil(fd, header, sizeof header, deadline);
+        answer != Answer::Answered)
+        return answer;
+    // Failed, Success or Authenticate; then the length of the rest in 4-byte units.
+    if (std::to_integer<int>(header[0]) > 2)
+        return Answer::NotItsProtocol;
+    const size_t rest =
+        4 * (std::to_integer<size_t>(header[6]) | std::to_integer<size_t>(header[7]) << 8);
+    return ReadUntil(fd, nullptr, rest, deadline);
+}
+
+// Where DISPLAY names a local X display that takes connections but does not
+// answer as an X server within the bound, why; the connection that answered
+// in answered, to be held until Xlib has connected (the server would reset
+// when it ends as its only client).
+std::string XSilence(const QString& name, Socket& answered) {
+    const int display = LocalXDisplayNumber(name.toLocal8Bit());
+    if (display < 0)
+        return {};
+    const Clock::time_point deadline = Clock::now() + kAnswerBound;
+    Socket socket = ConnectLocalX(display, deadline);
+    if (socket.Descriptor() < 0)
+        return {};
+    switch (XSetupAnswer(socket.Descriptor(), deadline)) {
+    case Answer::Answered:
+        answered = std::move(socket);
+        return {};
+    case Answer::Silent:
+        return Tr.Text("the X display %1 takes connections but does not answer within %2 seconds: "
+                       "its X server is stopped, hung or not an X server",
+                       name, qlonglong(kAnswerBound.count()));
+    case Answer::NotItsProtocol:
+        return Tr.Text("the X display %1 does not answer as an X server does", name);
+    case Answer::Closed:
+        break;
+    }
+    return {}; // Xlib says why
+}
 
 struct Problem {
     std::string why; // empty: no problem
@@ -87,6 +247,10 @@ bool IsX11(const QByteArray& plugin) {
 
 // reached: the connection, kept open, where the display was reached.
 Problem X11Problem(std::shared_ptr<XConnection>& reached) {
+    const QString name = qEnvironmentVariable("DISPLAY");
+    Socket answered;
+    if (std::string silence = XSilence(name, answered); !silence.empty())
+        return {std::move(silence), Remedy::NoAdvice};
     // libxcb (under Xlib) writes the reason of a server that refuses us to stderr.
     StderrCapture refusal;
     XConnection* connection = XOpenDisplay(nullptr);
@@ -95,7 +259,6 @@ Problem X11Problem(std::shared_ptr<XConnection>& reached) {
         reached = std::shared_ptr<XConnection>(connection, &XCloseDisplay);
         return {};
     }
-    const QString name = qEnvironmentVariable("DISPLAY");
     if (!reason.isEmpty())
         return {Tr.Text("the X display %1 refused the connection (%2)", name,
                         QString::fromLocal8Bit(reason)),
@@ -116,6 +279,40 @@ std::string WaylandReason(const QByteArray& printed) {
     return reason.toStdString();
 }
 
+// Whether the compositor answers a round trip (wl_display_sync) before the
+// deadline, reading and dispatching as wl_display_roundtrip does, but
+// waiting no longer.
+Answer WaylandAnswer(wl_display* display, Clock::time_point deadline) {
+    bool done = false;
+    wl_callback* callback = wl_display_sync(display);
+    static const wl_callback_listener listener{
+        [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback_add_listener(callback, &listener, &done);
+    const int fd = wl_display_get_fd(display);
+    Answer answer = Answer::Answered;
+    while (!done) {
+        while (wl_display_prepare_read(display) != 0)
+            if (wl_display_dispatch_pending(display) < 0)
+                break;
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            answer = Answer::Closed;
+            break;
+        }
+        if (!AwaitSocket(fd, POLLIN, deadline)) {
+            wl_display_cancel_read(display);
+            answer = Answer::Silent;
+            break;
+        }
+        if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+            answer = Answer::Closed;
+            break;
+        }
+    }
+    wl_callback_destroy(callback);
+    return answer;
+}
+
 Problem WaylandProblem() {
     // A socket handed over by the compositor can be connected only once: leave it to Qt.
     if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
@@ -124,13 +321,26 @@ Problem WaylandProblem() {
     StderrCapture printed;
     wl_display* display = wl_display_connect(nullptr);
     const int error = errno;
-    const std::string reason = WaylandReason(printed.Text());
-    if (display) {
-        wl_display_disconnect(display);
-        return {};
-    }
     const QByteArray name =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : "wayland-0";
+    if (display) {
+        const Answer answer = WaylandAnswer(display, Clock::now() + kAnswerBound);
+        const int lost = wl_display_get_error(display);
+        wl_display_disconnect(display);
+        (void)printed.Text(); // a protocol error libwayland printed is said in our line
+        if (answer == Answer::Silent)
+            return {Tr.Text("the Wayland display %1 takes connections but does not answer within %2 "
+                       "seconds: its compositor is stopped, hung or not a Wayland compositor",
+                       QString::fromLocal8Bit(name), qlonglong(kAnswerBound.count())),
+                    Remedy::NoAdvice};
+        if (answer == Answer::Closed)
+            return {Tr.Text("the Wayland display %1 broke the connection (%2): it is no Wayland "
+                       "compositor, or one that refuses the program",
+                       QString::fromLocal8Bit(name), std::strerror(lost ? lost : EPIPE)),
+                    Remedy::NoAdvice};
+        return {};
+    }
+    const std::string reason = WaylandReason(printed.Text());
     const std::string why = reason.empty() ? std::strerror(error) : reason;
     return {Tr.Text("cannot connect to the Wayland display %1 (%2)", QString::fromLocal8Bit(name),
                     why)};
@@ -214,6 +424,9 @@ QString UnderXvfb(const QStringList& arguments) {
 bool XDisplayReachable() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
+    Socket answered;
+    if (!XSilence(qEnvironmentVariable("DISPLAY"), answered).empty())
+        return false;
     StderrCapture refusal;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool reached = xcb_connection_has_error(connection) == 0;
@@ -245,6 +458,8 @@ std::string Advice(Remedy remedy, const QStringList& arguments, DisplayUse use) 
     }
     case Remedy::InstalledPlatform:
         return Tr.Text("the platforms installed: %1", InstalledPlatforms().join(", "));
+    case Remedy::NoAdvice:
+        return {};
     case Remedy::VirtualDisplay:
         break;
     }
@@ -291,15 +506,35 @@ QList<QByteArray> PlatformCandidates() {
 
 namespace {
 
-// What keeps each candidate platform from starting; none when one of them can.
-std::vector<Problem> CandidateProblems(DisplayUse use, std::shared_ptr<XConnection>& reached) {
+// What keeps each candidate platform from starting, up to the first that
+// can (then the last problem is none, and that entry is in working).
+std::vector<Problem> CandidateProblems(DisplayUse use, std::shared_ptr<XConnection>& reached,
+                                       QByteArray& working) {
     std::vector<Problem> problems;
     for (const QByteArray& entry : PlatformCandidates()) {
         problems.push_back(ProblemOf(PluginName(entry), use, reached));
-        if (problems.back().why.empty())
-            return {};
+        if (problems.back().why.empty()) {
+            working = entry;
+            return problems;
+        }
     }
     return problems;
+}
+
+// Qt passes over a platform whose display cannot be reached, but waits for
+// ever on one that takes the connection and never answers, and ends on one
+// that breaks it: where such a one comes before the platform that works,
+// the one that works is to be taken, and a line says why.
+std::string PassedOver(const std::vector<Problem>& problems, const QByteArray& working) {
+    std::string reasons;
+    for (size_t i = 0; i + 1 < problems.size(); ++i)
+        reasons += (reasons.empty() ? "" : "; ") + problems[i].why;
+    const bool unanswered =
+        std::any_of(problems.begin(), problems.end(),
+                    [](const Problem& problem) { return problem.remedy == Remedy::NoAdvice; });
+    if (!unanswered)
+        return {};
+    return Tr.Text("%1; Qt's platform %2 is taken instead", reasons, QString::fromLocal8Bit(working));
 }
 
 bool OnlyDisplaysMissing(const std::vector<Problem>& problems) {
@@ -312,9 +547,14 @@ bool OnlyDisplaysMissing(const std::vector<Problem>& problems) {
 
 DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use) {
     DisplayCheck check;
-    std::vector<Problem> problems = CandidateProblems(use, check.x11Connection);
-    if (problems.empty())
+    QByteArray working;
+    std::vector<Problem> problems = CandidateProblems(use, check.x11Connection, working);
+    if (!working.isEmpty()) {
+        check.passedOver = PassedOver(problems, working);
+        if (!check.passedOver.empty())
+            check.platform = working;
         return check;
+    }
     const bool onlyDisplaysMissing = OnlyDisplaysMissing(problems);
     if (onlyDisplaysMissing && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
@@ -328,6 +568,7 @@ DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use) {
     }
     const std::string reasons = line;
     for (Remedy remedy : remedies)
-        line += "; " + Advice(remedy, arguments, use);
-    return {line, reasons, onlyDisplaysMissing, nullptr};
+        if (const std::string advice = Advice(remedy, arguments, use); !advice.empty())
+            line += "; " + advice;
+    return {line, reasons, onlyDisplaysMissing, nullptr, {}, {}};
 }

@@ -33,12 +33,18 @@ QStringList InstalledPlatforms();
 // kept open until Qt has connected, or used itself for the facts: an X server
 // resets when its last client leaves, and Xvfb (xvfb-run) then answers the
 // next connection only after 40 to 80 ms.
+// platform: where a candidate before the one that works takes connections
+// but cannot be used (it never answers, or breaks the connection), the
+// entry that works, for Qt to take instead (QT_QPA_PLATFORM); passedOver
+// then says why, in one line. Both empty otherwise.
 using XConnection = struct _XDisplay; // Xlib's Display
 struct DisplayCheck {
     std::string problem;
     std::string reasons; // the problem without the advice
     bool noDisplayReachable = false;
     std::shared_ptr<XConnection> x11Connection;
+    QByteArray platform;
+    std::string passedOver;
 };
 enum class DisplayUse { Window, Facts };
 DisplayCheck CheckDisplay(const QStringList& arguments, DisplayUse use);

@@ -69,6 +69,55 @@ void WriteFrame(int fd, FrameType type, ProbePart part, std::string_view payload
     WriteAll(fd, frame.data(), frame.size());
 }
 
+// What the probe processes print (a driver's warnings, why there is no
+// display), read as it comes, so that a slow reader of the program's stderr
+// never holds a probe up, and written by the program before its own lines.
+class Chatter {
+  public:
+    explicit Chatter(int fd) : fd_(fd) {}
+
+    // The descriptor to wait on, -1 once it ended.
+    int Fd() const { return ended_ ? -1 : fd_; }
+
+    // Reads what the pipe holds; beyond a bound, a flood is read and dropped.
+    void Read() {
+        const size_t had = text_.size();
+        text_.resize(had + kReadBytes);
+        ssize_t read = 0;
+        do
+            read = ::read(fd_, text_.data() + had, kReadBytes);
+        while (read < 0 && errno == EINTR);
+        text_.resize(had + size_t(read > 0 ? read : 0));
+        if (read <= 0)
+            ended_ = true;
+        if (text_.size() > kMostChatterBytes)
+            text_.resize(kMostChatterBytes);
+    }
+
+    // Reads until every probe process and whatever it started is gone.
+    void ReadToEnd() {
+        while (Fd() >= 0)
+            Read();
+    }
+
+    // Writes what was read, then lines of the program's own, each on a line
+    // of its own even where a driver's last line was cut short.
+    void WriteWith(const std::vector<std::string>& lines) {
+        if (!lines.empty() && !text_.empty() && text_.back() != '\n')
+            text_ += '\n';
+        for (const std::string& line : lines)
+            text_ += "talmiro: " + line + '\n';
+        WriteAll(STDERR_FILENO, text_.data(), text_.size());
+        text_.clear();
+    }
+
+  private:
+    static constexpr size_t kMostChatterBytes = 4u << 20;
+    int fd_;
+    std::string text_;
+    bool ended_ = false;
+};
+
 // Garbled: bytes that are no frame, or a frame cut short by the pipe's end.
 enum class Got { Frame, End, TimedOut, Garbled };
 
@@ -79,7 +128,9 @@ class FrameReader {
 
     // The next frame. Where process (a pidfd) is given, its end is the pipe's
     // end once what it wrote is read: a child it forked may hold the pipe open.
-    Got Next(Frame& frame, Clock::time_point deadline, int process = -1) {
+    // What chatter's pipe brings meanwhile is read into it.
+    Got Next(Frame& frame, Clock::time_point deadline, int process = -1,
+             Chatter* chatter = nullptr) {
         for (;;) {
             if (const std::optional<bool> complete = Complete(frame))
                 return *complete ? Got::Frame : Got::Garbled;
@@ -89,13 +140,19 @@ class FrameReader {
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return Got::TimedOut;
-            pollfd waits[2] = {{fd_, POLLIN, 0}, {process, POLLIN, 0}};
-            const int ready = ::poll(waits, process >= 0 ? 2 : 1, int(left.count()));
+            pollfd waits[3] = {{fd_, POLLIN, 0},
+                               {process, POLLIN, 0},
+                               {chatter ? chatter->Fd() : -1, POLLIN, 0}};
+            const int ready = ::poll(waits, 3, int(left.count()));
             if (ready < 0 && errno != EINTR)
                 ended_ = true;
-            else if (ready > 0 && waits[0].revents != 0)
+            if (ready <= 0)
+                continue;
+            if (waits[2].revents != 0)
+                chatter->Read();
+            if (waits[0].revents != 0)
                 ReadSome();
-            else if (ready > 0)
+            else if (waits[1].revents != 0)
                 ReadWhatIsLeft();
         }
     }
@@ -493,8 +550,15 @@ void ProbeChannel::EndAfterSayingWhy(int status) {
 
 IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
     int pipeFds[2];
+    int chatterFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         startError_ = errno;
+        return;
+    }
+    if (::pipe2(chatterFds, O_CLOEXEC) != 0) {
+        startError_ = errno;
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
         return;
     }
     const pid_t program = ::getpid();
@@ -502,19 +566,36 @@ IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
     startError_ = errno;
     if (supervisor_ == 0) {
         ::close(pipeFds[0]);
+        ::close(chatterFds[0]);
+        ::dup2(chatterFds[1], STDERR_FILENO);
+        ::close(chatterFds[1]);
         Supervise(probe, pipeFds[1], program);
     }
     ::close(pipeFds[1]);
-    if (supervisor_ < 0)
+    ::close(chatterFds[1]);
+    if (supervisor_ < 0) {
         ::close(pipeFds[0]);
-    else
-        fd_ = pipeFds[0];
+        ::close(chatterFds[0]);
+        return;
+    }
+    fd_ = pipeFds[0];
+    chatter_ = chatterFds[0];
 }
 
 void IsolatedProbes::AwaitEnd() {
     if (supervisor_ > 0)
         WaitFor(supervisor_);
     supervisor_ = -1;
+    WriteLastChatter();
+}
+
+void IsolatedProbes::WriteLastChatter() {
+    if (chatter_ < 0)
+        return;
+    Chatter chatter(chatter_);
+    chatter.ReadToEnd();
+    chatter.WriteWith({});
+    ::close(std::exchange(chatter_, -1));
 }
 
 namespace {
@@ -556,20 +637,10 @@ std::string SupervisorTrouble(Got got, int status, int stopSignal) {
 IsolatedProbes::~IsolatedProbes() {
     if (supervisor_ > 0)
         EndSupervisor(supervisor_);
+    WriteLastChatter();
     if (fd_ >= 0)
         ::close(fd_);
 }
-
-namespace {
-
-// Where the pages' context gave no facts: the line that says why, and the
-// status to end with.
-int PagesFailed(const ProbeFailure& failure) {
-    WriteErrorLine(CompatibilityFailureMessage(failure));
-    return 1;
-}
-
-} // namespace
 
 std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
     if (supervisor_ <= 0) {
@@ -578,10 +649,14 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
     }
     bool pages = false;
     std::optional<int> ending;
+    // The program's lines wait for the answers: stderr read slowly must not
+    // keep the supervisor from passing them on.
+    std::vector<std::string> lines;
     // Kept with the others, for an output that says how no facts came.
     const auto pagesFailed = [&](const ProbeFailure& failure) {
         facts.failedProbes.push_back(failure);
-        ending = PagesFailed(failure);
+        lines.push_back(CompatibilityFailureMessage(failure));
+        ending = 1;
     };
     const auto fail = [&](const ProbeFailure& failure) {
         if (failure.part == ProbePart::Context && !pages) {
@@ -589,30 +664,29 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
             return;
         }
         facts.failedProbes.push_back(failure);
-        WriteErrorLine(ProbeFailureMessage(failure));
+        lines.push_back(ProbeFailureMessage(failure));
     };
     // The supervisor's own trouble is named as such; what it had not passed
     // on is left out.
     const auto supervisorFailed = [&](Got got) {
         const int stopSignal = StopSignal(supervisor_);
         const int status = EndSupervisor(std::exchange(supervisor_, -1));
-        const std::string trouble = SupervisorTrouble(got, status, stopSignal);
+        lines.push_back(SupervisorFailureMessage(SupervisorTrouble(got, status, stopSignal), pages));
+        if (!pages) {
+            ending = 1;
+            return;
+        }
         ProbeFailure failure = got == Got::TimedOut ? TimedOut(ProbePart::Context, kAnswersLimit)
                                                     : FailureOf(ProbePart::Context, status);
         if (got == Got::Garbled)
             failure = Garbled(ProbePart::Context);
-        if (!pages) {
-            WriteErrorLine(SupervisorFailureMessage(trouble, false));
-            ending = 1;
-            return;
-        }
         facts.failedProbes.push_back(failure);
-        WriteErrorLine(SupervisorFailureMessage(trouble, true));
     };
     FrameReader reader(fd_);
+    Chatter chatter(chatter_);
     const auto deadline = Clock::now() + kAnswersLimit;
     for (Frame frame;;) {
-        const Got got = reader.Next(frame, deadline);
+        const Got got = reader.Next(frame, deadline, -1, &chatter);
         if (got != Got::Frame) {
             supervisorFailed(got);
             break;
@@ -624,7 +698,7 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         } else if (frame.type == FrameType::Failed && DecodeFailure(frame.payload, failure)) {
             fail(failure);
         } else if (frame.type == FrameType::Stopped && DecodeFailure(frame.payload, failure)) {
-            // The probe process said why: its line is on stderr already.
+            // The probe process said why: its line is in its chatter.
             if (failure.part == ProbePart::Context && !pages)
                 ending = failure.status != 0 ? failure.status : 1;
             else
@@ -637,5 +711,6 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
     }
     if (!pages && !ending)
         pagesFailed(Garbled(ProbePart::Context));
+    chatter.WriteWith(lines);
     return ending;
 }

@@ -85,7 +85,11 @@ class IsolatedProbes {
     void AwaitEnd();
 
   private:
+    // What the probe processes still print, written once they are all gone.
+    void WriteLastChatter();
+
     pid_t supervisor_ = -1;
     int startError_ = 0; // errno where the supervising process could not be started
     int fd_ = -1;
+    int chatter_ = -1; // what the probe processes print on stdout and stderr
 };

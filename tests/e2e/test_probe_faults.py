@@ -22,7 +22,7 @@ import jsonschema
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (SLOWDOWN, Desktop, asan_options, environment, program_path,  # noqa: E402
-                     sanitized)
+                     sanitized, wait_until)
 
 SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
                       "facts.schema.json")
@@ -339,6 +339,40 @@ class DriverApart(unittest.TestCase):
                     for pid in children.read().split():
                         os.kill(int(pid), 9)
                         os.waitpid(int(pid), 0)
+
+    def test_slowly_read_stderr_costs_no_probe(self):
+        """A driver fills stderr, more than a pipe holds, cuts its last line
+        short and crashes in the core probe, while nobody reads stderr yet
+        (`2>&1 >o.json | (sleep 8; cat)`): every probe ends before stderr is
+        read, ES still answers, and the program's line starts a line."""
+        env = environment(os.environ, dict(NO_DISPLAY, LD_PRELOAD=os.environ["TALMIRO_FAULT_SHIM"],
+                                           TALMIRO_FAULT="chatter_crash:core",
+                                           ASAN_OPTIONS=lambda: asan_options(
+                                               "verify_asan_link_order=0", "handle_segv=0")))
+        with tempfile.TemporaryFile() as output:
+            program = subprocess.Popen([program_path(), "--json"], env=env, stdout=output,
+                                       stderr=subprocess.PIPE)
+            try:
+                def supervisor_gone():
+                    with open("/proc/%d/task/%d/children" % (program.pid, program.pid)) as f:
+                        children = f.read().split()
+                    if not children:
+                        return program.poll() is not None
+                    with open("/proc/%s/stat" % children[0]) as f:
+                        return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+                wait_until(supervisor_gone, 60, "the probes ending with stderr unread")
+                stderr = program.communicate(timeout=60 * SLOWDOWN)[1].decode()
+            finally:
+                program.kill()
+                program.wait()
+            output.seek(0)
+            facts = json.loads(output.read())
+        self.assertEqual(program.returncode, 0, stderr[-2000:])
+        self.assertIn("driver: warning 8191 of many\n", stderr)
+        self.assertIn("\ndriver: a line cut sh\ntalmiro: " + CORE_CRASHED.replace("\\", ""),
+                      stderr)
+        self.assertEqual([f["probe"] for f in facts["failed_probes"]], ["core"])
+        self.assertTrue(facts["profiles"]["es"]["version"])
 
     def test_no_probe_outlives_the_program(self):
         """The output comes while the last probe process still takes its driver

@@ -1,8 +1,12 @@
 #include "Application.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // English where a test does not choose a language, whatever the machine's
+    // locale (the programs a test starts inherit it).
+    setenv("LC_ALL", "C", 1);
     ::testing::InitGoogleTest(&argc, argv);
     Application application(argc, argv);
     return RUN_ALL_TESTS();

@@ -10,17 +10,22 @@
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace GLBinding {
 namespace {
 
-// Collects what Qt reports while a context is being created: Qt tells the
-// reason for a failure only as a warning.
+// Collects what Qt reports on this thread while a context is being created:
+// Qt tells the reason for a failure only as a warning. What other threads
+// report meanwhile (Qt's Wayland event threads: that the display went away,
+// just before Qt ends the process) goes on to the handler before.
 class PlatformMessages {
   public:
     PlatformMessages() {
+        thread_ = std::this_thread::get_id();
         collector_ = this;
         previous_ = qInstallMessageHandler(&Collect);
     }
@@ -37,19 +42,21 @@ class PlatformMessages {
     static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
         // Qt ends the process after a fatal message whatever a handler does:
         // that one goes on to the handler before, which says it.
-        if (type == QtFatalMsg) {
-            const QtMessageHandler previous = collector_ ? collector_->previous_ : nullptr;
-            if (previous)
+        PlatformMessages* collector = collector_;
+        if (type == QtFatalMsg || !collector || thread_ != std::this_thread::get_id()) {
+            if (const QtMessageHandler previous = previous_)
                 previous(type, context, message);
             else
                 std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
             return;
         }
-        if (collector_)
-            collector_->messages_ << message.trimmed();
+        collector->messages_ << message.trimmed();
     }
-    static inline PlatformMessages* collector_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
+    // One collector at a time, on the thread that creates contexts; read by
+    // every thread that reports.
+    static inline std::atomic<PlatformMessages*> collector_ = nullptr;
+    static inline std::atomic<std::thread::id> thread_;
+    static inline std::atomic<QtMessageHandler> previous_ = nullptr;
     QStringList messages_;
 };
 
