@@ -18,7 +18,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import SLOWDOWN, Desktop, environment, program_path, wait_until  # noqa: E402
+from desktop import (SLOWDOWN, Desktop, assert_no_facts, environment,  # noqa: E402
+                     program_path, wait_until)
 
 GERMAN = {"LC_ALL": "de_DE.UTF-8"}
 # The program gives a display 5 s to answer; a run may take that and its start.
@@ -147,7 +148,7 @@ class SilentDisplays(Checks):
         env.update(XDG_RUNTIME_DIR=runtime, XDG_SESSION_TYPE=None)
         result, _ = run(arguments, environment(os.environ, env))
         self.check_one_line(result.returncode, result.stderr, 1, line % re.escape(name))
-        self.assertEqual(result.stdout, "")
+        assert_no_facts(self, arguments, result.stdout)
 
     @classmethod
     def add_rows(cls):
