@@ -481,6 +481,60 @@ def compare_egl_layer(check, facts, egl):
                          "bind", "renderable", "surface_types"])
 
 
+def glxinfo_lists(text):
+    """glxinfo -l's name lists under a count, for the core and the
+    compatibility context: GL_NUM_COMPRESSED_TEXTURE_FORMATS and
+    GL_NUM_SHADING_LANGUAGE_VERSIONS, each followed by its names."""
+    lists = {"core": {}, "compatibility": {}}
+    context, names = None, None
+    for line in text.splitlines():
+        if line == "OpenGL core profile limits:":
+            context = "core"
+        elif line == "OpenGL limits:":
+            context = "compatibility"
+        match = re.match(r"^    (GL_NUM_COMPRESSED_TEXTURE_FORMATS|GL_NUM_SHADING_LANGUAGE_VERSIONS)"
+                         r" = \d+$", line)
+        if match and context and match.group(1) not in lists[context]:
+            names = lists[context][match.group(1)] = []
+        elif names is not None and line.startswith("      "):
+            names.append(line.strip())
+        else:
+            names = None
+    return lists
+
+
+def compare_beyond_limits(check, facts, lists):
+    profiles = facts["profiles"]
+    for context, theirs in lists.items():
+        ours = profiles[context] or {}
+        if "GL_NUM_COMPRESSED_TEXTURE_FORMATS" in theirs:
+            check.equal(context + " compressed_texture_formats",
+                        ours.get("compressed_texture_formats"),
+                        theirs["GL_NUM_COMPRESSED_TEXTURE_FORMATS"])
+        if "GL_NUM_SHADING_LANGUAGE_VERSIONS" in theirs:
+            # glxinfo shows the empty name (GLSL 1.10 without #version) as "(110)".
+            check.equal(context + " shading_language_versions",
+                        [v or "(110)" for v in ours.get("shading_language_versions", [])],
+                        theirs["GL_NUM_SHADING_LANGUAGE_VERSIONS"])
+
+
+def compare_uuids(check, facts, changes, driver):
+    """GL_EXT_memory_object's UUIDs are Vulkan's of the same device, where
+    vulkaninfo lists one device. softpipe is no Vulkan device (vulkaninfo's
+    is lavapipe) and offers no GL_EXT_memory_object: nothing to compare."""
+    if driver == "softpipe":
+        check.equal("softpipe device_uuid", facts["profiles"]["compatibility"]["device_uuid"], None)
+        return
+    result = run(["vulkaninfo"], changes)
+    devices = re.findall(r"^\s*deviceUUID\s*= ([0-9a-f-]+)$", result.stdout, re.M)
+    drivers = re.findall(r"^\s*driverUUID\s*= ([0-9a-f-]+)$", result.stdout, re.M)
+    if len(set(devices)) != 1 or len(set(drivers)) != 1:
+        return
+    compatibility = facts["profiles"]["compatibility"]
+    check.equal("device_uuid", compatibility["device_uuid"], devices[0].replace("-", ""))
+    check.equal("driver_uuid", compatibility["driver_uuid"], drivers[0].replace("-", ""))
+
+
 def compare_device_extensions(check, facts, devices):
     for i, (ours, theirs) in enumerate(zip(facts["devices"], devices)):
         check.equal("device %d extensions" % i, ours["extensions"], theirs["extensions"].split())
@@ -536,6 +590,8 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
     compare_device_extensions(check, facts, devices)
     if kind == "x11" and not arguments:
         compare_glx_layer(check, facts, glx_layer(run(["glxinfo", "-v"], changes).stdout))
+        compare_beyond_limits(check, facts, glxinfo_lists(run(["glxinfo", "-l"], changes).stdout))
+    compare_uuids(check, facts, changes, driver)
     compare_with_eglinfo(check, facts, platforms,
                          devices, platform if platform != "Device" else None)
     if platform == "Device":

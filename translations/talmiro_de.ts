@@ -1341,6 +1341,34 @@ verlangt: %2
         <translation>Bildschirm:</translation>
     </message>
     <message>
+        <source>Compressed texture formats:</source>
+        <translation>Komprimierte Texturformate:</translation>
+    </message>
+    <message>
+        <source>Shading language versions:</source>
+        <translation>Shading-Language-Versionen:</translation>
+    </message>
+    <message>
+        <source>Program binary formats:</source>
+        <translation>Programm-Binärformate:</translation>
+    </message>
+    <message>
+        <source>Shader binary formats:</source>
+        <translation>Shader-Binärformate:</translation>
+    </message>
+    <message>
+        <source>SPIR-V extensions:</source>
+        <translation>SPIR-V-Erweiterungen:</translation>
+    </message>
+    <message>
+        <source>Device UUID:</source>
+        <translation>Geräte-UUID:</translation>
+    </message>
+    <message>
+        <source>Driver UUID:</source>
+        <translation>Treiber-UUID:</translation>
+    </message>
+    <message>
         <source>Direct rendering:</source>
         <translation>Direktes Rendering:</translation>
     </message>

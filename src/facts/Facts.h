@@ -84,6 +84,17 @@ struct FactsOrigin {
     Collection collection;
 };
 
+// What a context tells beyond its limits: lists of names and identities.
+struct BeyondLimitsFacts {
+    std::vector<std::string> compressedTextureFormats; // by GL name, 0x... where unknown
+    std::vector<std::string> shadingLanguageVersions;  // glGetStringi, in its order
+    std::vector<std::string> programBinaryFormats;     // 0x...
+    std::vector<std::string> shaderBinaryFormats;      // 0x...
+    std::vector<std::string> spirvExtensions;
+    // GL_EXT_memory_object's UUIDs as 32 hex digits; nullopt where not offered.
+    std::optional<std::string> deviceUuid, driverUuid;
+};
+
 // What a context of a desktop OpenGL profile says of itself, and its limits.
 struct ProfileFacts {
     std::string version;
@@ -92,6 +103,7 @@ struct ProfileFacts {
     std::vector<std::string> profileMask;  // core, compatibility
     LimitValues limits;
     std::vector<std::string> extensions; // the context's own list, in its order
+    BeyondLimitsFacts beyond;
 };
 
 // An OpenGL ES context's version strings and extensions.
@@ -99,6 +111,7 @@ struct EsFacts {
     std::string version;
     std::optional<std::string> shadingLanguageVersion;
     std::vector<std::string> extensions;
+    BeyondLimitsFacts beyond;
 };
 
 // The vendor or device ID Mesa gives where it does not know one: the facts

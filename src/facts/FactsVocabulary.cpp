@@ -276,8 +276,59 @@ void AddPlatformRows(std::vector<FactKey>& keys, std::string_view name, DumpSect
     // clang-format on
 }
 
+// --- what each context tells beyond the limits table ---
+
+const BeyondLimitsFacts* CompatibilityBeyond(const GLFacts& f) {
+    return &f.compatibility.beyond;
+}
+const BeyondLimitsFacts* CoreBeyond(const GLFacts& f) {
+    return f.core ? &f.core->beyond : nullptr;
+}
+const BeyondLimitsFacts* EsBeyond(const GLFacts& f) {
+    return f.es ? &f.es->beyond : nullptr;
+}
+
+template <const BeyondLimitsFacts* (*Beyond)(const GLFacts&), typename Get>
+FactValue OfBeyond(const GLFacts& f, Get get) {
+    const BeyondLimitsFacts* beyond = Beyond(f);
+    return beyond ? get(*beyond) : FactValue(Untold{});
+}
+
+// The rows of one context's facts beyond the limits table, under section
+// ("profiles.core"): none of them is needed to weigh a machine by its limits.
+template <const BeyondLimitsFacts* (*Beyond)(const GLFacts&)>
+void AddBeyondRows(std::vector<FactKey>& keys, std::string_view section, DumpSection dump) {
+    static std::deque<std::string> paths;
+    const auto path = [&](std::string_view key) -> std::string_view {
+        paths.push_back(std::string(section) + "." + std::string(key));
+        return paths.back();
+    };
+    using B = const BeyondLimitsFacts&;
+    // clang-format off
+    keys.push_back({path("compressed_texture_formats"), G::Extensions, T::Extensions, kOffered, N::NotNull, true, dump, "Compressed texture formats:",
+        [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.compressedTextureFormats; }); }});
+    // In the context's order, with "" for 1.10 without #version: a list, not a set of names.
+    keys.push_back({path("shading_language_versions"), G::Versions, T::Strings, kOffered, N::NotNull, true, dump, "Shading language versions:",
+        [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.shadingLanguageVersions; }); }});
+    keys.push_back({path("program_binary_formats"), G::Extensions, T::Extensions, kOffered, N::NotNull, true, dump, "Program binary formats:",
+        [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.programBinaryFormats; }); }});
+    keys.push_back({path("shader_binary_formats"), G::Extensions, T::Extensions, kOffered, N::NotNull, true, dump, "Shader binary formats:",
+        [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.shaderBinaryFormats; }); }});
+    keys.push_back({path("spirv_extensions"), G::Extensions, T::Extensions, kOffered, N::NotNull, true, dump, "SPIR-V extensions:",
+        [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.spirvExtensions; }); }});
+    // The one identity shared with Vulkan (vulkaninfo's deviceUUID and driverUUID).
+    keys.push_back({path("device_uuid"), G::Device, T::String, kOffered, N::None, false, dump, "Device UUID:",
+        [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) { return Nullable(b.deviceUuid); }); }});
+    keys.push_back({path("driver_uuid"), G::Device, T::String, kOffered, N::None, false, dump, "Driver UUID:",
+        [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) { return Nullable(b.driverUuid); }); }});
+    // clang-format on
+}
+
 std::vector<FactKey> AllKeys() {
     std::vector<FactKey> keys = kKeys;
+    AddBeyondRows<&CompatibilityBeyond>(keys, "profiles.compatibility", D::Compatibility);
+    AddBeyondRows<&CoreBeyond>(keys, "profiles.core", D::Core);
+    AddBeyondRows<&EsBeyond>(keys, "profiles.es", D::Es);
     AddPlatformRows<EglPlatform::X11>(keys, "x11", D::EglX11);
     AddPlatformRows<EglPlatform::Wayland>(keys, "wayland", D::EglWayland);
     AddPlatformRows<EglPlatform::Gbm>(keys, "gbm", D::EglGbm);

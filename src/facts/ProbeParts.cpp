@@ -9,12 +9,18 @@
 namespace {
 
 // Each record's fields once, for writing and reading alike.
+template <typename Stream, typename Beyond> void BeyondFields(Stream& s, Beyond& b) {
+    s(b.compressedTextureFormats, b.shadingLanguageVersions, b.programBinaryFormats,
+      b.shaderBinaryFormats, b.spirvExtensions, b.deviceUuid, b.driverUuid);
+}
+
 template <typename Stream, typename Profile> void ProfileFields(Stream& s, Profile& p) {
-    s(p.version, p.shadingLanguageVersion, p.contextFlags, p.profileMask, p.limits, p.extensions);
+    s(p.version, p.shadingLanguageVersion, p.contextFlags, p.profileMask, p.limits, p.extensions,
+      p.beyond);
 }
 
 template <typename Stream, typename Es> void EsFields(Stream& s, Es& e) {
-    s(e.version, e.shadingLanguageVersion, e.extensions);
+    s(e.version, e.shadingLanguageVersion, e.extensions, e.beyond);
 }
 
 template <typename Stream, typename Device> void EglDeviceFields(Stream& s, Device& d) {
@@ -102,6 +108,7 @@ class Writer {
     void Put(const BufferFacts& value) { BufferFields(*this, value); }
     void Put(const ProfileFacts& value) { ProfileFields(*this, value); }
     void Put(const EsFacts& value) { EsFields(*this, value); }
+    void Put(const BeyondLimitsFacts& value) { BeyondFields(*this, value); }
     void Put(const EglDeviceFacts& value) { EglDeviceFields(*this, value); }
     void Put(const RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Put(const IdentityFacts& value) { IdentityFields(*this, value); }
@@ -193,6 +200,7 @@ class Reader {
     void Get(BufferFacts& value) { BufferFields(*this, value); }
     void Get(ProfileFacts& value) { ProfileFields(*this, value); }
     void Get(EsFacts& value) { EsFields(*this, value); }
+    void Get(BeyondLimitsFacts& value) { BeyondFields(*this, value); }
     void Get(EglDeviceFacts& value) { EglDeviceFields(*this, value); }
     void Get(RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Get(IdentityFacts& value) { IdentityFields(*this, value); }

@@ -5,6 +5,7 @@ real servers (Xvfb, weston) and small socket servers started by the test.
   python3 test_display_faults.py SilentDisplays.test_x_silent_window
 with TALMIRO set to the executable."""
 
+import json
 import os
 import re
 import shutil
@@ -18,8 +19,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (SLOWDOWN, Desktop, assert_no_facts, environment,  # noqa: E402
-                     program_path, wait_until)
+from desktop import SLOWDOWN, Desktop, environment, program_path, wait_until  # noqa: E402
 
 GERMAN = {"LC_ALL": "de_DE.UTF-8"}
 # The program gives a display 5 s to answer; a run may take that and its start.
@@ -148,7 +148,10 @@ class SilentDisplays(Checks):
         env.update(XDG_RUNTIME_DIR=runtime, XDG_SESSION_TYPE=None)
         result, _ = run(arguments, environment(os.environ, env))
         self.check_one_line(result.returncode, result.stderr, 1, line % re.escape(name))
-        assert_no_facts(self, arguments, result.stdout)
+        if arguments:  # the JSON document that says nothing could be collected
+            self.assertFalse(json.loads(result.stdout)["collected"])
+        else:
+            self.assertEqual(result.stdout, "")
 
     @classmethod
     def add_rows(cls):

@@ -141,18 +141,32 @@ EGL-Geräte
 Gerät 1: Software: ja, DRM-Render-Knoten: unbekannt, Treiber: swrast, verwendet: unbekannt
 
 Kompatibilitätsprofil
-Version:                  4.5 (Compatibility Profile) Mesa 22.3.6
-Shading-Language-Version: 4.50
-Kontext-Flags:            keine
-Profilmaske:              compatibility
+Version:                    4.5 (Compatibility Profile) Mesa 22.3.6
+Shading-Language-Version:   4.50
+Kontext-Flags:              keine
+Profilmaske:                compatibility
+Komprimierte Texturformate:
+Shading-Language-Versionen: keine
+Programm-Binärformate:
+Shader-Binärformate:
+SPIR-V-Erweiterungen:
+Geräte-UUID:                unbekannt
+Treiber-UUID:               unbekannt
 
 Kernprofil
-Version:                  4.5 (Core Profile) Mesa 22.3.6
-Shading-Language-Version: 4.50
-Kontext-Flags:            forward_compatible debug
-Profilmaske:              core
-Erweiterungen:            GL_ARB_gpu_shader_int64
-                          GL_KHR_debug
+Version:                    4.5 (Core Profile) Mesa 22.3.6
+Shading-Language-Version:   4.50
+Kontext-Flags:              forward_compatible debug
+Profilmaske:                core
+Erweiterungen:              GL_ARB_gpu_shader_int64
+                            GL_KHR_debug
+Komprimierte Texturformate:
+Shading-Language-Versionen: keine
+Programm-Binärformate:
+Shader-Binärformate:
+SPIR-V-Erweiterungen:
+Geräte-UUID:                unbekannt
+Treiber-UUID:               unbekannt
 
 OpenGL ES
 Version: nicht verfügbar
@@ -191,7 +205,17 @@ GLFacts FullyToldFacts() {
     identity.device.drmRenderNode = "/dev/dri/renderD128";
     identity.driver.name = "llvmpipe-treiber";
     identity.devices = {{false, "/dev/dri/renderD129", "iris", true, {}}};
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}, {}};
+    for (BeyondLimitsFacts* beyond : {&facts.compatibility.beyond, &facts.core->beyond,
+                                      &facts.es->beyond}) {
+        beyond->compressedTextureFormats = {"GL_COMPRESSED_R11_EAC"};
+        beyond->shadingLanguageVersions = {"450", "320 es"};
+        beyond->programBinaryFormats = {"0x875F"};
+        beyond->shaderBinaryFormats = {"0x9130"};
+        beyond->spirvExtensions = {"SPV_KHR_subgroup_vote"};
+        beyond->deviceUuid = "6d65736132322e332e36000000000000";
+        beyond->driverUuid = "6c6c766d706970655555494400000000";
+    }
     GlxLayerFacts glx;
     glx.display = ":99";
     glx.directRendering = true;
@@ -515,7 +539,7 @@ TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
 
 TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
     GLFacts facts = IdentifiedFacts();
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_EXT_blend_minmax"}};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_EXT_blend_minmax"}, {}};
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts))).object();
     EXPECT_EQ(root["accelerated"], QJsonValue(false));
@@ -540,11 +564,24 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
                                       {"in_use", QJsonValue::Null},
                                       {"extensions", QJsonArray()}}}));
     const QJsonObject profiles = root["profiles"].toObject();
+    // What a context tells beyond the limits: nothing told here.
+    const QJsonObject beyond{{"compressed_texture_formats", QJsonArray()},
+                             {"shading_language_versions", QJsonArray()},
+                             {"program_binary_formats", QJsonArray()},
+                             {"shader_binary_formats", QJsonArray()},
+                             {"spirv_extensions", QJsonArray()},
+                             {"device_uuid", QJsonValue::Null},
+                             {"driver_uuid", QJsonValue::Null}};
+    const auto with = [&](QJsonObject object) {
+        for (auto it = beyond.begin(); it != beyond.end(); ++it)
+            object[it.key()] = it.value();
+        return object;
+    };
     EXPECT_EQ(profiles["compatibility"].toObject(),
-              (QJsonObject{{"version", "4.5 (Compatibility Profile) Mesa 22.3.6"},
-                           {"shading_language_version", "4.50"},
-                           {"context_flags", QJsonArray()},
-                           {"profile_mask", QJsonArray{"compatibility"}}}));
+              with({{"version", "4.5 (Compatibility Profile) Mesa 22.3.6"},
+                    {"shading_language_version", "4.50"},
+                    {"context_flags", QJsonArray()},
+                    {"profile_mask", QJsonArray{"compatibility"}}}));
     const QJsonObject core = profiles["core"].toObject();
     EXPECT_EQ(core["context_flags"].toArray(), (QJsonArray{"forward_compatible", "debug"}));
     EXPECT_EQ(core["extensions"].toArray(),
@@ -553,9 +590,9 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
               (QJsonObject{{"max_viewport_dims", QJsonArray{16384, 8192}},
                            {"point_size_granularity", 0.125}}));
     EXPECT_EQ(profiles["es"].toObject(),
-              (QJsonObject{{"version", "OpenGL ES 3.2 Mesa 22.3.6"},
-                           {"shading_language_version", QJsonValue::Null},
-                           {"extensions", QJsonArray{"GL_EXT_blend_minmax"}}}));
+              with({{"version", "OpenGL ES 3.2 Mesa 22.3.6"},
+                    {"shading_language_version", QJsonValue::Null},
+                    {"extensions", QJsonArray{"GL_EXT_blend_minmax"}}}));
     // The top-level limits are the compatibility context's, not the core one's.
     EXPECT_TRUE(root["limits"].toObject().contains("max_lights"));
     EXPECT_FALSE(root["limits"].toObject().contains("max_viewport_dims"));

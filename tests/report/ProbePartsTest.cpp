@@ -21,8 +21,15 @@ GLFacts SentFacts() {
                    {FindLimit("line_width_range"), {LimitNumber(1.0), LimitNumber(255.0)}},
                    {FindLimit("max_server_wait_timeout"), {LimitNumber(9223372034707292159LL)}}};
     core.extensions = {"GL_ARB_gpu_shader_int64", "GL_\xE4"};
+    core.beyond.shadingLanguageVersions = {"450", "", "320 es"};
+    core.beyond.spirvExtensions = {"SPV_KHR_shader_ballot"};
+    core.beyond.programBinaryFormats = {"0x0001"};
+    core.beyond.deviceUuid = "00112233445566778899aabbccddeeff";
     facts.core = core;
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_OES_EGL_image"}};
+    BeyondLimitsFacts esBeyond;
+    esBeyond.compressedTextureFormats = {"GL_COMPRESSED_R11_EAC", "0x1234"};
+    esBeyond.shaderBinaryFormats = {"0x8B91"};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_OES_EGL_image"}, esBeyond};
     IdentityFacts& identity = facts.identity;
     identity.accelerated = false;
     identity.device = {0xFFFFFFFFLL, 0x1234LL, 24105LL, true, true, "/dev/dri/renderD128"};

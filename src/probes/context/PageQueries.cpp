@@ -1,5 +1,6 @@
 #include "PageQueries.h"
 
+#include "BeyondLimits.h"
 #include "ExtensionString.h"
 #include "GLVersion.h"
 #include "Pages.h"
@@ -231,14 +232,16 @@ ProfileFacts QueryProfileFacts() {
     LimitContext context = QueryLimitContext();
     facts.limits = QuerySupportedLimits(context);
     facts.extensions = std::move(context.extensions);
+    facts.beyond = QueryBeyondLimits();
     return facts;
 }
 
 EsFacts QueryEsFacts() {
     ClearErrors();
-    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION), {}};
+    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION), {}, {}};
     ClearErrors();
     facts.extensions = ExtensionList();
+    facts.beyond = QueryBeyondLimits();
     return facts;
 }
 

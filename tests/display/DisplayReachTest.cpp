@@ -2,11 +2,15 @@
 
 #include "DisplayCheck.h"
 #include "EnvScope.h"
-#include "GLTestSupport.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
 
 TEST(DisplayCheck, FindsTheDisplayThisRunUses) {
     const DisplayCheck check = CheckDisplay({"talmiro"}, DisplayUse::Window);
