@@ -43,10 +43,13 @@ NO_DISPLAY = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")
 MEASURABLE_CPU = 0.02  # seconds: /usr/bin/time counts in hundredths
 
 
-def measure(program, arguments):
-    """(wall seconds, CPU seconds, peak RSS in KiB) of one run."""
+def measure(program, arguments, runs=1):
+    """(wall seconds, CPU seconds, peak RSS in KiB) of runs runs one after the other."""
     env = {k: v for k, v in os.environ.items() if k not in NO_DISPLAY}
-    result = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", program] + arguments,
+    command = [program] + arguments
+    if runs > 1:
+        command = ["sh", "-c", 'for i in $(seq %d); do "$@"; done' % runs, "sh"] + command
+    result = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M"] + command,
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             text=True, check=False)
     if result.returncode not in (0, 1):
@@ -170,26 +173,28 @@ def paired(builds, rounds, directory):
     other_path = os.path.join(directory, "paired_other.json")
     json.dump(other, open(other_path, "w"))
     largest = largest_pair(directory)
+    # (arguments, runs per measurement): a real file takes too little time
+    # for /usr/bin/time's hundredths, a hundred runs in a row do not.
     cases = {
-        "--compare of two real files": ["--compare", MACHINE, other_path],
-        "--compare of two 16 MiB files": ["--compare"] + largest,
-        "--common of 5000 files": ["--common"] + [MACHINE] * 5000,
+        "--compare of two real files x100": (["--compare", MACHINE, other_path], 100),
+        "--compare of two 16 MiB files": (["--compare"] + largest, 1),
+        "--common of 5000 files": (["--common"] + [MACHINE] * 5000, 1),
     }
     first = builds[0][0]
-    print("\n%-12s %-30s %8s %8s %9s %7s %7s %7s" % ("build", "paired with " + first, "wall s",
+    print("\n%-12s %-34s %8s %8s %9s %7s %7s %7s" % ("build", "paired with " + first, "wall s",
                                                     "CPU s", "RSS MiB", "wall x", "CPU x",
                                                     "RSS x"))
-    for case, arguments in cases.items():
+    for case, (arguments, repeats) in cases.items():
         runs = {name: [] for name, _ in builds}
         for turn in range(rounds):
             # The order turns each round: neither build always runs first.
             order = builds if turn % 2 == 0 else builds[::-1]
             for name, program in order:
-                runs[name].append(measure(program, arguments))
+                runs[name].append(measure(program, arguments, repeats))
         for name, _ in builds:
             ratios = [[mine[i] / theirs[i] if theirs[i] else float("nan") for i in range(3)]
                       for mine, theirs in zip(runs[name], runs[first])]
-            print("%-12s %-30s %8.3f %8.3f %9.1f %7.3f %7.3f %7.3f" % (
+            print("%-12s %-34s %8.3f %8.3f %9.1f %7.3f %7.3f %7.3f" % (
                 name, case, statistics.median(r[0] for r in runs[name]),
                 statistics.median(r[1] for r in runs[name]),
                 statistics.median(r[2] for r in runs[name]) / 1024,

@@ -12,9 +12,10 @@
       series against --json.
   fleet_test.py PROGRAM require SCHEMA
       --metrics --require: met 1 for a baseline this machine meets, 0 and
-      the count of --require's lines for one it does not, the facts and an
-      unreadable baseline's series for one that cannot be read; --require says in
-      one line what a met baseline named; --require --json follows SCHEMA.
+      the count of --require's lines for one it does not, the facts and the
+      series of a baseline that cannot gate (unreadable, an unknown key);
+      --require says in one line what a met baseline named; --require --json
+      follows SCHEMA.
 """
 import json
 import os
@@ -320,12 +321,16 @@ def require(program, schema_path):
             check(value(series, "talmiro_baseline_shortfalls", baseline=baseline) == shortfalls,
                   "%s: baseline_shortfalls not %d" % (changes, shortfalls))
             check(met or shortfalls > 0, "the override left nothing short")
-        # A baseline that cannot be read keeps the facts from no one: they are
-        # published, the baseline's trouble beside them, and the status says it.
+        # A baseline that cannot gate (unreadable, or naming a key this version
+        # does not know) keeps the facts from no one: they are published, the
+        # baseline's trouble beside them, and the status says it.
         broken = os.path.join(work, "broken.json")
         with open(broken, "w", encoding="utf-8") as f:
             f.write('{"schema_version": 2, "extensions": [')
-        for unreadable in (broken, os.path.join(work, "missing.json")):
+        unknown = os.path.join(work, "unknown.json")
+        with open(unknown, "w", encoding="utf-8") as f:
+            f.write('{"extension": ["GL_ARB_compute_shader"]}')
+        for unreadable in (broken, os.path.join(work, "missing.json"), unknown):
             result = run(program, ["--metrics", "--require", unreadable])
             series = samples(result.stdout)
             check(result.returncode == 2 and len(result.stderr.splitlines()) == 1,

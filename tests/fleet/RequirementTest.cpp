@@ -128,6 +128,25 @@ TEST(Shortfalls, FloatLimitsCompareAtTheGLsPrecision) {
     EXPECT_FALSE(Compare(Document(written, "a.json"), facts).Same());
 }
 
+// 64-bit limits are weighed and quoted exactly: as doubles the values
+// below would be equal, and print rounded.
+TEST(Shortfalls, SixtyFourBitLimitsAreExact) {
+    const FactsDocument machine = ParseFacts(
+        R"({"schema_version": 2, "limits": {"max_element_index": 9007199254740992,
+            "max_server_wait_timeout": 9223372034707292159}})",
+        "machine");
+    const FactsDocument baseline = ParseFacts(
+        R"({"schema_version": 2, "limits": {"max_element_index": 9007199254740993,
+            "max_server_wait_timeout": 9223372036854775807}})",
+        "baseline.json");
+    EXPECT_EQ(Shortfalls(baseline, machine),
+              QStringList({"limits.max_element_index is 9007199254740992; the baseline needs at "
+                           "least 9007199254740993",
+                           "limits.max_server_wait_timeout is 9223372034707292159; the baseline "
+                           "needs at least 9223372036854775807"}));
+    EXPECT_EQ(Shortfalls(machine, machine), QStringList());
+}
+
 TEST(Shortfalls, ExtensionsByProfileAndWhatThePlatformCannotTell) {
     const FactsDocument machine = Document(WithoutDisplay(), "machine");
     const std::pair<QJsonObject, QStringList> cases[] = {
