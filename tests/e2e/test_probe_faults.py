@@ -374,6 +374,37 @@ class DriverApart(unittest.TestCase):
         self.assertEqual([f["probe"] for f in facts["failed_probes"]], ["core"])
         self.assertTrue(facts["profiles"]["es"]["version"])
 
+    def test_a_killed_supervisor_is_named_as_such(self):
+        """The process that supervises the probes is killed while a probe
+        hangs: its end is named as its own, not the driver's, with the pages'
+        facts where they had come (status 0) or none (status 1)."""
+        env = environment(os.environ, dict(NO_DISPLAY, LD_PRELOAD=os.environ["TALMIRO_FAULT_SHIM"],
+                                           TALMIRO_FAULT="hang:core",
+                                           ASAN_OPTIONS=lambda: asan_options(
+                                               "verify_asan_link_order=0")))
+        program = subprocess.Popen([program_path(), "--json"], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        try:
+            def supervisor():
+                with open("/proc/%d/task/%d/children" % (program.pid, program.pid)) as f:
+                    children = f.read().split()
+                return int(children[0]) if children else None
+            os.kill(wait_until(supervisor, 30, "the supervising process"), 9)
+            stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+        finally:
+            program.kill()
+            program.wait()
+        ours = [line for line in stderr.splitlines() if line.startswith("talmiro: ")]
+        if program.returncode == 0:
+            self.assertEqual(ours, ["talmiro: the process supervising the probes was ended by "
+                                    "signal 9; the probes that had not answered are left out"])
+            self.assertTrue(json.loads(stdout)["renderer"])
+        else:
+            self.assertEqual(program.returncode, 1, stderr)
+            self.assertEqual(ours, ["talmiro: the process supervising the probes was ended by "
+                                    "signal 9 before the compatibility context that every page "
+                                    "needs answered; no facts can be told"])
+
     def test_no_probe_outlives_the_program(self):
         """The output comes while the last probe process still takes its driver
         down; the program ends after it all the same, and so does a helper a
