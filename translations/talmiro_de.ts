@@ -245,6 +245,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <source>the connection to the Wayland display %1 broke: the compositor ended or dropped the program</source>
         <translation>die Verbindung zum Wayland-Display %1 ist abgebrochen: der Compositor wurde beendet oder hat das Programm getrennt</translation>
     </message>
+    <message>
+        <source>the screen&apos;s scale %1 (%2) leaves a screen of %3 x %4 in Qt&apos;s units, too small for the window&apos;s menu bar (%5 high); choose a scale such as 1 or 2</source>
+        <translation>die Skalierung %1 des Bildschirms (%2) lässt einen Bildschirm von %3 x %4 in Qts Einheiten, zu klein für die Menüleiste des Fensters (%5 hoch); wählen Sie eine Skalierung wie 1 oder 2</translation>
+    </message>
 </context>
 <context>
     <name>DisplayCheck</name>
@@ -874,6 +878,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
     <message>
         <source>the screen&apos;s scale %1 gives no sensible glyph size; the text is drawn at scale 1</source>
         <translation>die Skalierung %1 des Bildschirms ergibt keine sinnvolle Schriftgröße; der Text wird in Skalierung 1 gezeichnet</translation>
+    </message>
+    <message>
+        <source>the window was made %1 x %2 pixels, larger than the screens (%3 x %4): no frame is drawn at that size, and the window is made to fit them again</source>
+        <translation>das Fenster wurde auf %1 x %2 Pixel gebracht, größer als die Bildschirme (%3 x %4): in dieser Größe wird kein Bild gezeichnet, und das Fenster wird ihnen wieder angepasst</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "StandardOutput.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <cmath>
 #include <cstdlib>
@@ -84,6 +85,30 @@ QString ScaleProblem() {
                       ratio, ScaleSources(), width, height);
 }
 
+// Why the screen at its scale, in Qt's units, cannot hold the window's menu
+// bar and a client area below it (QT_SCALE_FACTOR=64 on a 1280 x 1024
+// screen leaves 20 x 16): Qt's layout then gives the client area a size
+// beyond the screen's edges, tens of thousands of pixels, which the driver
+// and Qt's X11 layer cannot take. Asked before the window is made, which at
+// such a scale takes a gigabyte. Empty where the window fits.
+QString RoomProblem() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    QMenuBar menuBar; // a menu bar's height, as the window's has it
+    menuBar.addAction(QStringLiteral("Ende"));
+    const int menuHeight = menuBar.sizeHint().height();
+    const QRect area = screen->availableGeometry();
+    if (area.height() > menuHeight)
+        return {};
+    return Translated("Startup",
+                      "the screen's scale %1 (%2) leaves a screen of %3 x %4 in Qt's units, "
+                      "too small for the window's menu bar (%5 high); choose a scale such as 1 "
+                      "or 2",
+                      screen->devicePixelRatio(), ScaleSources(), area.width(), area.height(),
+                      menuHeight);
+}
+
 // The window runs on when its context could not be created or its font not
 // be found (the user has seen why), but the exit status then tells a failure.
 int RunWindow(Application& application, std::uint8_t page) {
@@ -94,6 +119,8 @@ int RunWindow(Application& application, std::uint8_t page) {
                                        "shows no window on a display",
                                        QGuiApplication::platformName()));
     if (const QString problem = ScaleProblem(); !problem.isEmpty())
+        return FailWith(kWrongUse, MessageText(problem));
+    if (const QString problem = RoomProblem(); !problem.isEmpty())
         return FailWith(kWrongUse, MessageText(problem));
     std::optional<FontConfigurationLoad> fontConfiguration(std::in_place);
     MainWindow window(page);

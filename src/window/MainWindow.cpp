@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ChildExposureWatch.h"
 #include "DestructionWatch.h"
+#include "SizeWatch.h"
 #include "FontScale.h"
 #include "GLBinding.h"
 #include "GLTools.h"
@@ -64,6 +65,7 @@ MainWindow::MainWindow(std::uint8_t pageCode, QWidget* parent)
     new ChildExposureWatch(container, childWindow_);
     // Destroyed by another client: the run ends as after a close.
     new DestructionWatch(this, [] { QCoreApplication::exit(0); });
+    new SizeWatch(this, [this](int width, int height) { TellBeyondScreens(width, height); });
     setCentralWidget(container);
 
     if (qEnvironmentVariableIsSet("TALMIRO_TEST_FRAMES"))
@@ -183,6 +185,10 @@ void MainWindow::FormPaint() {
     ++frameCount_;
     if (frameCountProperty_)
         PublishFrameCount(windowHandle(), frameCountProperty_, frameCount_);
+    if (ClientBeyondScreens()) {
+        FitOnScreens();
+        return;
+    }
     // Without a context there is no GL to call.
     if (!context_ || !MakeFrameCurrent())
         return;
@@ -194,6 +200,36 @@ void MainWindow::FormPaint() {
     DrawPage();
     GLBinding::SwapBuffers(childWindow_);
     BuildGlyphSetsLater();
+}
+
+bool MainWindow::ClientBeyondScreens() const {
+    const QScreen* shown = screen();
+    if (!shown)
+        return false;
+    const qreal ratio = childWindow_->devicePixelRatio();
+    const QSize screens = shown->virtualSize() * ratio;
+    const qint64 width = qRound64(childWindow_->width() * ratio);
+    const qint64 height = qRound64(childWindow_->height() * ratio);
+    return width > screens.width() || height > screens.height();
+}
+
+void MainWindow::FitOnScreens() {
+    const qreal ratio = childWindow_->devicePixelRatio();
+    TellBeyondScreens(qRound64(width() * ratio), qRound64(height() * ratio));
+    resize(screen()->availableVirtualSize());
+}
+
+void MainWindow::TellBeyondScreens(qint64 width, qint64 height) {
+    if (std::exchange(beyondScreensTold_, true))
+        return;
+    const QScreen* shown = screen();
+    const qreal ratio = shown->devicePixelRatio();
+    WriteErrorLine(TranslatedText(
+        "MainWindow",
+        "the window was made %1 x %2 pixels, larger than the screens (%3 x %4): no frame is "
+        "drawn at that size, and the window is made to fit them again",
+        width, height, qRound64(shown->virtualSize().width() * ratio),
+        qRound64(shown->virtualSize().height() * ratio)));
 }
 
 bool MainWindow::MakeFrameCurrent() {

@@ -275,5 +275,39 @@ class DisplayGoneWhileRunning(Checks):
                             r"compositor ended or dropped the program")
 
 
+def peak_memory_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        return int(re.search(r"^VmHWM:\s+(\d+) kB", status.read(), re.M).group(1))
+
+
+class WindowSizeFaults(Checks):
+    """Sizes Qt's X11 layer cannot take: refused or fitted before they reach it."""
+
+    def test_resized_beyond_the_screens_by_another_client(self):
+        # No window manager: the X server gives the window the size asked.
+        with Desktop(window_manager=False) as desktop:
+            program = desktop.start_program()
+            window = program.wait_for_window()
+            desktop.x("xdotool", "windowsize", str(window), "32767", "32767")
+            wait_until(lambda: "talmiro: " in program.stderr() or not program.alive(), 30,
+                       "the program to see the size")
+            fits = lambda: (desktop.geometry(window).width <= 1280
+                            and desktop.geometry(window).height <= 1024)
+            wait_until(lambda: fits() or not program.alive(), 30, "the window to fit again")
+            self.assertTrue(program.alive(), program.stderr())
+            program.wait_for_frames(window, 5, "frames at the size that fits")
+            peak = peak_memory_kib(program.pid)
+            desktop.x("xdotool", "windowclose", str(window))
+            status, _ = program.wait_for_exit(RUN_LIMIT)
+            stderr = program.stderr()
+        print("peak %d KiB" % peak)
+        self.check_one_line(status, stderr, 0,
+                            r"the window was made 32767 x 32767 pixels, larger than the screens "
+                            r"\(1280 x 1024\): no frame is drawn at that size, and the window is "
+                            r"made to fit them again")
+        # A frame at 32767 x 32767 would take the driver 4 GiB, and a draw of it Qt's layer aborts.
+        self.assertLess(peak, 1024 * 1024, "memory stays bounded")
+
+
 if __name__ == "__main__":
     unittest.main()

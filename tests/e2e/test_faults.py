@@ -253,6 +253,16 @@ ROWS = [
         r"of 0 x 0 pixels, .*", env={"QT_SCALE_FACTOR": "1e9"}),
     Row("scale_not_a_number", [], 2, r".*\(QT_SCALE_FACTOR=nan\) is not a positive number; .*",
         env={"QT_SCALE_FACTOR": "nan"}),
+    # A scale that leaves no room for the menu bar: refused before the window
+    # is made (Qt's layout would put its client area tens of thousands of
+    # pixels wide, which the driver and Qt's X11 layer cannot take).
+    Row("scale_without_room_for_the_menu_bar", [], 2, r"the screen's scale 100 "
+        r"\(QT_SCALE_FACTOR=100\) leaves a screen of 13 x 10 in Qt's units, too small for the "
+        r"window's menu bar \(\d+ high\); choose a scale such as 1 or 2",
+        env={"QT_SCALE_FACTOR": "100"}),
+    Row("scale_64_german", [], 2, r"die Skalierung 64 des Bildschirms \(QT_SCALE_FACTOR=64\) "
+        r"lässt einen Bildschirm von 20 x 16 in Qts Einheiten, zu klein für die Menüleiste des "
+        r"Fensters \(\d+ hoch\); .*", env=dict(GERMAN, QT_SCALE_FACTOR="64")),
     # The variable that set the scale is the one named.
     Row("screen_scale_factors_huge", [], 2, r"the screen's scale 1e\+09 "
         r"\(QT_SCREEN_SCALE_FACTORS=1e9\) gives a screen of 0 x 0 pixels, .*",
