@@ -2,7 +2,9 @@
 // would do it: Mesa's surfaceless EGL display, a compatibility context on a
 // small pbuffer, a core 4.5 and an OpenGL ES 3.2 context without a surface;
 // the strings, the extension lists and the limits of each, and the pbuffer's
-// framebuffer, printed. Nothing
+// framebuffer, printed; then the EGL layer as eglinfo asks it: the client
+// extensions and, on each platform (gbm, surfaceless, the first device), the
+// display's strings and every configuration's attributes. Nothing
 // of the program's own code, no Qt: the yardstick of bench/facts_paths.py.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -264,6 +266,56 @@ bool Surfaceless(EGLDisplay display, EGLenum api, EGLint renderable, const EGLin
     return true;
 }
 
+// A platform's display as the EGL layer asks it: initialised, its strings,
+// and each configuration's attributes.
+void PrintPlatform(EGLenum platform, void* native) {
+    const EGLDisplay display = eglGetPlatformDisplay(platform, native, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        std::printf("platform 0x%04x: not initialised (0x%04x)\n", platform, eglGetError());
+        return;
+    }
+    std::printf("platform 0x%04x: %d.%d\n", platform, major, minor);
+    for (EGLint name : {EGL_VENDOR, EGL_VERSION, EGL_CLIENT_APIS, EGL_EXTENSIONS}) {
+        const char* text = eglQueryString(display, name);
+        std::printf("%s\n", text ? text : "");
+    }
+    EGLint count = 0;
+    eglGetConfigs(display, nullptr, 0, &count);
+    EGLConfig configs[512];
+    eglGetConfigs(display, configs, count < 512 ? count : 512, &count);
+    const EGLint attributes[] = {
+        EGL_CONFIG_ID,         EGL_BUFFER_SIZE,         EGL_LEVEL,
+        EGL_RED_SIZE,          EGL_GREEN_SIZE,          EGL_BLUE_SIZE,
+        EGL_ALPHA_SIZE,        EGL_DEPTH_SIZE,          EGL_STENCIL_SIZE,
+        EGL_SAMPLES,           EGL_SAMPLE_BUFFERS,      EGL_NATIVE_VISUAL_ID,
+        EGL_NATIVE_VISUAL_TYPE, EGL_CONFIG_CAVEAT,      EGL_BIND_TO_TEXTURE_RGB,
+        EGL_BIND_TO_TEXTURE_RGBA, EGL_RENDERABLE_TYPE,  EGL_SURFACE_TYPE,
+        EGL_COLOR_BUFFER_TYPE, EGL_COLOR_COMPONENT_TYPE_EXT, EGL_TRANSPARENT_TYPE,
+        EGL_CONFORMANT};
+    for (EGLint i = 0; i < count; ++i) {
+        for (EGLint attribute : attributes) {
+            EGLint value = 0;
+            eglGetConfigAttrib(display, configs[i], attribute, &value);
+            std::printf(" %d", value);
+        }
+        std::printf("\n");
+    }
+}
+
+void PrintEglLayer() {
+    const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    std::printf("%s\n", client ? client : "");
+    PrintPlatform(EGL_PLATFORM_GBM_KHR, EGL_DEFAULT_DISPLAY);
+    PrintPlatform(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    const auto queryDevices =
+        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    EGLDeviceEXT devices[8];
+    EGLint count = 0;
+    if (queryDevices && queryDevices(8, devices, &count) && count > 0)
+        PrintPlatform(EGL_PLATFORM_DEVICE_EXT, devices[0]);
+}
+
 } // namespace
 
 int main() {
@@ -309,6 +361,7 @@ int main() {
     Surfaceless(display, EGL_OPENGL_API, EGL_OPENGL_BIT, core, true);
     const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2, EGL_NONE};
     Surfaceless(display, EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, es, false);
+    PrintEglLayer();
     std::fflush(stdout);
     return 0;
 }

@@ -424,6 +424,18 @@ def compare_with_eglinfo(check, facts, platforms, devices, platform):
                         False if in_use[0]["software"] else None)
 
 
+def eglinfo_layer(changes):
+    """eglinfo's EGL layer. Its X11 platform fails now and then while the
+    tests' X server resets between clients (xvfb-run's server does when the
+    last one leaves): asked again then, up to three times."""
+    for _ in range(3):
+        layer = egl_layer(run(["eglinfo"], changes).stdout)
+        x11 = layer["platforms"].get("x11")
+        if x11 is None or x11["initialised"] or not os.environ.get("DISPLAY"):
+            return layer
+    return layer
+
+
 def compare_configs(check, what, ours, theirs, keys):
     """Each configuration's keys alike, in the same order; the first few that
     differ are named."""
@@ -586,7 +598,7 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
         taken[driver] = facts
     check = Check("%s %s %s" % (kind, driver, " ".join(arguments)))
     # eglinfo in talmiro's own environment, for the layer asked of every platform.
-    compare_egl_layer(check, facts, egl_layer(run(["eglinfo"], changes).stdout))
+    compare_egl_layer(check, facts, eglinfo_layer(changes))
     compare_device_extensions(check, facts, devices)
     if kind == "x11" and not arguments:
         compare_glx_layer(check, facts, glx_layer(run(["glxinfo", "-v"], changes).stdout))

@@ -1377,6 +1377,18 @@ verlangt: %2
         <translation>Treiber-UUID:</translation>
     </message>
     <message>
+        <source>Chosen configuration:</source>
+        <translation>Gewählte Konfiguration:</translation>
+    </message>
+    <message>
+        <source>%1 (%2 multisampled, %3 sRGB, %4 10-bit, %5 float)</source>
+        <translation>%1 (%2 Multisampling, %3 sRGB, %4 10 Bit, %5 Gleitkomma)</translation>
+    </message>
+    <message>
+        <source>%1 samples, sRGB %2, caveat %3</source>
+        <translation>%1 Samples, sRGB %2, Einschränkung %3</translation>
+    </message>
+    <message>
         <source>Direct rendering:</source>
         <translation>Direktes Rendering:</translation>
     </message>

@@ -111,8 +111,7 @@ void RunningBaseline::Add(const FactsDocument& document) {
             if (!Needable(document, key, fact))
                 continue;
             if (const std::optional<QJsonValue> common = Common(key, fact.kind, {fact.value}))
-                facts_->emplace_hint(facts_->end(), key,
-                                     Fact{fact.group, fact.kind, *common, fact.row});
+                facts_->emplace_hint(facts_->end(), key, Fact{fact.kind, *common, fact.row});
         }
         return;
     }

@@ -201,7 +201,7 @@ class Reader {
     // No path comes twice: the keys of an object differ and hold no dot.
     void Put(QString path, const FactKey& row, FactKind kind, QJsonValue value) {
         document_.facts.emplace_hint(document_.facts.end(), std::move(path),
-                                     Fact{row.group, kind, std::move(value), &row});
+                                     Fact{kind, std::move(value), &row});
     }
 
     void String(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -356,7 +356,7 @@ void Reader::TopLevel(const QJsonObject& object) {
     if (version == document_.facts.end())
         return;
     const auto section = [](const char* path) {
-        return Fact{FactGroup::Versions, FactKind::Section, QJsonObject{}, FindFactKey(path)};
+        return Fact{FactKind::Section, QJsonObject{}, FindFactKey(path)};
     };
     Fact moved = version->second;
     document_.facts.erase(version);

@@ -27,7 +27,6 @@ enum class FactKind {
 };
 
 struct Fact {
-    FactGroup group;
     FactKind kind;
     QJsonValue value;
     // Its row of the facts' vocabulary: for a limit that of its limits, for
@@ -35,6 +34,8 @@ struct Fact {
     const FactKey* row = nullptr;
 
     bool Offered() const { return row && row->nature == FactNature::Offered; }
+    // Where a comparison shows it: its row's group.
+    FactGroup group() const { return row->group; }
 };
 
 // Paths in the order of QString's operator<; a path is found by a view of it

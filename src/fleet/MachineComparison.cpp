@@ -106,7 +106,7 @@ class Comparer {
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
             if (toldA != toldB)
                 comparison_.unknown.push_back(
-                    {fact.group, key, fact.kind,
+                    {fact.group(), key, fact.kind,
                      toldA == Told::Unknown ? std::nullopt : ValueOf(factA),
                      toldB == Told::Unknown ? std::nullopt : ValueOf(factB), Better::Neither});
             return;
@@ -116,8 +116,8 @@ class Comparer {
         if (!factA || !factB) {
             // A limit one context lacks; a None section above is shown on its own.
             if (!UntoldSection(a_, key) && !UntoldSection(b_, key))
-                comparison_.differences.push_back(
-                    {fact.group, key, fact.kind, ValueOf(factA), ValueOf(factB), Better::Neither});
+                comparison_.differences.push_back({fact.group(), key, fact.kind, ValueOf(factA),
+                                                   ValueOf(factB), Better::Neither});
             return;
         }
         if (SameValue(*factA, *factB))
@@ -129,7 +129,7 @@ class Comparer {
         if (fact.kind == FactKind::Limit && better == Better::Neither)
             return; // the same value at the precision the GL gives it
         comparison_.differences.push_back(
-            {fact.group, key, fact.kind, factA->value, factB->value, better});
+            {fact.group(), key, fact.kind, factA->value, factB->value, better});
     }
 
     void Observed(const QString& key, const Fact& fact, const Fact* factA, const Fact* factB) {
@@ -138,7 +138,7 @@ class Comparer {
         if (factA && factB && factA->value == factB->value)
             return;
         const bool section = fact.kind == FactKind::Section;
-        comparison_.observed.push_back({fact.group, key, fact.kind,
+        comparison_.observed.push_back({fact.group(), key, fact.kind,
                                         section && !IsObject(factA) ? std::nullopt : ValueOf(factA),
                                         section && !IsObject(factB) ? std::nullopt : ValueOf(factB),
                                         Better::Neither});
@@ -154,13 +154,14 @@ class Comparer {
             return;
         skipped_.insert(key);
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
-            comparison_.unknown.push_back(
-                {fact.group, key, fact.kind, IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
-                 IsObject(factB) ? SectionShown(b_, key) : std::nullopt, Better::Neither});
+            comparison_.unknown.push_back({fact.group(), key, fact.kind,
+                                           IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
+                                           IsObject(factB) ? SectionShown(b_, key) : std::nullopt,
+                                           Better::Neither});
             return;
         }
         comparison_.differences.push_back(
-            {fact.group, key, fact.kind, IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
+            {fact.group(), key, fact.kind, IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
              IsObject(factB) ? SectionShown(b_, key) : std::nullopt, Better::Neither});
     }
 

@@ -124,6 +124,101 @@ QString Key(std::string_view key) {
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
+// The EGL platform the facts came through, or the one of their display.
+std::string EglPlatformPath(const WalkedFacts& facts, std::string_view key) {
+    const auto* platform = facts.Get<std::string>("platform");
+    const std::string name = !platform ? "" : *platform == "xcb" ? "x11" : *platform;
+    return "egl.platforms." + name + "." + std::string(key);
+}
+
+// The configurations the framebuffer was chosen from: the FBConfigs on GLX,
+// the platform's EGL configurations otherwise.
+const ConfigTable* Configs(const WalkedFacts& facts) {
+    if (const auto* glx = facts.Get<ConfigTable>("glx.fbconfigs"))
+        return glx;
+    return facts.Get<ConfigTable>(EglPlatformPath(facts, "configs"));
+}
+
+// What the configurations offer, and the chosen one's samples, sRGB and caveat.
+struct ConfigCounts {
+    size_t all = 0, multisample = 0, srgb = 0, tenBit = 0, floating = 0;
+    const ConfigRow* chosen = nullptr;
+};
+
+std::optional<size_t> Column(const ConfigTable& table, std::string_view name) {
+    const auto& columns = *table.columns;
+    const auto found = std::find(columns.begin(), columns.end(), name);
+    return found == columns.end() ? std::nullopt
+                                  : std::optional<size_t>(size_t(found - columns.begin()));
+}
+
+long long NumberAt(const ConfigRow& row, std::optional<size_t> column) {
+    const auto* number = column && *column < row.size() ? std::get_if<long long>(&row[*column])
+                                                         : nullptr;
+    return number ? *number : 0;
+}
+
+bool YesAt(const ConfigRow& row, std::optional<size_t> column) {
+    const auto* yes = column && *column < row.size() ? std::get_if<bool>(&row[*column]) : nullptr;
+    return yes && *yes;
+}
+
+ConfigCounts CountConfigs(const ConfigTable& table, std::optional<long long> chosenId) {
+    const auto id = Column(table, "id"), samples = Column(table, "samples"),
+               srgb = Column(table, "srgb"), red = Column(table, "red"),
+               floating = Column(table, "float");
+    ConfigCounts counts;
+    for (const ConfigRow& row : *table.configs) {
+        ++counts.all;
+        counts.multisample += NumberAt(row, samples) > 1;
+        counts.srgb += YesAt(row, srgb);
+        counts.tenBit += NumberAt(row, red) == 10;
+        counts.floating += YesAt(row, floating);
+        if (chosenId && NumberAt(row, id) == *chosenId)
+            counts.chosen = &row;
+    }
+    return counts;
+}
+
+std::optional<long long> ChosenConfigId(const GLFacts& facts) {
+    return facts.origin.configId ? std::optional<long long>(*facts.origin.configId)
+                                 : std::nullopt;
+}
+
+// The chosen configuration's caveat; unknown where it is not in the table.
+std::string Caveat(const ConfigTable& table, const ConfigRow* chosen) {
+    const auto column = Column(table, "caveat");
+    const auto* caveat = chosen && column && *column < chosen->size()
+                             ? std::get_if<std::string>(&(*chosen)[*column])
+                             : nullptr;
+    return caveat ? *caveat : Tr("unknown");
+}
+
+void AddLayers(Lines& lines, const WalkedFacts& facts, const GLFacts& glFacts) {
+    if (facts.Get<bool>("glx.direct_rendering")) {
+        lines.Add(Tr("Direct rendering:"), ValueText(facts, "glx.direct_rendering"));
+        lines.Add(Tr("GLX version:"), ValueText(facts, "glx.version"));
+    }
+    if (facts.Get<std::string>(EglPlatformPath(facts, "version")))
+        lines.Add(Tr("EGL version:"), ValueText(facts, EglPlatformPath(facts, "version")));
+    const ConfigTable* table = Configs(facts);
+    if (!table)
+        return;
+    const ConfigCounts counts = CountConfigs(*table, ChosenConfigId(glFacts));
+    lines.Add(Tr("Configurations:"),
+              TranslatedText("Report",
+                             "%1 (%2 multisampled, %3 sRGB, %4 10-bit, %5 float)",
+                             counts.all, counts.multisample, counts.srgb, counts.tenBit,
+                             counts.floating));
+    if (counts.chosen)
+        lines.Add(Tr("Chosen configuration:"),
+                  TranslatedText("Report", "%1 samples, sRGB %2, caveat %3",
+                                 NumberAt(*counts.chosen, Column(*table, "samples")),
+                                 YesAt(*counts.chosen, Column(*table, "srgb")) ? Tr("yes")
+                                                                               : Tr("no"),
+                                 Caveat(*table, counts.chosen)));
+}
+
 } // namespace
 
 std::string SummaryText(const GLFacts& glFacts) {
@@ -136,6 +231,7 @@ std::string SummaryText(const GLFacts& glFacts) {
     lines.Add(Tr("Driver:"), ValueText(facts, "driver.name"));
     lines.Add(Tr("Driver version:"), ValueText(facts, "driver.version"));
     lines.Add(Tr("Hardware-accelerated:"), ValueText(facts, "accelerated"));
+    AddLayers(lines, facts, glFacts);
     if (const auto& failures = FailedProbes(facts); !failures.empty())
         lines.Add(Tr(FindFactKey("failed_probes")->dumpLabel), FailedProbesText(failures));
     lines.Gap();

@@ -449,3 +449,55 @@ TEST(DriverText, JsonReadsBackAsTheDriverGaveIt) {
     EXPECT_EQ(json["collection"]["host"].toString().toStdString(), facts.origin.collection.host);
     EXPECT_EQ(json["extensions"][1].toString().toStdString(), "GL_EXT_\x1b]0;title\x07");
 }
+
+namespace {
+
+// A GLX configuration with only the columns the summary counts set.
+ConfigRow GlxConfig(long long id, long long red, long long samples, bool srgb, bool floating,
+                    const char* caveat) {
+    ConfigRow row(GlxConfigColumns().size(), ConfigValue(0LL));
+    const auto set = [&](std::string_view column, ConfigValue value) {
+        const auto& columns = GlxConfigColumns();
+        row[size_t(std::find(columns.begin(), columns.end(), column) - columns.begin())] =
+            std::move(value);
+    };
+    set("id", id);
+    set("red", red);
+    set("samples", samples);
+    set("srgb", srgb);
+    set("float", floating);
+    set("caveat", std::string(caveat));
+    return row;
+}
+
+// The layers beneath GL in the summary: direct rendering, the GLX and EGL
+// versions, what the configurations offer and what the chosen one is.
+TEST(SummaryText, TheLayersBeneathAndTheConfigurations) {
+    LocaleScope plain("C");
+    GLFacts facts = SampleFacts();
+    facts.origin.configId = 0x42;
+    GlxLayerFacts glx;
+    glx.directRendering = false;
+    glx.version = "1.4";
+    glx.fbconfigs = {GlxConfig(0x41, 10, 0, false, false, "none"),
+                     GlxConfig(0x42, 8, 4, true, false, "slow"),
+                     GlxConfig(0x43, 16, 8, false, true, "none")};
+    facts.glx = glx;
+    EglLayerFacts egl;
+    EglPlatformFacts x11;
+    x11.initialised = true;
+    x11.version = "1.5";
+    egl.platforms[int(EglPlatform::X11)] = x11;
+    facts.egl = egl;
+    const std::string text = SummaryText(facts);
+    for (const char* line : {"Direct rendering:               no",
+                             "GLX version:                    1.4",
+                             "EGL version:                    1.5",
+                             "Configurations:                 3 (2 multisampled, 1 sRGB, 1 10-bit, "
+                             "1 float)",
+                             "Chosen configuration:           4 samples, sRGB yes, caveat slow"})
+        EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n"
+                                                                                  << text;
+}
+
+} // namespace

@@ -120,3 +120,41 @@ TEST(LimitApplies, VersionExtensionAndProfileDecide) {
 }
 
 } // namespace
+
+namespace {
+
+// What the schema says of a row, as the row itself tells it: how it is
+// asked, which value is better, and where it is valid.
+std::string DescriptionOf(const LimitRow& row) {
+    std::string asked;
+    if (row.type == LimitType::Float)
+        asked = "glGetFloatv";
+    else if (row.indexed)
+        asked = "glGetIntegeri_v, indices 0 to " + std::to_string(row.count - 1);
+    else
+        asked = "glGetInteger64v, exact; glGetIntegerv before OpenGL 3.2";
+    const char* better = row.better == LimitBetter::Higher ? "a higher value is better"
+                         : row.better == LimitBetter::Lower
+                             ? "a lower value is better (finer)"
+                             : "[smallest, largest]: a wider range is better";
+    std::string valid = "valid from OpenGL " + std::to_string(row.sinceVersion / 10) + "." +
+                        std::to_string(row.sinceVersion % 10);
+    if (!row.extension.empty())
+        valid += " or with " + std::string(row.extension);
+    if (row.compatibilityOnly)
+        valid += "; compatibility profile only";
+    return std::string(row.glName) + " (" + asked + "); " + better + "; " + valid + ".";
+}
+
+} // namespace
+
+// The schema's description of each limit follows from its row: a row whose
+// direction, version or extension changes shows here by its key.
+TEST(LimitTable, SchemaDescriptionsSayWhatTheTableSays) {
+    const QJsonObject properties =
+        Schema()["$defs"].toObject()["limits"].toObject()["properties"].toObject();
+    for (const LimitRow& row : LimitTable())
+        EXPECT_EQ(properties[Key(row)].toObject()["description"].toString().toStdString(),
+                  DescriptionOf(row))
+            << row.key;
+}
