@@ -69,9 +69,17 @@ bool AtLeastColumn(const QString& column) {
     return columns.contains(column);
 }
 
+// Columns that number a configuration in this run's table: another
+// machine's (or another driver's) numbers say nothing of what it offers.
+bool IdentityColumn(const QString& column) {
+    return column == "id" || column == "visual_id" || column == "native_visual_id";
+}
+
 // Whether a configuration's column offers what a baseline's asks: at least
 // its size, every name of a list, or the same value.
 bool ColumnOffers(const QString& column, const QJsonValue& offered, const QJsonValue& needed) {
+    if (IdentityColumn(column))
+        return true;
     if (AtLeastColumn(column) && offered.isDouble() && needed.isDouble())
         return CompareNumbers(offered, needed, nullptr) >= 0;
     if (needed.isArray())

@@ -285,6 +285,7 @@ TEST(Shortfalls, ConfigurationsAndListedVersions) {
         {"sRGB", configs({{"srgb", true}}), {}},
         {"fewer samples than offered", configs({{"samples", 2}}), {}},
         {"a name of a list", configs({{"drawable_types", QJsonArray{"pixmap"}}}), {}},
+        {"another table's numbering", configs({{"id", 7}, {"samples", 4}}), {}},
         {"columns met by different configurations alone",
          configs({{"srgb", true}, {"samples", 4}}),
          {R"(no configuration of glx.fbconfigs offers {"samples":4,"srgb":true})"}},
