@@ -293,7 +293,8 @@ class Faults(ProgramTestCase):
             self.assertPage(desktop, "version", "before resizing", since=clicked)
 
             # Held over a few frames; where the client area shows on the
-            # screen, its frame is checked at that size too.
+            # screen, its frame is checked at that size too. A size beyond
+            # the screens (1280 x 1024) is taken back to their width.
             held = [((1, 1), False), ((30000, 200), True), ((1, 1000), False),
                     ((32767, 1), False), ((16384, 600), True)]
             generator = random.Random(5)
@@ -303,9 +304,11 @@ class Faults(ProgramTestCase):
             for i, ((width, height), check) in enumerate(held):
                 self.resize(desktop, rapid[i * per_hold:(i + 1) * per_hold] + [(width, height)])
                 if check:
+                    fitted = (min(width, 1280), height)
+                    size_of = lambda rect: (rect.width, rect.height)
                     shown = wait_until(
-                        lambda: self.program.client_area(self.window).width == width
-                        and time.monotonic(), 5, "the client area %dx%d" % (width, height))
+                        lambda: size_of(desktop.geometry(self.window)) == fitted and self.program.client_area(self.window).width <= 1280
+                        and time.monotonic(), 5, "the window at %dx%d" % fitted)
                     self.assertPage(desktop, "version", "held at %dx%d" % (width, height),
                                     since=shown, distinct=False)
                 else:
@@ -316,8 +319,11 @@ class Faults(ProgramTestCase):
                 lambda: self.program.client_area(self.window).width == 1000 and time.monotonic(),
                 5, "the client area to take the last size")
             self.assertPage(desktop, "version", "the last of 200 resizes", since=resized)
-            self.assertQuiet()
-
+            # Told once, however often the window was made too large.
+            self.assertRegex(self.program.stderr(),
+                             r"^talmiro: the window was made \d+ x \d+ pixels, larger than the "
+                             r"screens \(1280 x 1024\): no frame is drawn at that size, and the "
+                             r"window is made to fit them again\n$")
 
 if __name__ == "__main__":
     unittest.main()
