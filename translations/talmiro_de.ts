@@ -647,6 +647,22 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>MachineComparison</name>
     <message>
+        <source>Framebuffer configurations:</source>
+        <translation>Framebuffer-Konfigurationen:</translation>
+    </message>
+    <message>
+        <source>1 configuration table</source>
+        <translation>1 Konfigurationstabelle</translation>
+    </message>
+    <message>
+        <source>%1 configuration tables</source>
+        <translation>%1 Konfigurationstabellen</translation>
+    </message>
+    <message>
+        <source>%1: A %2 configurations, %3 of them not in B; B %4 configurations, %5 of them not in A</source>
+        <translation>%1: A %2 Konfigurationen, davon %3 nicht in B; B %4 Konfigurationen, davon %5 nicht in A</translation>
+    </message>
+    <message>
         <source> (better in A)</source>
         <translation> (besser in A)</translation>
     </message>
