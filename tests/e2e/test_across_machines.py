@@ -279,7 +279,8 @@ class ThisMachine(unittest.TestCase):
                     # The gate says it ran: one line of what it checked.
                     self.assertEqual(result.returncode, 0, result.stderr)
                     self.assertRegex(result.stdout.decode(), r"\A%s is met on .+ by .+, OpenGL "
-                                     r".+: \d+ extensions, \d+ limits and \d+ versions checked"
+                                     r".+: \d+ extensions, \d+ limits(, \d+ versions and \d+ "
+                                     r"configurations| and \d+ versions) checked"
                                      r"\n\Z" % re.escape(baseline_path))
             # The unchanged machine is no baseline for the reduced one.
             short = run(["--require", files[0]], env=CONFIGURATIONS[2])
