@@ -17,13 +17,19 @@ XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
+# The shared X server keeps its state between clients (-noreset): a server
+# that resets whenever its last client leaves refuses the next one while it
+# does, and runs one after another would find no display now and then, as no
+# desktop, whose session keeps clients, ever does.
+XVFB_SERVER="-screen 0 1280x1024x24 -noreset"
+
 # ctest runs each test case in a process of its own; one process for all the
 # cases of a binary also catches state that one leaves behind for the next.
 build-tests/tests/unit_tests --gtest_brief=1
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "$XVFB_SERVER" \
   build-tests/tests/gl_tests --gtest_brief=1 --gtest_filter=-NoContext.*
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "$XVFB_SERVER" \
   ctest --test-dir build-tests --output-on-failure
 
 if [ -n "${TALMIRO_SKIP_SANITIZE:-}" ] && [ -z "${CI:-}" ]; then
@@ -33,5 +39,5 @@ fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMIRO_WERROR=ON \
   -DTALMIRO_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "$XVFB_SERVER" \
   ctest --test-dir build-asan --output-on-failure

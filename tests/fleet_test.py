@@ -297,7 +297,8 @@ def require(program, schema_path):
             if met:
                 check(len(lines) == 1 and re.fullmatch(
                     re.escape(baseline) + r" is met on .+ by .+, OpenGL .+: [1-9]\d* extensions, "
-                    r"[1-9]\d* limits and [1-9]\d* versions checked", lines[0]) is not None,
+                    r"[1-9]\d* limits(, [1-9]\d* versions and [1-9]\d* configurations| and "
+                    r"[1-9]\d* versions) checked", lines[0]) is not None,
                       "a met baseline says: %s" % gate.stdout)
             verdict = run(program, ["--require", baseline, "--json"], changes)
             check(verdict.returncode == 1 - met, "--require --json: status %d" % verdict.returncode)

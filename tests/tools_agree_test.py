@@ -424,6 +424,17 @@ def compare_with_eglinfo(check, facts, platforms, devices, platform):
                         False if in_use[0]["software"] else None)
 
 
+def tool_output(command, changes):
+    """What a tool prints on the X display; asked again, up to three times,
+    where it could not open the display while the tests' X server reset
+    between clients."""
+    for _ in range(3):
+        result = run(command, changes)
+        if result.returncode == 0 and result.stdout:
+            return result.stdout
+    return result.stdout
+
+
 def eglinfo_layer(changes):
     """eglinfo's EGL layer. Its X11 platform fails now and then while the
     tests' X server resets between clients (xvfb-run's server does when the
@@ -601,8 +612,8 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
     compare_egl_layer(check, facts, eglinfo_layer(changes))
     compare_device_extensions(check, facts, devices)
     if kind == "x11" and not arguments:
-        compare_glx_layer(check, facts, glx_layer(run(["glxinfo", "-v"], changes).stdout))
-        compare_beyond_limits(check, facts, glxinfo_lists(run(["glxinfo", "-l"], changes).stdout))
+        compare_glx_layer(check, facts, glx_layer(tool_output(["glxinfo", "-v"], changes)))
+        compare_beyond_limits(check, facts, glxinfo_lists(tool_output(["glxinfo", "-l"], changes)))
     compare_uuids(check, facts, changes, driver)
     compare_with_eglinfo(check, facts, platforms,
                          devices, platform if platform != "Device" else None)

@@ -647,6 +647,22 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
 <context>
     <name>MachineComparison</name>
     <message>
+        <source>Framebuffer configurations:</source>
+        <translation>Framebuffer-Konfigurationen:</translation>
+    </message>
+    <message>
+        <source>1 configuration table</source>
+        <translation>1 Konfigurationstabelle</translation>
+    </message>
+    <message>
+        <source>%1 configuration tables</source>
+        <translation>%1 Konfigurationstabellen</translation>
+    </message>
+    <message>
+        <source>%1: A %2 configurations, %3 of them not in B; B %4 configurations, %5 of them not in A</source>
+        <translation>%1: A %2 Konfigurationen, davon %3 nicht in B; B %4 Konfigurationen, davon %5 nicht in A</translation>
+    </message>
+    <message>
         <source> (better in A)</source>
         <translation> (besser in A)</translation>
     </message>
@@ -827,6 +843,14 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Extension %1 fehlt in %2</translation>
     </message>
     <message>
+        <source>shading language version %1 is not offered in %2</source>
+        <translation>Shading-Language-Version %1 wird in %2 nicht geboten</translation>
+    </message>
+    <message>
+        <source>no configuration of %1 offers %2</source>
+        <translation>keine Konfiguration in %1 bietet %2</translation>
+    </message>
+    <message>
         <source>%1 cannot be told here (%2); the baseline needs %3</source>
         <translation>%1 lässt sich hier nicht feststellen (%2); die Baseline verlangt %3</translation>
     </message>
@@ -936,6 +960,13 @@ verlangt: %2
         <translation>
             <numerusform>%n Version</numerusform>
             <numerusform>%n Versionen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n configurations</source>
+        <translation>
+            <numerusform>%n Konfiguration</numerusform>
+            <numerusform>%n Konfigurationen</numerusform>
         </translation>
     </message>
     <message>

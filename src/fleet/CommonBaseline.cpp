@@ -69,9 +69,37 @@ std::optional<QJsonValue> Lowest(const std::vector<QJsonValue>& values) {
     return *GLVersionText(lowest.toString());
 }
 
-std::optional<QJsonValue> Common(const QString& key, FactKind kind,
+// The configurations of the first table that every other offers, without
+// the numbers of the first's table.
+QJsonArray CommonConfigs(const std::vector<QJsonValue>& tables) {
+    QJsonArray common;
+    for (const QJsonValue& config : tables.front().toArray()) {
+        QJsonObject columns = config.toObject();
+        for (const char* identity : {"id", "visual_id", "native_visual_id"})
+            columns.remove(QLatin1String(identity));
+        const auto offers = [&](const QJsonValue& table) {
+            const QJsonArray configs = table.toArray();
+            return std::any_of(configs.begin(), configs.end(), [&](const QJsonValue& offered) {
+                return ConfigOffers(offered.toObject(), columns);
+            });
+        };
+        if (!common.contains(columns) && std::all_of(tables.begin() + 1, tables.end(), offers))
+            common.append(columns);
+    }
+    return common;
+}
+
+std::optional<QJsonValue> Common(const QString& key, const Fact& fact,
                                  const std::vector<QJsonValue>& values) {
-    switch (kind) {
+    if (IsConfigTable(*fact.row))
+        return CommonConfigs(values);
+    if (IsOfferedList(*fact.row)) {
+        QStringList names = Names(values.front());
+        for (auto value = values.begin() + 1; value != values.end(); ++value)
+            names = Missing(names, Missing(names, Names(*value)));
+        return QJsonArray::fromStringList(names);
+    }
+    switch (fact.kind) {
     case FactKind::Extensions: {
         // A list has every name it has: lists alike are their own common part.
         const auto alike = [&](const QJsonValue& value) { return value == values.front(); };
@@ -110,7 +138,7 @@ void RunningBaseline::Add(const FactsDocument& document) {
         for (const auto& [key, fact] : document.facts) {
             if (!Needable(document, key, fact))
                 continue;
-            if (const std::optional<QJsonValue> common = Common(key, fact.kind, {fact.value}))
+            if (const std::optional<QJsonValue> common = Common(key, fact, {fact.value}))
                 facts_->emplace_hint(facts_->end(), key, Fact{fact.kind, *common, fact.row});
         }
         return;
@@ -119,7 +147,7 @@ void RunningBaseline::Add(const FactsDocument& document) {
         const Fact* other = Find(document, kept->first);
         std::optional<QJsonValue> common;
         if (other && other->kind == kept->second.kind && Needable(document, kept->first, *other))
-            common = Common(kept->first, kept->second.kind, {kept->second.value, other->value});
+            common = Common(kept->first, kept->second, {kept->second.value, other->value});
         if (!common) {
             kept = facts_->erase(kept);
             continue;

@@ -3,6 +3,7 @@
 #include "GLVersion.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QSet>
 #include <algorithm>
 
@@ -145,4 +146,51 @@ QString PlatformOf(const FactsDocument& document) {
     const Fact* platform = Find(document, "platform");
     return platform && platform->value.isString() ? Printable(platform->value.toString())
                                                   : QStringLiteral("?");
+}
+
+bool IsOfferedList(const FactKey& row) {
+    return row.type == FactType::Strings && row.path.size() >= 25 &&
+           row.path.substr(row.path.size() - 25) == "shading_language_versions";
+}
+
+bool IsConfigTable(const FactKey& row) {
+    return row.type == FactType::Configs;
+}
+
+namespace {
+
+// Columns of which a configuration with more is as good: sizes and samples.
+bool AtLeastColumn(const QString& column) {
+    static const QSet<QString> columns{"buffer_size", "red",         "green",       "blue",
+                                       "alpha",       "aux_buffers", "depth",       "stencil",
+                                       "accum_red",   "accum_green", "accum_blue",  "accum_alpha",
+                                       "samples",     "sample_buffers"};
+    return columns.contains(column);
+}
+
+// Columns that number a configuration in this run's table: another
+// machine's (or another driver's) numbers say nothing of what it offers.
+bool IdentityColumn(const QString& column) {
+    return column == "id" || column == "visual_id" || column == "native_visual_id";
+}
+
+// Whether a configuration's column offers what a baseline's asks: at least
+// its size, every name of a list, or the same value.
+bool ColumnOffers(const QString& column, const QJsonValue& offered, const QJsonValue& needed) {
+    if (IdentityColumn(column))
+        return true;
+    if (AtLeastColumn(column) && offered.isDouble() && needed.isDouble())
+        return CompareNumbers(offered, needed, nullptr) >= 0;
+    if (needed.isArray())
+        return offered.isArray() && Missing(Names(needed), Names(offered)).isEmpty();
+    return offered == needed;
+}
+
+} // namespace
+
+bool ConfigOffers(const QJsonObject& offered, const QJsonObject& needed) {
+    for (auto column = needed.begin(); column != needed.end(); ++column)
+        if (!ColumnOffers(column.key(), offered.value(column.key()), column.value()))
+            return false;
+    return true;
 }

@@ -27,12 +27,14 @@ std::optional<QJsonValue> ValueOf(const Fact* fact) {
     return fact ? std::optional(fact->value) : std::nullopt;
 }
 
-// The EGL devices as what each is, not whether these facts came from it.
-QJsonValue DevicesOffered(const QJsonValue& devices) {
+// The items of an array without one key: what each offers, not how this run
+// saw it (an EGL device's in_use) or how the driver numbers it (a
+// configuration's id).
+QJsonValue Without(const QJsonValue& items, const char* key) {
     QJsonArray offered;
-    for (const QJsonValue& device : devices.toArray()) {
-        QJsonObject object = device.toObject();
-        object.remove("in_use");
+    for (const QJsonValue& item : items.toArray()) {
+        QJsonObject object = item.toObject();
+        object.remove(QLatin1String(key));
         offered.append(object);
     }
     return offered;
@@ -40,7 +42,9 @@ QJsonValue DevicesOffered(const QJsonValue& devices) {
 
 bool SameValue(const Fact& a, const Fact& b) {
     if (a.row && a.row->type == FactType::Devices)
-        return DevicesOffered(a.value) == DevicesOffered(b.value);
+        return Without(a.value, "in_use") == Without(b.value, "in_use");
+    if (a.row && a.row->type == FactType::Configs)
+        return Without(a.value, "id") == Without(b.value, "id");
     return a.value == b.value;
 }
 

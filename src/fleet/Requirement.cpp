@@ -43,11 +43,19 @@ QString StringOf(const FactsDocument& document, const char* key) {
     return fact && fact->value.isString() ? fact->value.toString() : QString();
 }
 
+// The columns of the table a configuration of key comes from.
+const std::vector<std::string_view>& ColumnsOf(const QString& key) {
+    return key.startsWith("glx.") ? GlxConfigColumns() : EglConfigColumns();
+}
+
 // Whether a baseline's fact asks something of a machine: a list that names
-// an extension, a limit, a version, or accelerated: true.
+// an extension or a shading-language version, a limit, a version, a
+// configuration, or accelerated: true.
 bool AsksSomething(const Fact& fact) {
     if (!fact.Offered())
         return false;
+    if (IsOfferedList(*fact.row) || IsConfigTable(*fact.row))
+        return fact.value.isArray() && !fact.value.toArray().isEmpty();
     switch (fact.kind) {
     case FactKind::Extensions:
         return !Names(fact.value).isEmpty();
@@ -101,6 +109,10 @@ class Weighing {
     }
 
     void Check(const QString& key, const Fact& needed) {
+        if (IsOfferedList(*needed.row))
+            return ListedVersions(key, needed.value);
+        if (IsConfigTable(*needed.row))
+            return Configs(key, needed.value);
         switch (needed.kind) {
         case FactKind::Extensions:
             return Extensions(key, needed.value);
@@ -220,6 +232,48 @@ class Weighing {
                          Shown(needed))});
     }
 
+    void ListedVersions(const QString& key, const QJsonValue& needed) {
+        const auto offered = Offered(key, needed);
+        const auto* none = std::get_if<Shortfall>(&offered);
+        const QStringList names = none ? QStringList() : Names(std::get<const Fact*>(offered)->value);
+        for (const QJsonValue& name : needed.toArray()) {
+            if (none) {
+                Add(FactKind::Version, key, name, *none);
+            } else if (names.contains(name.toString())) {
+                Add(FactKind::Version, key, name);
+            } else {
+                Add(FactKind::Version, key, name,
+                    Shortfall{ShortfallReason::NotOffered, QJsonValue::Null,
+                              Tr("shading language version %1 is not offered in %2",
+                                 Shown(name), Printable(key.section('.', 0, -2)))});
+            }
+        }
+    }
+
+    void Configs(const QString& key, const QJsonValue& needed) {
+        const auto offered = Offered(key, needed);
+        const auto* none = std::get_if<Shortfall>(&offered);
+        const QJsonArray configs =
+            none ? QJsonArray() : std::get<const Fact*>(offered)->value.toArray();
+        for (const QJsonValue& config : needed.toArray()) {
+            if (none) {
+                Add(FactKind::Plain, key, config, *none);
+                continue;
+            }
+            const bool found =
+                std::any_of(configs.begin(), configs.end(), [&](const QJsonValue& candidate) {
+                    return ConfigOffers(candidate.toObject(), config.toObject());
+                });
+            if (found)
+                Add(FactKind::Plain, key, config);
+            else
+                Add(FactKind::Plain, key, config,
+                    Shortfall{ShortfallReason::NotOffered, QJsonValue::Null,
+                              Tr("no configuration of %1 offers %2", Printable(key),
+                                 Shown(config))});
+        }
+    }
+
     void Accelerated(const QString& key, const QJsonValue& needed) {
         const auto offered = Offered(key, needed);
         if (const auto* none = std::get_if<Shortfall>(&offered))
@@ -264,6 +318,8 @@ QString CheckedText(const BaselineScope& scope) {
         parts << Counted("%n limit", "%n limits", scope.limits);
     if (scope.versions)
         parts << Counted("%n version", "%n versions", scope.versions);
+    if (scope.configs)
+        parts << Counted("%n configuration", "%n configurations", scope.configs);
     if (scope.accelerated)
         parts << Translated("Requirement", "accelerated rendering");
     QString text = parts.first();
@@ -302,6 +358,8 @@ const char* ReasonCode(ShortfallReason reason) {
         return "not_reported";
     case ShortfallReason::ProbeFailed:
         return "probe_failed";
+    case ShortfallReason::NotOffered:
+        return "not_offered";
     }
     return "";
 }
@@ -348,11 +406,34 @@ Verdict TroubleVerdict(const QString& baseline, GateTrouble trouble, const QStri
     return verdict;
 }
 
+namespace {
+
+// The columns a baseline's configurations name that their table lacks, as
+// "glx.fbconfigs[0].samplez": one no machine could offer.
+QStringList UnknownColumns(const FactsDocument& baseline) {
+    QStringList unknown;
+    for (const auto& [key, fact] : baseline.facts) {
+        if (!fact.row || !IsConfigTable(*fact.row))
+            continue;
+        const std::vector<std::string_view>& columns = ColumnsOf(key);
+        const QJsonArray configs = fact.value.toArray();
+        for (qsizetype i = 0; i < configs.size(); ++i)
+            for (const QString& column : configs[i].toObject().keys())
+                if (std::find(columns.begin(), columns.end(), column.toStdString()) ==
+                    columns.end())
+                    unknown << QString("%1[%2].%3").arg(key).arg(i).arg(column);
+    }
+    return unknown;
+}
+
+} // namespace
+
 std::optional<Verdict> BaselineTrouble(const FactsDocument& baseline) {
     const QString source = Printable(baseline.source);
-    if (!baseline.unknownKeys.isEmpty()) {
+    if (const QStringList unknown = baseline.unknownKeys + UnknownColumns(baseline);
+        !unknown.isEmpty()) {
         QStringList keys;
-        for (const QString& key : baseline.unknownKeys)
+        for (const QString& key : unknown)
             keys << "'" + Printable(key) + "'";
         return TroubleVerdict(
             baseline.source, GateTrouble::UnknownKeys,
@@ -384,6 +465,8 @@ BaselineScope ScopeOf(const Verdict& verdict) {
             ++scope.versions;
         else if (result.kind == FactKind::Accelerated)
             scope.accelerated = true;
+        else if (result.kind == FactKind::Plain)
+            ++scope.configs;
     }
     return scope;
 }
@@ -422,6 +505,7 @@ std::string VerdictJson(const Verdict& verdict) {
                          {"checked", QJsonObject{{"extensions", scope.extensions},
                                                  {"limits", scope.limits},
                                                  {"versions", scope.versions},
+                                                 {"configs", scope.configs},
                                                  {"accelerated", scope.accelerated}}},
                          {"shortfalls", shortfalls}};
     if (verdict.trouble)
@@ -436,9 +520,17 @@ std::string VerdictJson(const Verdict& verdict) {
 
 namespace {
 
+bool IsListedVersion(const QString& key) {
+    const FactKey* row = FindFactKey(QStringView(key));
+    return row && IsOfferedList(*row);
+}
+
 // A test case's name: the key, and for an extension its name.
 QString CaseName(const RequirementResult& result) {
-    return result.kind == FactKind::Extensions
+    if (result.kind == FactKind::Plain)
+        return Printable(result.key) + ": " + Shown(result.needed);
+    return result.kind == FactKind::Extensions ||
+                   (result.needed.isString() && IsListedVersion(result.key))
                ? Printable(result.key) + ": " + Printable(result.needed.toString())
                : Printable(result.key);
 }
@@ -451,6 +543,8 @@ QString CaseClass(const RequirementResult& result) {
         return "talmiro.require.limit";
     case FactKind::Version:
         return "talmiro.require.version";
+    case FactKind::Plain:
+        return "talmiro.require.config";
     default:
         return "talmiro.require.accelerated";
     }

@@ -20,10 +20,11 @@ enum class ShortfallReason {
     CannotBeTold,     // this platform cannot tell the key (renderer_query.* without a display)
     NotReported,      // the machine has no such key or section (no core profile)
     ProbeFailed,      // the probe that tells it crashed or hung
+    NotOffered,       // a shading-language version or a configuration the machine does not offer
 };
 
 // "extension_missing", "limit_short", "version_low", "not_accelerated",
-// "cannot_be_told", "not_reported", "probe_failed".
+// "cannot_be_told", "not_reported", "probe_failed", "not_offered".
 const char* ReasonCode(ShortfallReason reason);
 
 struct Shortfall {
@@ -32,12 +33,12 @@ struct Shortfall {
     QString message;  // in the locale's language, what --require prints
 };
 
-// One thing the baseline names: an extension, a limit, a version, or
-// accelerated: true.
+// One thing the baseline names: an extension, a limit, a version, a
+// configuration (kind Plain), or accelerated: true.
 struct RequirementResult {
     FactKind kind;
     QString key;       // its JSON path; for an extension, that of its list
-    QJsonValue needed; // for an extension, its name
+    QJsonValue needed; // for an extension or a listed version, its name; for a configuration, its columns
     std::optional<Shortfall> shortfall;
 };
 
@@ -80,7 +81,7 @@ Verdict TroubleVerdict(const QString& baseline, GateTrouble trouble, const QStri
 
 // What the baseline names, by kind of requirement.
 struct BaselineScope {
-    int extensions = 0, limits = 0, versions = 0;
+    int extensions = 0, limits = 0, versions = 0, configs = 0;
     bool accelerated = false;
 };
 BaselineScope ScopeOf(const Verdict& verdict);

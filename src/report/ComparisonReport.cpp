@@ -18,7 +18,7 @@ QString Heading(FactGroup group) {
     case FactGroup::Limits:
         return Tr("Limits:");
     default:
-        return Tr("Framebuffer granted:");
+        return Tr("Framebuffer configurations:");
     }
 }
 
@@ -58,8 +58,44 @@ QString Note(const Difference& difference) {
     }
 }
 
+// A configuration by what it offers: its ID is only the driver's numbering.
+QString Offered(const QJsonValue& config) {
+    QJsonObject object = config.toObject();
+    object.remove(QStringLiteral("id"));
+    return CompactJson(object);
+}
+
+// How many of configs have no equal one in others: the configurations one
+// side offers that the other does not.
+qsizetype NotIn(const QJsonArray& configs, const QJsonArray& others) {
+    QHash<QString, qsizetype> left;
+    for (const QJsonValue& other : others)
+        ++left[Offered(other)];
+    qsizetype missing = 0;
+    for (const QJsonValue& config : configs) {
+        qsizetype& count = left[Offered(config)];
+        count > 0 ? --count : ++missing;
+    }
+    return missing;
+}
+
+// Two tables of configurations, by their counts: hundreds of objects each
+// would make a line no one reads.
+std::optional<QString> ConfigsLine(const Difference& difference, const QString& key) {
+    const FactKey* row = FindFactKey(QStringView(difference.key));
+    if (!row || row->type != FactType::Configs || !difference.a || !difference.b ||
+        !difference.a->isArray() || !difference.b->isArray())
+        return std::nullopt;
+    const QJsonArray a = difference.a->toArray(), b = difference.b->toArray();
+    return Tr("%1: A %2 configurations, %3 of them not in B; B %4 configurations, %5 of them "
+              "not in A",
+              key, a.size(), NotIn(a, b), b.size(), NotIn(b, a));
+}
+
 // "only in A (value)", or the two values side by side.
 QString DifferenceLine(const Difference& difference, const QString& key) {
+    if (const std::optional<QString> configs = ConfigsLine(difference, key))
+        return *configs;
     const bool shownValue = difference.kind != FactKind::Section ||
                             (difference.a ? difference.a : difference.b)->isString();
     if (!difference.b)
@@ -180,10 +216,11 @@ QString Count(int count, const char* one, const char* several) {
 
 // "3 extensions, 13 limits, 2 versions": what differs, as the lines above count it.
 QString CountLine(const Comparison& comparison, int limitLines) {
-    int device = 0, versions = 0, extensions = 0;
+    int device = 0, versions = 0, extensions = 0, configs = 0;
     for (const Difference& difference : comparison.differences) {
         device += difference.group == FactGroup::Device;
         versions += difference.group == FactGroup::Versions;
+        configs += difference.group == FactGroup::Framebuffer;
     }
     for (const ExtensionDifference& list : comparison.extensions)
         extensions += int(list.onlyInA.size() + list.onlyInB.size());
@@ -196,6 +233,8 @@ QString CountLine(const Comparison& comparison, int limitLines) {
         parts << Count(extensions, "1 extension", "%1 extensions");
     if (limitLines)
         parts << Count(limitLines, "1 limit", "%1 limits");
+    if (configs)
+        parts << Count(configs, "1 configuration table", "%1 configuration tables");
     return Tr("Different: %1", parts.join(", "));
 }
 

@@ -74,6 +74,30 @@ ROWS = [
         r"limits\.max_texture_size is \d+; the baseline needs at least 1073741824\n"
         r'profiles\.core\.version is "[^"]+"; the baseline needs "9\.9" or higher',
         shortfalls=["extension_missing", "limit_short", "version_low"], checked=3),
+    Row("the layers beneath GL and beyond the limits",
+        json.dumps({"glx": {"version": "1.3", "extensions": ["GLX_ARB_multisample"],
+                            "fbconfigs": [{"double_buffer": True, "red": 8, "green": 8,
+                                           "blue": 8, "alpha": 8, "samples": 4},
+                                          {"srgb": True}]},
+                    "egl": {"client_extensions": ["EGL_MESA_platform_surfaceless"],
+                            "platforms": {"surfaceless": {"version": "1.4",
+                                                          "configs": [{"red": 8}]}}},
+                    "profiles": {"core": {
+                        "compressed_texture_formats": ["GL_COMPRESSED_RGB8_ETC2"],
+                        "shading_language_versions": ["330", "300 es"]}}}),
+        0, r"{baseline} is met on {machine}: 3 extensions, 4 versions and 3 configurations "
+        r"checked", checked=10),
+    Row("a configuration and a shading language version nowhere",
+        json.dumps({"glx": {"fbconfigs": [{"samples": 64}]},
+                    "profiles": {"core": {"shading_language_versions": ["999"]}}}),
+        1, r'no configuration of glx\.fbconfigs offers \{"samples":64\}\n'
+        r'shading language version "999" is not offered in profiles\.core',
+        shortfalls=["not_offered", "not_offered"], checked=2),
+    Row("a column no configuration has",
+        json.dumps({"extensions": ["GL_ARB_multisample"],
+                    "glx": {"fbconfigs": [{"multisamples": 4}]}}), 2,
+        r"talmiro: {baseline}: 'glx\.fbconfigs\[0\]\.multisamples' is no key that talmiro "
+        r"\d+\.\d+\.\d+ knows .*; nothing was checked", trouble="unknown_keys"),
     Row("no GL", json.dumps({"schema_version": 2, "extensions": ["GL_ARB_multisample"]}), 2,
         r"talmiro: .*no OpenGL context.*", trouble="no_opengl", env=NO_GL),
 ]
@@ -90,6 +114,8 @@ class Gate(unittest.TestCase):
                                                facts["profiles"]["compatibility"]["version"])
         with open(SOURCE / "data" / "require.schema.json", encoding="utf-8") as f:
             cls.verdict_schema = jsonschema.Draft202012Validator(json.load(f))
+        with open(SOURCE / "data" / "baseline.schema.json", encoding="utf-8") as f:
+            cls.baseline_schema = jsonschema.Draft202012Validator(json.load(f))
 
     def expected_line(self, row, baseline):
         return (row.line.replace("{baseline}", re.escape(baseline))
@@ -120,12 +146,13 @@ class Gate(unittest.TestCase):
         self.assertEqual([s["reason"] for s in verdict["shortfalls"]], row.shortfalls)
         self.assertEqual(verdict.get("trouble", {}).get("reason"), row.trouble)
         checked = verdict["checked"]
-        self.assertEqual(checked["extensions"] + checked["limits"] + checked["versions"],
-                         row.checked)
+        self.assertEqual(checked["extensions"] + checked["limits"] + checked["versions"] +
+                         checked["configs"], row.checked)
         for shortfall in verdict["shortfalls"]:
-            extension = shortfall["reason"] == "extension_missing"
-            self.assertIn(shortfall["needed"] if extension else shortfall["key"],
-                          shortfall["message"])
+            needed = shortfall["needed"]
+            named = {"extension_missing": needed,
+                     "not_offered": json.dumps(needed, sort_keys=True, separators=(",", ":"))}
+            self.assertIn(named.get(shortfall["reason"], shortfall["key"]), shortfall["message"])
         found = {s["key"]: s["found"] for s in verdict["shortfalls"]}
         if "limits.max_texture_size" in found:
             self.assertIsInstance(found["limits.max_texture_size"], int)
@@ -175,6 +202,9 @@ class Gate(unittest.TestCase):
                     path = os.path.join(directory, "baseline.json")
                     pathlib.Path(path).write_text(row.text, encoding="utf-8")
                     shown = "standard input" if row.stdin else path
+                    if not row.trouble:
+                        self.assertEqual(list(self.baseline_schema.iter_errors(
+                            json.loads(row.text))), [])
                     self.check_lines(row, path, shown)
                     self.check_json(row, path, shown)
                     self.check_junit(row, path, shown, directory)

@@ -57,6 +57,32 @@ TEST(CommonBaseline, WeakestOfEachAndWhatAllOffer) {
         EXPECT_EQ(Shortfalls(baseline, machine), QStringList()) << machine.source.toStdString();
 }
 
+// Of configurations, those every machine offers, without their tables'
+// numbers; of shading-language versions, those every machine lists.
+TEST(CommonBaseline, ConfigurationsAndShadingLanguageVersionsAllOffer) {
+    const QJsonObject rgba8{{"id", 1}, {"red", 8}, {"alpha", 8}, {"samples", 0}};
+    const QJsonObject multisampled{{"id", 2}, {"red", 8}, {"alpha", 8}, {"samples", 4}};
+    const QJsonObject rgb10{{"id", 3}, {"red", 10}, {"alpha", 2}, {"samples", 0}};
+    QJsonObject a = Fixture("machine.json"), b = a;
+    Set(a, "egl.platforms.surfaceless.configs", QJsonArray{rgba8, multisampled, rgb10});
+    Set(a, "profiles.core.shading_language_versions", QJsonArray{"450", "330", "", "300 es"});
+    QJsonObject renumbered = rgba8;
+    renumbered["id"] = 40;
+    Set(b, "egl.platforms.surfaceless.configs", QJsonArray{renumbered, rgb10});
+    Set(b, "profiles.core.shading_language_versions", QJsonArray{"300 es", "330"});
+    const std::vector<FactsDocument> machines{Document(a, "a.json"), Document(b, "b.json")};
+    const QJsonObject common = CommonBaseline(machines);
+    EXPECT_EQ(common["egl"]["platforms"]["surfaceless"]["configs"],
+              (QJsonArray{QJsonObject{{"red", 8}, {"alpha", 8}, {"samples", 0}},
+                          QJsonObject{{"red", 10}, {"alpha", 2}, {"samples", 0}}}));
+    EXPECT_EQ(common["profiles"]["core"]["shading_language_versions"],
+              (QJsonArray{"330", "300 es"}));
+    const FactsDocument baseline =
+        ParseFacts(QByteArray::fromStdString(BaselineJson(common)), "common");
+    for (const FactsDocument& machine : machines)
+        EXPECT_EQ(Shortfalls(baseline, machine), QStringList()) << machine.source.toStdString();
+}
+
 // Keys the table does not know, in any number: each comes back exactly as
 // it went in, and the baseline reads back as one that every machine meets.
 TEST(CommonBaseline, KeysRoundTripExactly) {

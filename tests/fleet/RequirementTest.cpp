@@ -249,6 +249,89 @@ TEST(BaselineTrouble, NothingCheckedIsTroubleNeverAPass) {
               " knows (it reads schema_version 1 and 2); nothing was checked");
 }
 
+// A machine with two GLX configurations and an EGL platform's one, and the
+// shading-language versions its core profile compiles.
+QJsonObject MachineWithConfigs() {
+    QJsonObject machine = Fixture("machine.json");
+    const QJsonObject single{{"id", 1},      {"double_buffer", false}, {"red", 8},
+                             {"green", 8},   {"blue", 8},              {"alpha", 8},
+                             {"samples", 0}, {"srgb", true},           {"caveat", "none"},
+                             {"drawable_types", QJsonArray{"window", "pixmap"}}};
+    QJsonObject multisampled = single;
+    multisampled["id"] = 2;
+    multisampled["double_buffer"] = true;
+    multisampled["red"] = 10;
+    multisampled["samples"] = 4;
+    multisampled["srgb"] = false;
+    multisampled["caveat"] = "slow";
+    Set(machine, "glx.version", "1.4");
+    Set(machine, "glx.fbconfigs", QJsonArray{single, multisampled});
+    Set(machine, "egl.platforms.surfaceless.configs", QJsonArray{QJsonObject{{"red", 8}}});
+    Set(machine, "profiles.core.shading_language_versions", QJsonArray{"330", "", "300 es"});
+    return machine;
+}
+
+// A configuration is offered where one of the table's has every column it
+// names: a size at least as large, every name of a list, any other value the
+// same. A listed version is offered where the list has it.
+TEST(Shortfalls, ConfigurationsAndListedVersions) {
+    const FactsDocument machine = Document(MachineWithConfigs(), "machine");
+    const auto configs = [](const QJsonObject& config) {
+        return Baseline({{"glx.fbconfigs", QJsonArray{config}}});
+    };
+    const RequireCase cases[] = {
+        {"double-buffered RGBA8 with 4 samples",
+         configs({{"double_buffer", true}, {"red", 8}, {"alpha", 8}, {"samples", 4}}), {}},
+        {"sRGB", configs({{"srgb", true}}), {}},
+        {"fewer samples than offered", configs({{"samples", 2}}), {}},
+        {"a name of a list", configs({{"drawable_types", QJsonArray{"pixmap"}}}), {}},
+        {"another table's numbering", configs({{"id", 7}, {"samples", 4}}), {}},
+        {"columns met by different configurations alone",
+         configs({{"srgb", true}, {"samples", 4}}),
+         {R"(no configuration of glx.fbconfigs offers {"samples":4,"srgb":true})"}},
+        {"more samples than any",
+         configs({{"samples", 8}}),
+         {R"(no configuration of glx.fbconfigs offers {"samples":8})"}},
+        {"a caveat is equal, never more",
+         configs({{"caveat", "none"}, {"samples", 4}}),
+         {R"(no configuration of glx.fbconfigs offers {"caveat":"none","samples":4})"}},
+        {"a name a list lacks",
+         configs({{"drawable_types", QJsonArray{"pbuffer"}}}),
+         {R"(no configuration of glx.fbconfigs offers {"drawable_types":["pbuffer"]})"}},
+        {"an EGL platform's table",
+         Baseline({{"egl.platforms.surfaceless.configs", QJsonArray{QJsonObject{{"red", 8}}}}}),
+         {}},
+        {"listed versions, and one that is not",
+         Baseline({{"profiles.core.shading_language_versions", QJsonArray{"300 es", "450"}}}),
+         {R"(shading language version "450" is not offered in profiles.core)"}},
+    };
+    for (const RequireCase& c : cases)
+        EXPECT_EQ(Shortfalls(Document(c.baseline, "b.json"), machine), c.shortfalls) << c.what;
+
+    // Without a display there is no GLX layer: what it would tell cannot be told.
+    const Verdict untold =
+        Weigh(Document(configs({{"samples", 4}}), "b.json"), Document(WithoutDisplay(), "m"));
+    ASSERT_EQ(untold.results.size(), 1u);
+    ASSERT_TRUE(untold.results[0].shortfall);
+    EXPECT_STREQ(ReasonCode(untold.results[0].shortfall->reason), "cannot_be_told");
+}
+
+// A configuration's column its table lacks is no key this program knows.
+TEST(BaselineTrouble, AColumnNoConfigurationHasFailsClosed) {
+    const std::optional<Verdict> verdict = BaselineTrouble(Document(
+        Baseline({{"extensions", QJsonArray{"GL_KHR_debug"}},
+                  {"glx.fbconfigs", QJsonArray{QJsonObject{{"samples", 4}},
+                                               QJsonObject{{"multisamples", 4}}}},
+                  {"egl.platforms.device.configs", QJsonArray{QJsonObject{{"srgb", true}}}}}),
+        "b.json"));
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict->trouble, GateTrouble::UnknownKeys);
+    EXPECT_EQ(verdict->troubleMessage,
+              "b.json: 'egl.platforms.device.configs[0].srgb', 'glx.fbconfigs[1].multisamples' "
+              "is no key that talmiro " TALMIRO_VERSION
+              " knows (it reads schema_version 1 and 2); nothing was checked");
+}
+
 // The met line names the machine and counts what was checked in the
 // language's plural forms, leaving out what the baseline names none of.
 TEST(VerdictLines, TheMetLineNamesTheMachineAndCountsInPluralForms) {

@@ -107,6 +107,23 @@ TEST(Compare, ShowsEachDifferenceInItsGroup) {
          Setting("limits.max_server_wait_timeout", qint64(9223372034707292159LL))},
         {"64-bit limits alike", Setting("limits.max_element_index", qint64(4294967295LL)), "",
          Setting("limits.max_element_index", qint64(4294967295LL))},
+        // A configuration table by its counts, each configuration by what it
+        // offers: the driver's numbering is no difference.
+        {"configurations renumbered",
+         Setting("egl.platforms.surfaceless.configs",
+                 QJsonArray{QJsonObject{{"id", 7}, {"red", 8}}, QJsonObject{{"id", 8}, {"red", 10}}}),
+         "",
+         Setting("egl.platforms.surfaceless.configs",
+                 QJsonArray{QJsonObject{{"id", 1}, {"red", 8}}, QJsonObject{{"id", 2}, {"red", 10}}})},
+        {"configurations only one side offers",
+         Setting("egl.platforms.surfaceless.configs",
+                 QJsonArray{QJsonObject{{"id", 7}, {"red", 8}}}),
+         Lines({"Framebuffer configurations:",
+                "  egl.platforms.surfaceless.configs: A 2 configurations, 1 of them not in B; B 1 "
+                "configurations, 0 of them not in A",
+                "Different: 1 configuration table"}),
+         Setting("egl.platforms.surfaceless.configs",
+                 QJsonArray{QJsonObject{{"id", 1}, {"red", 8}}, QJsonObject{{"id", 2}, {"red", 10}}})},
         {"limit the table does not know", Setting("limits.vendor_thing", 3),
          Lines({"Limits:", "  limits.vendor_thing: only in B (3)", "Different: 1 limit"})},
         {"limit the table does not know, in both", Setting("limits.vendor_thing", 3),
