@@ -904,8 +904,8 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>die Skalierung %1 des Bildschirms ergibt keine sinnvolle Schriftgröße; der Text wird in Skalierung 1 gezeichnet</translation>
     </message>
     <message>
-        <source>the window was made %1 x %2 pixels, more than the %3 million it is drawn at: it is made to fit the screens (%4 x %5) again</source>
-        <translation>das Fenster wurde auf %1 x %2 Pixel gebracht, mehr als die %3 Millionen, in denen es gezeichnet wird: es wird wieder den Bildschirmen (%4 x %5) angepasst</translation>
+        <source>the window was made %1 x %2 pixels, larger than the screens (%3 x %4): no frame is drawn at that size, and the window is made to fit them again</source>
+        <translation>das Fenster wurde auf %1 x %2 Pixel gebracht, größer als die Bildschirme (%3 x %4): in dieser Größe wird kein Bild gezeichnet, und das Fenster wird ihnen wieder angepasst</translation>
     </message>
 </context>
 <context>

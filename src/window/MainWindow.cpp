@@ -65,7 +65,7 @@ MainWindow::MainWindow(std::uint8_t pageCode, QWidget* parent)
     new ChildExposureWatch(container, childWindow_);
     // Destroyed by another client: the run ends as after a close.
     new DestructionWatch(this, [] { QCoreApplication::exit(0); });
-    new SizeWatch(this, [this](int width, int height) { TellTooLarge(width, height); });
+    new SizeWatch(this, [this](int width, int height) { TellBeyondScreens(width, height); });
     setCentralWidget(container);
 
     if (qEnvironmentVariableIsSet("TALMIRO_TEST_FRAMES"))
@@ -185,7 +185,7 @@ void MainWindow::FormPaint() {
     ++frameCount_;
     if (frameCountProperty_)
         PublishFrameCount(windowHandle(), frameCountProperty_, frameCount_);
-    if (ClientTooLarge()) {
+    if (ClientBeyondScreens()) {
         FitOnScreens();
         return;
     }
@@ -202,28 +202,33 @@ void MainWindow::FormPaint() {
     BuildGlyphSetsLater();
 }
 
-bool MainWindow::ClientTooLarge() const {
+bool MainWindow::ClientBeyondScreens() const {
+    const QScreen* shown = screen();
+    if (!shown)
+        return false;
     const qreal ratio = childWindow_->devicePixelRatio();
-    return TooManyPixels(qRound64(childWindow_->width() * ratio),
-                         qRound64(childWindow_->height() * ratio));
+    const QSize screens = shown->virtualSize() * ratio;
+    const qint64 width = qRound64(childWindow_->width() * ratio);
+    const qint64 height = qRound64(childWindow_->height() * ratio);
+    return width > screens.width() || height > screens.height();
 }
 
 void MainWindow::FitOnScreens() {
     const qreal ratio = childWindow_->devicePixelRatio();
-    TellTooLarge(qRound64(width() * ratio), qRound64(height() * ratio));
+    TellBeyondScreens(qRound64(width() * ratio), qRound64(height() * ratio));
     resize(screen()->availableVirtualSize());
 }
 
-void MainWindow::TellTooLarge(qint64 width, qint64 height) {
-    if (std::exchange(tooLargeTold_, true))
+void MainWindow::TellBeyondScreens(qint64 width, qint64 height) {
+    if (std::exchange(beyondScreensTold_, true))
         return;
     const QScreen* shown = screen();
     const qreal ratio = shown->devicePixelRatio();
     WriteErrorLine(TranslatedText(
         "MainWindow",
-        "the window was made %1 x %2 pixels, more than the %3 million it is drawn at: it is "
-        "made to fit the screens (%4 x %5) again",
-        width, height, kMostWindowPixels / 1000000, qRound64(shown->virtualSize().width() * ratio),
+        "the window was made %1 x %2 pixels, larger than the screens (%3 x %4): no frame is "
+        "drawn at that size, and the window is made to fit them again",
+        width, height, qRound64(shown->virtualSize().width() * ratio),
         qRound64(shown->virtualSize().height() * ratio)));
 }
 

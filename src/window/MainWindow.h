@@ -81,14 +81,14 @@ class MainWindow : public QMainWindow {
     // Makes the context current for a frame; false when the frame is to be
     // skipped. The first frame skipped throws, so that the user is told once.
     bool MakeFrameCurrent();
-    // Whether the client area has more device pixels than a window is drawn
-    // at (SizeWatch.h): a frame for it would take the driver gigabytes, and
-    // Qt's X11 layer cannot send one of 32767 x 32767 pixels. Such a frame is
-    // skipped, and FitOnScreens sizes the window to the screens again, saying
-    // so once.
-    bool ClientTooLarge() const;
+    // Whether the client area is larger than the screens together, in device
+    // pixels: a frame for it would take the driver gigabytes, and Qt's X11
+    // layer cannot send one of 32767 x 32767 pixels (another program may size
+    // the window so: xdotool windowsize). Such a frame is skipped, and
+    // FitOnScreens sizes the window to the screens again, saying so once.
+    bool ClientBeyondScreens() const;
     void FitOnScreens();
-    void TellTooLarge(qint64 width, qint64 height); // once
+    void TellBeyondScreens(qint64 width, qint64 height); // once
 
 
     std::uint8_t pageCode_;
@@ -108,7 +108,7 @@ class MainWindow : public QMainWindow {
     bool glyphBuildFailed_ = false;
     bool glyphBuildPending_ = false;
     bool frameSkipTold_ = false;
-    bool tooLargeTold_ = false;
+    bool beyondScreensTold_ = false;
     bool bindSurface_ = false; // the next frame binds the context to the surface anew
     unsigned frameCount_ = 0;
     std::uint32_t frameCountProperty_ = 0; // where the frames are published (tests only)

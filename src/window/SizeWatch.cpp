@@ -48,7 +48,8 @@ bool SizeWatch::nativeEventFilter(const QByteArray& eventType, void* message, qi
     if (!window)
         return false;
     const QSize screens = ScreensInPixels(*window);
-    if (screens.isEmpty() || !TooManyPixels(configured->width, configured->height))
+    if (screens.isEmpty() ||
+        (configured->width <= screens.width() && configured->height <= screens.height()))
         return false;
     auto* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     const uint32_t fitting[] = {uint32_t(std::min<int>(configured->width, screens.width())),

@@ -4,25 +4,14 @@
 #include <QObject>
 #include <functional>
 
-// The most pixels a window of ours is drawn at: 32 million (8000 x 4000, a
-// strip of 32767 x 1000), some hundred megabytes for Qt's backing store and
-// the driver's buffers. X11 holds windows of 32767 x 32767, a frame of which
-// takes the driver 8 GiB and aborts Qt's X11 layer.
-constexpr qint64 kMostWindowPixels = 32000000;
-
-// Whether a window of that size in pixels has more than kMostWindowPixels.
-constexpr bool TooManyPixels(qint64 width, qint64 height) {
-    return width * height > kMostWindowPixels;
-}
-
 // On X11 another client may give a window of ours any size the protocol
 // holds (xdotool windowsize 32767 32767): Qt would follow with a backing
 // store of 4 GiB and a GL frame that its X11 layer aborts on. This watch
 // takes such a size away before Qt sees it: where the X server reports a
-// window of ours with too many pixels, it asks the server for the screens'
-// size instead, keeps the report from Qt, and calls onTooLarge with the size
-// that was given (width, height in pixels). It belongs to its owner and does
-// nothing on other platforms.
+// window of ours larger than the screens together, it asks the server for
+// the screens' size instead, keeps the report from Qt, and calls onTooLarge
+// with the size that was given (width, height in pixels). It belongs to its
+// owner and does nothing on other platforms.
 class SizeWatch : public QObject, public QAbstractNativeEventFilter {
   public:
     SizeWatch(QObject* owner, std::function<void(int width, int height)> onTooLarge);

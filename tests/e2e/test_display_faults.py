@@ -302,8 +302,9 @@ class WindowSizeFaults(Checks):
             stderr = program.stderr()
         print("peak %d KiB" % peak)
         self.check_one_line(status, stderr, 0,
-                            r"the window was made 32767 x 32767 pixels, more than the 32 million "
-                            r"it is drawn at: it is made to fit the screens \(1280 x 1024\) again")
+                            r"the window was made 32767 x 32767 pixels, larger than the screens "
+                            r"\(1280 x 1024\): no frame is drawn at that size, and the window is "
+                            r"made to fit them again")
         # A frame at 32767 x 32767 would take the driver 4 GiB, and a draw of it Qt's layer aborts.
         self.assertLess(peak, 1024 * 1024, "memory stays bounded")
 
