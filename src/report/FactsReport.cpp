@@ -430,6 +430,11 @@ namespace {
 // The lines of a key in its section; false when it is a section the
 // platform does not tell, which shows nothing.
 bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
+    // How the run went where nothing went wrong (no error, nothing indirect)
+    // is no line, rather than an "unknown" one.
+    if (key.nature == FactNature::Observed && key.null == NullMeans::None &&
+        std::holds_alternative<Untold>(value))
+        return false;
     const std::string label = key.dumpLabel ? Tr(key.dumpLabel) : "";
     switch (key.type) {
     case FactType::String:

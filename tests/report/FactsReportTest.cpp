@@ -314,6 +314,24 @@ TEST(DumpText, EveryOfferedKeyShowsItsValue) {
     }
 }
 
+// A trouble that did not happen is no line; one that did is told.
+TEST(DumpText, NoErrorAndNoIndirectReasonWhereAllWentWell) {
+    LocaleScope plain("C");
+    const EnvScope english("LC_ALL", "C");
+    GLFacts facts = FullyToldFacts();
+    EXPECT_FALSE(HasLineStartingWith(DumpText(facts), "Error:"));
+    EXPECT_FALSE(HasLineStartingWith(DumpText(facts), "Why rendering is indirect:"));
+
+    facts.glx->directRendering = false;
+    facts.glx->indirectReason = "LIBGL_ALWAYS_INDIRECT set";
+    EglPlatformFacts failed;
+    failed.error = "eglInitialize failed (EGL_NOT_INITIALIZED)";
+    facts.egl->platforms[int(EglPlatform::Gbm)] = failed;
+    const std::string dump = DumpText(facts);
+    EXPECT_NE(dump.find("eglInitialize failed (EGL_NOT_INITIALIZED)\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("LIBGL_ALWAYS_INDIRECT set\n"), std::string::npos) << dump;
+}
+
 // In the user's language, as the messages are.
 TEST(DumpText, EachFailedProbeOnALineOfItsOwn) {
     struct Case {
