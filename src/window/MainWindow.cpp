@@ -206,8 +206,8 @@ bool MainWindow::ClientBeyondScreens() const {
     const QScreen* shown = screen();
     if (!shown)
         return false;
+    const QSize screens = ScreensInPixels(*shown);
     const qreal ratio = childWindow_->devicePixelRatio();
-    const QSize screens = shown->virtualSize() * ratio;
     const qint64 width = qRound64(childWindow_->width() * ratio);
     const qint64 height = qRound64(childWindow_->height() * ratio);
     return width > screens.width() || height > screens.height();
@@ -222,14 +222,12 @@ void MainWindow::FitOnScreens() {
 void MainWindow::TellBeyondScreens(qint64 width, qint64 height) {
     if (std::exchange(beyondScreensTold_, true))
         return;
-    const QScreen* shown = screen();
-    const qreal ratio = shown->devicePixelRatio();
+    const QSize screens = ScreensInPixels(*screen());
     WriteErrorLine(TranslatedText(
         "MainWindow",
         "the window was made %1 x %2 pixels, larger than the screens (%3 x %4): no frame is "
         "drawn at that size, and the window is made to fit them again",
-        width, height, qRound64(shown->virtualSize().width() * ratio),
-        qRound64(shown->virtualSize().height() * ratio)));
+        width, height, screens.width(), screens.height()));
 }
 
 bool MainWindow::MakeFrameCurrent() {

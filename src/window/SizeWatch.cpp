@@ -18,13 +18,11 @@ const QWindow* OurWindow(quint32 id) {
     return found == windows.end() ? nullptr : *found;
 }
 
-// The screens together, in the X server's pixels.
-QSize ScreensInPixels(const QWindow& window) {
-    const QScreen* screen = window.screen();
-    return screen ? screen->virtualSize() * screen->devicePixelRatio() : QSize();
-}
-
 } // namespace
+
+QSize ScreensInPixels(const QScreen& screen) {
+    return screen.virtualSize() * screen.devicePixelRatio();
+}
 
 SizeWatch::SizeWatch(QObject* owner, std::function<void(int, int)> onTooLarge)
     : QObject(owner), onTooLarge_(std::move(onTooLarge)) {
@@ -47,7 +45,8 @@ bool SizeWatch::nativeEventFilter(const QByteArray& eventType, void* message, qi
     const QWindow* window = OurWindow(configured->window);
     if (!window)
         return false;
-    const QSize screens = ScreensInPixels(*window);
+    const QScreen* screen = window->screen();
+    const QSize screens = screen ? ScreensInPixels(*screen) : QSize();
     if (screens.isEmpty() ||
         (configured->width <= screens.width() && configured->height <= screens.height()))
         return false;

@@ -2,7 +2,13 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QSize>
 #include <functional>
+
+class QScreen;
+
+// The screens together, in the X server's pixels.
+QSize ScreensInPixels(const QScreen& screen);
 
 // On X11 another client may give a window of ours any size the protocol
 // holds (xdotool windowsize 32767 32767): Qt would follow with a backing
