@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <deque>
 
 namespace {
 
@@ -243,12 +242,8 @@ const std::vector<FactKey> kKeys = {
 template <EglPlatform P>
 void AddPlatformRows(std::vector<FactKey>& keys, std::string_view name, DumpSection dump) {
     const bool everywhere = P != EglPlatform::X11 && P != EglPlatform::Wayland;
-    // The rows' paths live as long as the rows; a deque keeps them in place.
-    static std::deque<std::string> paths;
-    const auto path = [&](std::string_view key) -> std::string_view {
-        paths.push_back("egl.platforms." + std::string(name) + (key.empty() ? "" : ".") +
-                        std::string(key));
-        return paths.back();
+    const auto path = [&](std::string_view key) {
+        return "egl.platforms." + std::string(name) + (key.empty() ? "" : ".") + std::string(key);
     };
     using Platform = const EglPlatformFacts&;
     // clang-format off
@@ -296,10 +291,8 @@ FactValue OfBeyond(const GLFacts& f, Get get) {
 // ("profiles.core"): none of them is needed to weigh a machine by its limits.
 template <const BeyondLimitsFacts* (*Beyond)(const GLFacts&)>
 void AddBeyondRows(std::vector<FactKey>& keys, std::string_view section, DumpSection dump) {
-    static std::deque<std::string> paths;
-    const auto path = [&](std::string_view key) -> std::string_view {
-        paths.push_back(std::string(section) + "." + std::string(key));
-        return paths.back();
+    const auto path = [&](std::string_view key) {
+        return std::string(section) + "." + std::string(key);
     };
     using B = const BeyondLimitsFacts&;
     // clang-format off

@@ -89,7 +89,7 @@ using FactValue = std::variant<Untold, SectionThere, std::string, long long, boo
                                const std::vector<ProbeFailure>*, ConfigTable>;
 
 struct FactKey {
-    std::string_view path; // "profiles.core.version"
+    std::string path; // "profiles.core.version"
     FactGroup group;
     FactType type;
     NullMeans null;
