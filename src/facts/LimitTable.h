@@ -2,7 +2,9 @@
 // The implementation-dependent values a GL programmer checks, as one table:
 // the misc page, --dump and --json read the same rows, and so does whatever
 // compares two machines' values. Adding a limit is one row here (and its key
-// in data/facts.schema.json).
+// in data/facts.schema.json). A row says where a desktop OpenGL context and
+// where an OpenGL ES context answers it: the ES context's limits are the
+// rows marked for ES.
 
 #include <QStringView>
 #include <string>
@@ -14,9 +16,12 @@ enum class LimitType { Integer, Float };
 // Which of two values is the better one for a program that needs the limit.
 enum class LimitBetter {
     Higher, // most limits: a larger value offers more
-    Lower,  // granularities and alignments: a smaller value is finer
+    Lower,  // granularities and alignments (a smaller value is finer), lower ends of offset ranges
     Wider,  // a [smallest, largest] range: a lower first and a higher second value
 };
+
+// A row that no version of the API makes valid: only its extension does.
+constexpr int kNoVersion = 1000;
 
 struct LimitRow {
     std::string_view key;    // the JSON key
@@ -24,12 +29,20 @@ struct LimitRow {
     unsigned int glEnum;     // its value
     int count;               // how many values the query writes
     LimitType type;
-    // Valid from this GL version (major * 10 + minor) on, or with this extension.
+    // Valid from this GL version (major * 10 + minor) on, or with this extension;
+    // kNoVersion: with the extension alone.
     int sinceVersion;
     std::string_view extension; // empty: the version alone decides
     bool compatibilityOnly;     // gone from the core profile
     LimitBetter better;
     bool indexed = false; // asked value by value with glGetIntegeri_v (index 0 .. count - 1)
+    // In an OpenGL ES context: valid from this ES version on (kNoVersion: with
+    // the extension alone), or with this ES extension; 0: no ES context
+    // answers the row.
+    int esSinceVersion = 0;
+    std::string_view esExtension = {};
+
+    bool InEs() const { return esSinceVersion != 0; }
 };
 
 const std::vector<LimitRow>& LimitTable();
@@ -42,11 +55,12 @@ const LimitRow* FindLimit(std::string_view key);
 const LimitRow* RowOf(QStringView key);
 
 // What decides whether a context answers a row: its version (major * 10 +
-// minor), its profile and its extensions.
+// minor), its profile and its extensions, and whether it is OpenGL ES.
 struct LimitContext {
     int version = 0;
     bool coreProfile = false;
     std::vector<std::string> extensions;
+    bool es = false;
 };
 
 bool LimitApplies(const LimitRow& row, const LimitContext& context);
