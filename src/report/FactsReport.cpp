@@ -432,7 +432,7 @@ namespace {
 bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
     // How the run went where nothing went wrong (no error, nothing indirect)
     // is no line, rather than an "unknown" one.
-    if (key.nature == FactNature::Observed && key.null == NullMeans::None &&
+    if (!key.Offered() && key.null == NullMeans::None &&
         std::holds_alternative<Untold>(value))
         return false;
     const std::string label = key.dumpLabel ? Tr(key.dumpLabel) : "";
@@ -448,6 +448,7 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
         section.Add(label, Hex(value));
         break;
     case FactType::Boolean:
+    case FactType::Capability:
         section.Add(label, YesNo(value));
         break;
     case FactType::Strings:
