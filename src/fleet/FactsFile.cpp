@@ -357,9 +357,7 @@ void Reader::TopLevel(const QJsonObject& object) {
     const auto version = document_.facts.find(u"version");
     if (version == document_.facts.end())
         return;
-    const auto section = [](const char* path) {
-        return Fact{QJsonObject{}, FindFactKey(path)};
-    };
+    const auto section = [](const char* path) { return Fact{QJsonObject{}, FindFactKey(path)}; };
     Fact moved = version->second;
     document_.facts.erase(version);
     if (document_.facts.count(u"profiles.compatibility.version"))

@@ -121,16 +121,16 @@ class Comparer {
         if (!factA || !factB) {
             // A limit one context lacks; a None section above is shown on its own.
             if (!UntoldSection(a_, key) && !UntoldSection(b_, key))
-                comparison_.differences.push_back({fact.group(), key, kind, ValueOf(factA),
-                                                   ValueOf(factB), Better::Neither});
+                comparison_.differences.push_back(
+                    {fact.group(), key, kind, ValueOf(factA), ValueOf(factB), Better::Neither});
             return;
         }
         if (SameValue(*factA, *factB))
             return;
-        const Better better =
-            kind == FactKind::Limit     ? BetterLimit(key, factA->value, factB->value)
-            : kind == FactKind::Version ? HigherVersion(factA->value, factB->value)
-                                   : Better::Neither;
+        const Better better = kind == FactKind::Limit ? BetterLimit(key, factA->value, factB->value)
+                              : kind == FactKind::Version
+                                  ? HigherVersion(factA->value, factB->value)
+                                  : Better::Neither;
         if (kind == FactKind::Limit && better == Better::Neither)
             return; // the same value at the precision the GL gives it
         comparison_.differences.push_back(

@@ -160,10 +160,8 @@ TEST(FactsVocabulary, EachPathOnceAndSectionsBeforeTheirKeys) {
 // offered.
 TEST(FactsVocabulary, TablesAndListsAreInTheGroupOfTheirType) {
     const std::map<FactType, FactGroup> groupOfType = {
-        {FactType::Extensions, FactGroup::Extensions},
-        {FactType::Limits, FactGroup::Limits},
-        {FactType::Configs, FactGroup::Framebuffer},
-        {FactType::Buffers, FactGroup::Observed},
+        {FactType::Extensions, FactGroup::Extensions}, {FactType::Limits, FactGroup::Limits},
+        {FactType::Configs, FactGroup::Framebuffer},   {FactType::Buffers, FactGroup::Observed},
         {FactType::Failures, FactGroup::Observed},
     };
     for (const FactKey& key : FactsVocabulary()) {
