@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "CodePage.h"
 #include "FileNames.h"
 
 #include <QJsonDocument>
@@ -160,10 +161,14 @@ QString FromLocaleText(std::string_view text) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-std::string PrintableUtf8(std::string_view utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
-        return std::string(utf8);
-    return Printable(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))).toStdString();
+QString FromDriverString(std::string_view bytes) {
+    return QString::fromStdString(CodePage::DriverStringToUtf8(bytes));
+}
+
+std::string PrintableDriverString(std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
+        return std::string(bytes);
+    return Printable(FromDriverString(bytes)).toStdString();
 }
 
 std::string PrintableJson(const QJsonObject& object) {

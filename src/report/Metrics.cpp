@@ -1,6 +1,5 @@
 #include "Metrics.h"
 
-#include "CodePage.h"
 #include "FactsVocabulary.h"
 #include "GLVersion.h"
 #include "Messages.h"
@@ -62,7 +61,7 @@ class Family {
 // A string of the facts as a label value: UTF-8, empty where untold.
 std::string Label(const WalkedFacts& facts, std::string_view path) {
     const auto* text = facts.Get<std::string>(path);
-    return text ? PrintableUtf8(CodePage::DriverStringToUtf8(*text)) : std::string();
+    return text ? PrintableDriverString(*text) : std::string();
 }
 
 // The driver's version where the platform tells it; else what the driver

@@ -292,7 +292,7 @@ TEST(DumpText, EveryOfferedKeyShowsItsValue) {
     const std::vector<std::string_view> onTheVersionPage{"vendor", "renderer", "version",
                                                          "extensions"};
     for (const FactKey& key : FactsVocabulary()) {
-        if (key.nature != FactNature::Offered || !key.value || key.type == FactType::Section)
+        if (!key.Offered() || !key.value || key.type == FactType::Section)
             continue;
         SCOPED_TRACE(std::string(key.path));
         if (key.dump == DumpSection::Pages) {
