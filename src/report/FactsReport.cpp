@@ -594,7 +594,3 @@ std::string NotCollectedJson(const std::vector<ProbeFailure>& failures) {
         root[key] = written[key];
     return PrintableJson(root);
 }
-
-std::string JsonText(const GLFacts& facts) {
-    return PrintableJson(FactsJson(facts));
-}
