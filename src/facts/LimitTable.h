@@ -13,6 +13,14 @@
 
 enum class LimitType { Integer, Float };
 
+// The ARB assembly program whose limit a row is, asked with glGetProgramivARB
+// of its target; Neither for every other row.
+enum class AssemblyProgram { Neither, Vertex, Fragment };
+
+// A row's sinceVersion (esSinceVersion) where no OpenGL (ES) version makes it
+// valid: its extension alone does.
+constexpr int kExtensionOnly = 0;
+
 // Which of two values is the better one for a program that needs the limit.
 enum class LimitBetter {
     Higher, // most limits: a larger value offers more
@@ -20,29 +28,27 @@ enum class LimitBetter {
     Wider,  // a [smallest, largest] range: a lower first and a higher second value
 };
 
-// A row that no version of the API makes valid: only its extension does.
-constexpr int kNoVersion = 1000;
-
 struct LimitRow {
     std::string_view key;    // the JSON key
-    std::string_view glName; // the enum's name, as glxinfo prints it (without vendor suffix)
+    // The enum's name, as glxinfo prints it (without vendor suffix); the
+    // limits of the two assembly programs share their names.
+    std::string_view glName;
     unsigned int glEnum;     // its value
     int count;               // how many values the query writes
     LimitType type;
-    // Valid from this GL version (major * 10 + minor) on, or with this extension;
-    // kNoVersion: with the extension alone.
+    // Valid from this GL version (major * 10 + minor) on, or with this extension.
     int sinceVersion;
     std::string_view extension; // empty: the version alone decides
     bool compatibilityOnly;     // gone from the core profile
     LimitBetter better;
     bool indexed = false; // asked value by value with glGetIntegeri_v (index 0 .. count - 1)
-    // In an OpenGL ES context: valid from this ES version on (kNoVersion: with
-    // the extension alone), or with this ES extension; 0: no ES context
-    // answers the row.
-    int esSinceVersion = 0;
+    // In an OpenGL ES context: valid from this ES version on, or with this ES
+    // extension; neither (kExtensionOnly and none): no ES context answers it.
+    int esSinceVersion = kExtensionOnly;
     std::string_view esExtension = {};
+    AssemblyProgram program = AssemblyProgram::Neither;
 
-    bool InEs() const { return esSinceVersion != 0; }
+    bool InEs() const { return esSinceVersion != kExtensionOnly || !esExtension.empty(); }
 };
 
 const std::vector<LimitRow>& LimitTable();
