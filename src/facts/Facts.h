@@ -6,6 +6,7 @@
 
 #include "LimitTable.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -230,9 +231,9 @@ struct EglLayerFacts {
 // The probes, each run where a driver that crashes or hangs in it cannot take
 // the program down: the pages' compatibility context (which the others start
 // from), GLX_MESA_query_renderer, the EGL devices and their drivers, the core
-// profile, OpenGL ES, the GLX layer and the EGL layer.
-enum class ProbePart { Context, RendererQuery, Devices, Core, Es, Glx, Egl };
-constexpr ProbePart kLastProbePart = ProbePart::Egl;
+// profile, OpenGL ES, the GLX layer and the EGL layer. Each is a row of the
+// probe table (ProbeParts.h), in this order.
+enum class ProbePart : std::uint8_t { Context, RendererQuery, Devices, Core, Es, Glx, Egl };
 
 // A probe that gave no answer, and how: its part of the facts stays null.
 struct ProbeFailure {

@@ -211,21 +211,21 @@ class Reader {
     }
 
     // No path comes twice: the keys of an object differ and hold no dot.
-    void Put(QString path, const FactKey& row, FactKind kind, QJsonValue value) {
+    void Put(QString path, const FactKey& row, QJsonValue value) {
         document_.facts.emplace_hint(document_.facts.end(), std::move(path),
-                                     Fact{kind, std::move(value), &row});
+                                     Fact{std::move(value), &row});
     }
 
     void String(const QString& path, const FactKey& row, const JsonValue& value) {
         if (!IsStringOrNull(value))
             WrongType(path, value, Tr("a string or null"));
-        Put(path, row, FactKind::Plain, QtJsonOf(value));
+        Put(path, row, QtJsonOf(value));
     }
 
     void Scalar(const QString& path, const FactKey& row, const JsonValue& value) {
         if (!IsScalar(value))
             WrongType(path, value, Tr("a string, a number, true, false or null"));
-        Put(path, row, FactKind::Plain, QtJsonOf(value));
+        Put(path, row, QtJsonOf(value));
     }
 
     void Version(const QString& path, const FactKey& row, const JsonValue& value) {
@@ -234,7 +234,7 @@ class Reader {
         if (value.IsString() && !GLVersionText(StringOf(value)))
             Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
                                       Printable(path), Printable(StringOf(value))));
-        Put(path, row, FactKind::Version, QtJsonOf(value));
+        Put(path, row, QtJsonOf(value));
     }
 
     // An object, or where the row allows it also null: there is none.
@@ -242,7 +242,7 @@ class Reader {
         const bool nullable = row.null != NullMeans::NotNull;
         if (!value.IsObject() && !(nullable && value.IsNull()))
             WrongType(path, value, nullable ? Tr("an object or null") : Tr("an object"));
-        Put(path, row, FactKind::Section, value.IsObject() ? QJsonObject() : QJsonValue());
+        Put(path, row, value.IsObject() ? QJsonObject() : QJsonValue());
         return value.IsObject();
     }
 
@@ -252,7 +252,7 @@ class Reader {
         };
         if (!value.IsArray() || !std::all_of(value.Begin(), value.End(), isName))
             WrongType(path, value, Tr("an array of extension names"));
-        Put(path, row, FactKind::Extensions, QtJsonOf(value));
+        Put(path, row, QtJsonOf(value));
     }
 
     void Limit(QString path, const FactKey& limits, std::string_view key, const JsonValue& value) {
@@ -266,7 +266,7 @@ class Reader {
         } else if (!value.IsNumber() && !IsNumberArray(value)) {
             WrongType(path, value, Tr("a number or an array of numbers"));
         }
-        Put(std::move(path), limits, FactKind::Limit, QtJsonOf(value));
+        Put(std::move(path), limits, QtJsonOf(value));
     }
 
     void Limits(const QString& path, const FactKey& row, const JsonValue& value) {
@@ -289,7 +289,7 @@ class Reader {
             }
             if (!member.value.IsNumber() && !member.value.IsBool())
                 WrongType(key, member.value, Tr("a number, true or false"));
-            Put(key, row, FactKind::Plain, QtJsonOf(member.value));
+            Put(key, row, QtJsonOf(member.value));
         }
     }
 
@@ -298,13 +298,13 @@ class Reader {
         const auto isObject = [](const JsonValue& device) { return device.IsObject(); };
         if (!value.IsArray() || !std::all_of(value.Begin(), value.End(), isObject))
             WrongType(path, value, Tr("an array of objects"));
-        Put(path, row, FactKind::Plain, QtJsonOf(value));
+        Put(path, row, QtJsonOf(value));
     }
 
-    void Accelerated(const QString& path, const FactKey& row, const JsonValue& value) {
+    void Capability(const QString& path, const FactKey& row, const JsonValue& value) {
         if (!value.IsBool() && !value.IsNull())
             WrongType(path, value, Tr("true, false or null"));
-        Put(path, row, FactKind::Accelerated, QtJsonOf(value));
+        Put(path, row, QtJsonOf(value));
     }
 
     // The keys of an object, each by its row; a key without one is unknown.
@@ -328,9 +328,11 @@ class Reader {
         case FactType::Id:
             return Scalar(path, row, value);
         case FactType::Strings:
-            return Put(path, row, FactKind::Plain, QtJsonOf(value));
+            return Put(path, row, QtJsonOf(value));
         case FactType::Boolean:
-            return path == "accelerated" ? Accelerated(path, row, value) : Scalar(path, row, value);
+            return Scalar(path, row, value);
+        case FactType::Capability:
+            return Capability(path, row, value);
         case FactType::Version:
             return Version(path, row, value);
         case FactType::Extensions:
@@ -360,9 +362,7 @@ void Reader::TopLevel(const JsonValue& object) {
     const auto version = document_.facts.find(u"version");
     if (version == document_.facts.end())
         return;
-    const auto section = [](const char* path) {
-        return Fact{FactKind::Section, QJsonObject{}, FindFactKey(path)};
-    };
+    const auto section = [](const char* path) { return Fact{QJsonObject{}, FindFactKey(path)}; };
     Fact moved = version->second;
     document_.facts.erase(version);
     if (document_.facts.count(u"profiles.compatibility.version"))
@@ -437,6 +437,28 @@ std::optional<QString> NumbersJson(const QJsonValue& value) {
 }
 
 } // namespace
+
+FactKind Fact::Kind() const {
+    // The row of a limit or a framebuffer bit is that of its table, whose own
+    // value is an object (or null); a member's is a number, an array or a boolean.
+    const bool table = value.isObject() || value.isNull();
+    switch (row->type) {
+    case FactType::Version:
+        return FactKind::Version;
+    case FactType::Extensions:
+        return FactKind::Extensions;
+    case FactType::Capability:
+        return FactKind::Accelerated;
+    case FactType::Section:
+        return FactKind::Section;
+    case FactType::Limits:
+        return table ? FactKind::Section : FactKind::Limit;
+    case FactType::Buffers:
+        return table ? FactKind::Section : FactKind::Plain;
+    default:
+        return FactKind::Plain;
+    }
+}
 
 QString CompactJson(const QJsonValue& value) {
     if (std::optional<QString> numbers = NumbersJson(value))

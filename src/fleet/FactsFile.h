@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+// How a comparison weighs a value; it follows from the type of the value's row.
 enum class FactKind {
     Plain,       // compared for equality
     Version,     // a GL version string: its leading major.minor counts
@@ -28,7 +29,6 @@ enum class FactKind {
 };
 
 struct Fact {
-    FactKind kind;
     // For a section: an empty object where it is one (its keys are facts of
     // their own, SectionValue() has it whole), or null.
     QJsonValue value;
@@ -36,9 +36,10 @@ struct Fact {
     // a framebuffer bit that of its framebuffer.
     const FactKey* row = nullptr;
 
-    bool Offered() const { return row && row->nature == FactNature::Offered; }
+    bool Offered() const { return row && row->Offered(); }
     // Where a comparison shows it: its row's group.
     FactGroup group() const { return row->group; }
+    FactKind Kind() const;
 };
 
 // Paths in the order of QString's operator<; a path is found by a view of it
