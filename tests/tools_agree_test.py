@@ -33,19 +33,45 @@ ALIASES = {
     "GL_SMOOTH_POINT_SIZE_RANGE": "GL_POINT_SIZE_RANGE",
     "GL_MAX_COMBINED_SHADER_OUTPUT_RESOURCES": "GL_MAX_COMBINED_IMAGE_UNITS_AND_FRAGMENT_OUTPUTS",
 }
-# Limits glxinfo asks of the ARB assembly programs (glGetProgramivARB, per target): not table rows.
-PROGRAM_LIMIT = re.compile(r"^GL_MAX_PROGRAM_")
+# The headings under which glxinfo -l lists the ARB assembly programs' limits
+# (glGetProgramivARB of each target), and the prefix of their keys.
+PROGRAM_HEADINGS = {"  GL_ARB_vertex_program:": "VERTEX_PROGRAM_",
+                    "  GL_ARB_fragment_program:": "FRAGMENT_PROGRAM_"}
 # Limits the GL defines as 64-bit, by key and enum.
 WIDE_LIMITS = {"max_element_index": 0x8D6B, "max_server_wait_timeout": 0x9111,
                "max_shader_storage_block_size": 0x90DE, "max_uniform_block_size": 0x8A30,
                "max_texture_buffer_size": 0x8C2B}
+# Limits glxinfo does not print, read here on their own: key, enum, how it is
+# asked, how many values, and the GL specification's bound for it (at least,
+# or at most for a minimum offset and an alignment a lower value of which is
+# better); None where the specification names none.
+OWN_LIMITS = [
+    ("min_program_texel_offset", 0x8904, "integer", 1, ("at most", [-8])),
+    ("max_program_texel_offset", 0x8905, "integer", 1, ("at least", [7])),
+    ("min_program_texture_gather_offset", 0x8E5E, "integer", 1, ("at most", [-8])),
+    ("max_program_texture_gather_offset", 0x8E5F, "integer", 1, ("at least", [7])),
+    ("max_program_texture_gather_components", 0x8F9F, "integer", 1, None),
+    ("min_fragment_interpolation_offset", 0x8E5B, "float", 1, ("at most", [-0.5])),
+    ("max_fragment_interpolation_offset", 0x8E5C, "float", 1, ("at least", [0.5])),
+    ("fragment_interpolation_offset_bits", 0x8E5D, "integer", 1, ("at least", [4])),
+    ("max_subroutines", 0x8DE7, "integer", 1, ("at least", [256])),
+    ("max_subroutine_uniform_locations", 0x8DE8, "integer", 1, ("at least", [1024])),
+    ("min_map_buffer_alignment", 0x90BC, "integer", 1, ("at least", [64])),
+    ("shader_storage_buffer_offset_alignment", 0x90DF, "integer", 1, ("at most", [256])),
+    ("viewport_subpixel_bits", 0x825C, "integer", 1, ("at least", [0])),
+    ("viewport_bounds_range", 0x825D, "float", 2, ("spans", [-32768, 32767])),
+    ("max_compute_variable_group_invocations", 0x9344, "integer", 1, ("at least", [512])),
+    ("max_compute_variable_group_size", 0x9345, "indexed", 3, ("at least", [512, 512, 64])),
+]
 DRIVERS = {"llvmpipe": {}, "softpipe": {"GALLIUM_DRIVER": "softpipe"},
            "zink": {"GALLIUM_DRIVER": "zink", "LIBGL_ALWAYS_SOFTWARE": "1"}}
 
 
-def integer64(keys):
-    """Each limit of keys as glGetInteger64v gives it in a compatibility context
-    made through EGL on Mesa's surfaceless platform."""
+def read_limits(queries):
+    """Each of queries ({key: (enum, how, count)}, how: integer64, integer,
+    float or indexed) as the GL answers it in a compatibility context made
+    through EGL on Mesa's surfaceless platform; a key whose query raises an
+    error (not offered) is left out."""
     egl = ctypes.CDLL("libEGL.so.1")
     egl.eglGetProcAddress.restype = ctypes.c_void_p
     egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
@@ -68,17 +94,51 @@ def integer64(keys):
     context = egl.eglCreateContext(display, config, None, None)
     if not context or not egl.eglMakeCurrent(display, None, None, context):
         raise SystemExit("no surfaceless OpenGL context through EGL")
-    get = ctypes.CFUNCTYPE(None, ctypes.c_uint, ctypes.POINTER(ctypes.c_int64))(
-        egl.eglGetProcAddress(b"glGetInteger64v"))
+
+    def function(name, *arguments):
+        return ctypes.CFUNCTYPE(None, *arguments)(egl.eglGetProcAddress(name))
+
+    get_error = ctypes.CFUNCTYPE(ctypes.c_uint)(egl.eglGetProcAddress(b"glGetError"))
+    gets = {"integer64": (function(b"glGetInteger64v", ctypes.c_uint,
+                                   ctypes.POINTER(ctypes.c_int64)), ctypes.c_int64),
+            "integer": (function(b"glGetIntegerv", ctypes.c_uint,
+                                 ctypes.POINTER(ctypes.c_int)), ctypes.c_int),
+            "float": (function(b"glGetFloatv", ctypes.c_uint,
+                               ctypes.POINTER(ctypes.c_float)), ctypes.c_float)}
+    get_indexed = function(b"glGetIntegeri_v", ctypes.c_uint, ctypes.c_uint,
+                           ctypes.POINTER(ctypes.c_int))
     values = {}
-    for key in keys:
-        value = ctypes.c_int64(0)
-        get(WIDE_LIMITS[key], ctypes.byref(value))
-        values[key] = value.value
+    for key, (enum, how, count) in queries.items():
+        while get_error():
+            pass
+        if how == "indexed":
+            read = []
+            for index in range(count):
+                value = ctypes.c_int(0)
+                get_indexed(enum, index, ctypes.byref(value))
+                read.append(value.value)
+        else:
+            get, kind = gets[how]
+            buffer = (kind * 16)()
+            get(enum, buffer)
+            read = list(buffer[:count])
+        if not get_error():
+            values[key] = read[0] if count == 1 else read
     egl.eglMakeCurrent(display, None, None, None)
     egl.eglDestroyContext(display, context)
     egl.eglTerminate(display)
     return values
+
+
+def read_limits_under(driver, queries):
+    """read_limits under the driver's environment."""
+    saved = dict(os.environ)
+    os.environ.update(DRIVERS[driver])
+    try:
+        return read_limits(queries)
+    finally:
+        os.environ.clear()
+        os.environ.update(saved)
 
 
 def run(arguments, changes=None):
@@ -116,6 +176,7 @@ def glxinfo_sections(text):
              "core_extensions": None, "compatibility_extensions": None, "es_extensions": None}
     limits = None
     names = None
+    program = ""
     for line in text.splitlines():
         if names is not None and line.startswith("    "):
             names.update(n.strip() for n in line.split(",") if n.strip())
@@ -143,10 +204,13 @@ def glxinfo_sections(text):
             limits = facts["compatibility_limits"]
         elif not line.startswith(" "):
             limits = None if line.endswith(":") or not line else limits
+        if re.match(r"^  \S+:$", line):
+            program = PROGRAM_HEADINGS.get(line, "")
         match = re.match(r"^    (GL_\w+) = (.*)$", line)
         if match and limits is not None:
             name = re.sub(r"_(ARB|EXT|NV)$", "", match.group(1))
-            limits[ALIASES.get(name, name)] = [Printed(v) for v in match.group(2).split(", ")]
+            name = "GL_" + program + ALIASES.get(name, name)[3:]
+            limits[name] = [Printed(v) for v in match.group(2).split(", ")]
     return facts
 
 
@@ -337,7 +401,7 @@ def compare_limits(check, ours, theirs, context, wide):
             check.equal("%s limit %s (glGetInteger64v)" % (context, key), ours[key], value)
     keys = {}
     for name, values in theirs.items():
-        if PROGRAM_LIMIT.match(name) or name == "GL_NUM_SHADING_LANGUAGE_VERSIONS":
+        if name == "GL_NUM_SHADING_LANGUAGE_VERSIONS":
             continue
         keys[name[3:].lower()] = values
     for key, values in keys.items():
@@ -353,6 +417,27 @@ def compare_limits(check, ours, theirs, context, wide):
         same = len(mine) == len(values) and all(
             abs(a - b) <= b.rounding + 1e-6 * max(1.0, abs(b)) for a, b in zip(mine, values))
         check.equal("%s limit %s" % (context, key), mine if not same else values, values)
+
+
+def within(bound, value):
+    """Whether a limit's value keeps the GL specification's bound."""
+    how, numbers = bound
+    values = value if isinstance(value, list) else [value]
+    if how == "spans":
+        return values[0] <= numbers[0] and values[1] >= numbers[1]
+    return all(v <= n if how == "at most" else v >= n for v, n in zip(values, numbers))
+
+
+def compare_own_limits(check, facts, read):
+    """The limits no tool prints, against their own reader in the
+    compatibility context, and against the GL specification's bounds; a limit
+    the context does not offer is left out of both."""
+    ours = facts["limits"]
+    for key, _, how, _, bound in OWN_LIMITS:
+        check.equal("compatibility limit %s (read here)" % key, ours.get(key), read.get(key))
+        if bound is not None and key in ours:
+            check.equal("compatibility limit %s %s %s" % (key, bound[0], bound[1]),
+                        within(bound, ours[key]), True)
 
 
 def compare_extensions(check, profiles, facts, glx):
@@ -620,14 +705,11 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
     if platform == "Device":
         check.equal("driver name", facts["driver"]["name"], devices[0]["driver"])
     if glx:
-        saved = dict(os.environ)
-        os.environ.update(DRIVERS[driver])
-        try:
-            wide = integer64(WIDE_LIMITS)
-        finally:
-            os.environ.clear()
-            os.environ.update(saved)
+        wide = read_limits_under(driver, {key: (enum, "integer64", 1)
+                                          for key, enum in WIDE_LIMITS.items()})
         compare_with_glxinfo(check, facts, glx, renderer_query, wide)
+    compare_own_limits(check, facts, read_limits_under(
+        driver, {key: (enum, how, count) for key, enum, how, count, _ in OWN_LIMITS}))
     if facts["renderer_query"] is not None and not renderer_query:
         print("%s: renderer_query outside GLX" % check.what)
         check.failures += 1

@@ -172,11 +172,14 @@ std::string PrintableDriverString(std::string_view bytes) {
 }
 
 std::string PrintableJson(const QJsonObject& object) {
-    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return PrintableJsonText(QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString());
+}
+
+std::string PrintableJsonText(std::string json) {
     // Qt escapes the C0 controls itself; outside strings there is only ASCII.
     if (std::all_of(json.begin(), json.end(), [](char c) { return c >= 0 && c < '\x7f'; }))
-        return json.toStdString();
-    const QString text = QString::fromUtf8(json);
+        return json;
+    const QString text = QString::fromStdString(json);
     QString printable;
     printable.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

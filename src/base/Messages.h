@@ -84,6 +84,8 @@ std::string PrintableDriverString(std::string_view bytes);
 // as JSON's own escapes (\u001b, \u202e): it reads back as the same strings,
 // but cannot drive the terminal it is shown on.
 std::string PrintableJson(const QJsonObject& object);
+// The same for JSON text written as Qt writes it.
+std::string PrintableJsonText(std::string json);
 
 // A message as text in the locale's encoding, for stderr lines: UTF-8, or
 // the locale's 8 bits (ISO-8859-1) where it has them, characters they lack

@@ -9,12 +9,14 @@ namespace {
 
 using T = LimitType;
 using B = LimitBetter;
+using P = AssemblyProgram;
 
-// The values glxinfo -l prints, plus the compute work-group counts and sizes,
-// the viewport count, subpixel bits and point sizes.
+// The values glxinfo -l prints (the assembly programs' too), plus the compute
+// work-group counts and sizes, the viewport count, subpixel bits and point
+// sizes, and what else of glCapsViewer's list a glGet answers.
 // clang-format off
 const std::vector<LimitRow> kRows = {
-    // key, GL name, enum, values, type, since, extension, compatibility only, better[, indexed]
+    // key, GL name, enum, values, type, since, extension, compatibility only, better[, indexed, program]
     {"line_width_range", "GL_LINE_WIDTH_RANGE", 0x0B22, 2, T::Float, 10, "", false, B::Wider},
     {"line_width_granularity", "GL_LINE_WIDTH_GRANULARITY", 0x0B23, 1, T::Float, 10, "", false, B::Lower},
     {"max_lights", "GL_MAX_LIGHTS", 0x0D31, 1, T::Integer, 10, "", true, B::Higher},
@@ -169,6 +171,56 @@ const std::vector<LimitRow> kRows = {
     {"max_debug_group_stack_depth", "GL_MAX_DEBUG_GROUP_STACK_DEPTH", 0x826C, 1, T::Integer, 43, "GL_KHR_debug", false, B::Higher},
     {"max_label_length", "GL_MAX_LABEL_LENGTH", 0x82E8, 1, T::Integer, 43, "GL_KHR_debug", false, B::Higher},
     {"num_shading_language_versions", "GL_NUM_SHADING_LANGUAGE_VERSIONS", 0x82E9, 1, T::Integer, 43, "", false, B::Higher},
+    // Beyond glxinfo: texel, gather and interpolation offsets, subroutines,
+    // buffer alignments, viewport precision and variable compute groups.
+    {"min_program_texel_offset", "GL_MIN_PROGRAM_TEXEL_OFFSET", 0x8904, 1, T::Integer, 30, "GL_EXT_gpu_shader4", false, B::Lower},
+    {"max_program_texel_offset", "GL_MAX_PROGRAM_TEXEL_OFFSET", 0x8905, 1, T::Integer, 30, "GL_EXT_gpu_shader4", false, B::Higher},
+    {"min_program_texture_gather_offset", "GL_MIN_PROGRAM_TEXTURE_GATHER_OFFSET", 0x8E5E, 1, T::Integer, 40, "GL_ARB_texture_gather", false, B::Lower},
+    {"max_program_texture_gather_offset", "GL_MAX_PROGRAM_TEXTURE_GATHER_OFFSET", 0x8E5F, 1, T::Integer, 40, "GL_ARB_texture_gather", false, B::Higher},
+    {"max_program_texture_gather_components", "GL_MAX_PROGRAM_TEXTURE_GATHER_COMPONENTS", 0x8F9F, 1, T::Integer, 40, "GL_ARB_texture_gather", false, B::Higher},
+    {"min_fragment_interpolation_offset", "GL_MIN_FRAGMENT_INTERPOLATION_OFFSET", 0x8E5B, 1, T::Float, 40, "GL_ARB_gpu_shader5", false, B::Lower},
+    {"max_fragment_interpolation_offset", "GL_MAX_FRAGMENT_INTERPOLATION_OFFSET", 0x8E5C, 1, T::Float, 40, "GL_ARB_gpu_shader5", false, B::Higher},
+    {"fragment_interpolation_offset_bits", "GL_FRAGMENT_INTERPOLATION_OFFSET_BITS", 0x8E5D, 1, T::Integer, 40, "GL_ARB_gpu_shader5", false, B::Higher},
+    {"max_subroutines", "GL_MAX_SUBROUTINES", 0x8DE7, 1, T::Integer, 40, "GL_ARB_shader_subroutine", false, B::Higher},
+    {"max_subroutine_uniform_locations", "GL_MAX_SUBROUTINE_UNIFORM_LOCATIONS", 0x8DE8, 1, T::Integer, 40, "GL_ARB_shader_subroutine", false, B::Higher},
+    // The alignment a mapped buffer's pointer has at least: larger suits wider vectors.
+    {"min_map_buffer_alignment", "GL_MIN_MAP_BUFFER_ALIGNMENT", 0x90BC, 1, T::Integer, 42, "GL_ARB_map_buffer_alignment", false, B::Higher},
+    {"shader_storage_buffer_offset_alignment", "GL_SHADER_STORAGE_BUFFER_OFFSET_ALIGNMENT", 0x90DF, 1, T::Integer, 43, "GL_ARB_shader_storage_buffer_object", false, B::Lower},
+    {"viewport_subpixel_bits", "GL_VIEWPORT_SUBPIXEL_BITS", 0x825C, 1, T::Integer, 41, "GL_ARB_viewport_array", false, B::Higher},
+    {"viewport_bounds_range", "GL_VIEWPORT_BOUNDS_RANGE", 0x825D, 2, T::Float, 41, "GL_ARB_viewport_array", false, B::Wider},
+    {"max_compute_variable_group_invocations", "GL_MAX_COMPUTE_VARIABLE_GROUP_INVOCATIONS", 0x9344, 1, T::Integer, kExtensionOnly, "GL_ARB_compute_variable_group_size", false, B::Higher},
+    {"max_compute_variable_group_size", "GL_MAX_COMPUTE_VARIABLE_GROUP_SIZE", 0x9345, 3, T::Integer, kExtensionOnly, "GL_ARB_compute_variable_group_size", false, B::Higher, true},
+    // The ARB assembly programs' limits, as glxinfo -l lists them: glGetProgramivARB of each target.
+    {"vertex_program_max_program_instructions", "GL_MAX_PROGRAM_INSTRUCTIONS", 0x88A1, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_native_instructions", "GL_MAX_PROGRAM_NATIVE_INSTRUCTIONS", 0x88A3, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_temporaries", "GL_MAX_PROGRAM_TEMPORARIES", 0x88A5, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_native_temporaries", "GL_MAX_PROGRAM_NATIVE_TEMPORARIES", 0x88A7, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_parameters", "GL_MAX_PROGRAM_PARAMETERS", 0x88A9, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_native_parameters", "GL_MAX_PROGRAM_NATIVE_PARAMETERS", 0x88AB, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_attribs", "GL_MAX_PROGRAM_ATTRIBS", 0x88AD, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_native_attribs", "GL_MAX_PROGRAM_NATIVE_ATTRIBS", 0x88AF, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_address_registers", "GL_MAX_PROGRAM_ADDRESS_REGISTERS", 0x88B1, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_native_address_registers", "GL_MAX_PROGRAM_NATIVE_ADDRESS_REGISTERS", 0x88B3, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_local_parameters", "GL_MAX_PROGRAM_LOCAL_PARAMETERS", 0x88B4, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"vertex_program_max_program_env_parameters", "GL_MAX_PROGRAM_ENV_PARAMETERS", 0x88B5, 1, T::Integer, kExtensionOnly, "GL_ARB_vertex_program", false, B::Higher, false, P::Vertex},
+    {"fragment_program_max_program_instructions", "GL_MAX_PROGRAM_INSTRUCTIONS", 0x88A1, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_native_instructions", "GL_MAX_PROGRAM_NATIVE_INSTRUCTIONS", 0x88A3, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_temporaries", "GL_MAX_PROGRAM_TEMPORARIES", 0x88A5, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_native_temporaries", "GL_MAX_PROGRAM_NATIVE_TEMPORARIES", 0x88A7, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_parameters", "GL_MAX_PROGRAM_PARAMETERS", 0x88A9, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_native_parameters", "GL_MAX_PROGRAM_NATIVE_PARAMETERS", 0x88AB, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_attribs", "GL_MAX_PROGRAM_ATTRIBS", 0x88AD, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_native_attribs", "GL_MAX_PROGRAM_NATIVE_ATTRIBS", 0x88AF, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_address_registers", "GL_MAX_PROGRAM_ADDRESS_REGISTERS", 0x88B1, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_native_address_registers", "GL_MAX_PROGRAM_NATIVE_ADDRESS_REGISTERS", 0x88B3, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_local_parameters", "GL_MAX_PROGRAM_LOCAL_PARAMETERS", 0x88B4, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_env_parameters", "GL_MAX_PROGRAM_ENV_PARAMETERS", 0x88B5, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_alu_instructions", "GL_MAX_PROGRAM_ALU_INSTRUCTIONS", 0x880B, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_tex_instructions", "GL_MAX_PROGRAM_TEX_INSTRUCTIONS", 0x880C, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_tex_indirections", "GL_MAX_PROGRAM_TEX_INDIRECTIONS", 0x880D, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_native_alu_instructions", "GL_MAX_PROGRAM_NATIVE_ALU_INSTRUCTIONS", 0x880E, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_native_tex_instructions", "GL_MAX_PROGRAM_NATIVE_TEX_INSTRUCTIONS", 0x880F, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
+    {"fragment_program_max_program_native_tex_indirections", "GL_MAX_PROGRAM_NATIVE_TEX_INDIRECTIONS", 0x8810, 1, T::Integer, kExtensionOnly, "GL_ARB_fragment_program", false, B::Higher, false, P::Fragment},
 };
 // clang-format on
 
@@ -187,7 +239,7 @@ const LimitRow* FindLimit(std::string_view key) {
 bool LimitApplies(const LimitRow& row, const LimitContext& context) {
     if (row.compatibilityOnly && context.coreProfile)
         return false;
-    if (context.version >= row.sinceVersion)
+    if (row.sinceVersion != kExtensionOnly && context.version >= row.sinceVersion)
         return true;
     return !row.extension.empty() && std::find(context.extensions.begin(), context.extensions.end(),
                                                row.extension) != context.extensions.end();

@@ -11,6 +11,13 @@
 
 enum class LimitType { Integer, Float };
 
+// The ARB assembly program whose limit a row is, asked with glGetProgramivARB
+// of its target; Neither for every other row.
+enum class AssemblyProgram { Neither, Vertex, Fragment };
+
+// A row's sinceVersion where no OpenGL version makes it valid: its extension alone does.
+constexpr int kExtensionOnly = 0;
+
 // Which of two values is the better one for a program that needs the limit.
 enum class LimitBetter {
     Higher, // most limits: a larger value offers more
@@ -20,7 +27,9 @@ enum class LimitBetter {
 
 struct LimitRow {
     std::string_view key;    // the JSON key
-    std::string_view glName; // the enum's name, as glxinfo prints it (without vendor suffix)
+    // The enum's name, as glxinfo prints it (without vendor suffix); the
+    // limits of the two assembly programs share their names.
+    std::string_view glName;
     unsigned int glEnum;     // its value
     int count;               // how many values the query writes
     LimitType type;
@@ -30,6 +39,7 @@ struct LimitRow {
     bool compatibilityOnly;     // gone from the core profile
     LimitBetter better;
     bool indexed = false; // asked value by value with glGetIntegeri_v (index 0 .. count - 1)
+    AssemblyProgram program = AssemblyProgram::Neither;
 };
 
 const std::vector<LimitRow>& LimitTable();

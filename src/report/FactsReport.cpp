@@ -420,6 +420,18 @@ std::string FailedProbeText(const ProbeFailure& failure) {
 
 namespace {
 
+// Each limit by its GL name; the assembly programs' under a line naming
+// their extension, as the two programs' limits share their names.
+void AddLimits(Section& section, const LimitValues& limits) {
+    AssemblyProgram program = AssemblyProgram::Neither;
+    for (const LimitValue& limit : limits) {
+        if (limit.row->program != program && limit.row->program != AssemblyProgram::Neither)
+            section.Add(std::string(limit.row->extension) + ':', "");
+        program = limit.row->program;
+        section.Add(std::string(limit.row->glName), LimitValueText(limit));
+    }
+}
+
 // The lines of a key in its section; false when it is a section the
 // platform does not tell, which shows nothing.
 bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
@@ -451,8 +463,7 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
         break;
     case FactType::Limits:
         if (const auto* limits = std::get_if<const LimitValues*>(&value))
-            for (const LimitValue& limit : **limits)
-                section.Add(std::string(limit.row->glName), LimitValueText(limit));
+            AddLimits(section, **limits);
         break;
     case FactType::Buffers:
         if (const auto* buffers = std::get_if<BufferValue>(&value))
@@ -582,8 +593,4 @@ std::string NotCollectedJson(const std::vector<ProbeFailure>& failures) {
     for (const char* key : {"collection", "failed_probes"})
         root[key] = written[key];
     return PrintableJson(root);
-}
-
-std::string JsonText(const GLFacts& facts) {
-    return PrintableJson(FactsJson(facts));
 }

@@ -2,6 +2,7 @@
 #include "EnvScope.h"
 #include "FactsVocabulary.h"
 #include "LocaleScope.h"
+#include "Messages.h"
 #include "MiscLimits.h"
 
 #include <QJsonArray>
@@ -655,6 +656,43 @@ TEST(JsonText, AConfigurationTableOfOneEntry) {
     EXPECT_EQ(config["renderable"], (QJsonArray{"opengl", "opengl_es2"}));
     EXPECT_EQ(config["float"], false);
     EXPECT_TRUE(root["egl"]["platforms"]["x11"].isNull()) << "no display named";
+}
+
+// Facts whose texts JSON must escape, and tables with empty entries: a
+// control character, a quote and a backslash, DEL, a bidirectional override
+// and a character beyond the first plane (UTF-8), a Windows-1252 byte, an
+// empty configuration and an empty name list, a failed probe.
+GLFacts EscapedFacts() {
+    GLFacts facts = OneConfigFacts();
+    facts.version.vendor = "Mesa \"quoted\" back\\slash";
+    facts.version.version = "4.5\x1b[31m\x7f";
+    facts.version.renderer = "llvmpipe \xE2\x80\xAE gnirts \xF0\x9F\x98\x80 \xE9";
+    facts.version.extensions = "GL_A\tB GL_\xC3\xA9";
+    GlxLayerFacts glx;
+    glx.display = ":0\n";
+    glx.fbconfigs = {{}, {ConfigValue(std::vector<std::string>{}), ConfigValue(true)}};
+    facts.glx = glx;
+    ProbeFailure failure;
+    failure.part = ProbePart::Core;
+    failure.how = ProbeFailure::How::Crashed;
+    failure.signal = 11;
+    facts.failedProbes = {failure};
+    return facts;
+}
+
+// --json is written straight from the walk: its text is, byte for byte, what
+// Qt's indented document of the same facts is.
+TEST(JsonText, TheTextOfQtsIndentedDocument) {
+    const std::pair<const char*, GLFacts> cases[] = {
+        {"sample", SampleFacts()},
+        {"mixed encodings", MixedEncodingFacts()},
+        {"identified", IdentifiedFacts()},
+        {"one configuration", OneConfigFacts()},
+        {"escaped", EscapedFacts()},
+        {"empty", GLFacts()},
+    };
+    for (const auto& [name, facts] : cases)
+        EXPECT_EQ(JsonText(facts), PrintableJson(FactsJson(facts))) << name;
 }
 
 TEST(DumpText, AConfigurationTableOfOneEntry) {

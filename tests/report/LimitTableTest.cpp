@@ -32,13 +32,31 @@ LimitValues EveryRow() {
     return limits;
 }
 
+// An assembly program's limits are named after their program and enum.
+QString ProgramPrefix(const LimitRow& row) {
+    switch (row.program) {
+    case AssemblyProgram::Neither:
+        break;
+    case AssemblyProgram::Vertex:
+        return "VERTEX_PROGRAM_";
+    case AssemblyProgram::Fragment:
+        return "FRAGMENT_PROGRAM_";
+    }
+    return "";
+}
+
 TEST(LimitTable, EveryKeyAndEnumOnceNamedAfterItsEnum) {
     std::set<std::string_view> keys;
-    std::set<unsigned int> enums;
+    std::set<std::pair<AssemblyProgram, unsigned int>> enums;
     for (const LimitRow& row : LimitTable()) {
         EXPECT_TRUE(keys.insert(row.key).second) << row.key << " twice";
-        EXPECT_TRUE(enums.insert(row.glEnum).second) << row.glName << " twice";
-        EXPECT_EQ(Key(row).toUpper(), QString::fromUtf8(row.glName.data()).mid(3)) << row.key;
+        EXPECT_TRUE(enums.insert({row.program, row.glEnum}).second) << row.glName << " twice";
+        EXPECT_EQ(Key(row).toUpper(), ProgramPrefix(row) + QString::fromUtf8(row.glName.data()).mid(3))
+            << row.key;
+        EXPECT_EQ(RowOf(QString("profiles.core.limits." + Key(row))), &row) << row.key;
+        EXPECT_TRUE(row.sinceVersion != kExtensionOnly || !row.extension.empty()) << row.key;
+        EXPECT_TRUE(row.program == AssemblyProgram::Neither || (!row.indexed && row.count == 1))
+            << row.key;
         EXPECT_GE(row.count, 1);
         EXPECT_LE(row.count, 3);
         EXPECT_TRUE(!row.indexed || row.type == LimitType::Integer) << row.key;
@@ -83,7 +101,9 @@ TEST(LimitTable, SchemaDescribesEveryRowAsTheReportWritesIt) {
         EXPECT_NE(FindLimit(key.toString().toStdString()), nullptr) << key.toString().toStdString();
 }
 
-// The dump has a line for every row, under its GL name, in the table's order.
+// The dump has a line for every row, under its GL name, in the table's order;
+// the assembly programs' limits, which share their names, follow a line
+// naming their program's extension.
 TEST(LimitTable, DumpListsEveryRowByItsGLName) {
     const EnvScope english("LC_ALL", "C");
     GLFacts facts;
@@ -91,7 +111,13 @@ TEST(LimitTable, DumpListsEveryRowByItsGLName) {
     const std::string dump = DumpText(facts);
     size_t at = dump.find("\nLimits of the compatibility profile\n");
     ASSERT_NE(at, std::string::npos);
+    AssemblyProgram program = AssemblyProgram::Neither;
     for (const LimitRow& row : LimitTable()) {
+        if (row.program != program) {
+            program = row.program;
+            at = dump.find("\n" + std::string(row.extension) + ":\n", at);
+            ASSERT_NE(at, std::string::npos) << row.extension;
+        }
         at = dump.find("\n" + std::string(row.glName) + " ", at);
         ASSERT_NE(at, std::string::npos) << row.glName;
     }
@@ -101,21 +127,26 @@ TEST(LimitApplies, VersionExtensionAndProfileDecide) {
     const LimitRow& samples = *FindLimit("max_samples"); // 3.0 or ARB_framebuffer_object
     const LimitRow& lights = *FindLimit("max_lights");   // compatibility only
     const LimitRow& stride = *FindLimit("max_vertex_attrib_stride"); // 4.4, no extension
+    // GL_ARB_vertex_program alone, in no version
+    const LimitRow& program = *FindLimit("vertex_program_max_program_instructions");
     const struct {
         LimitContext context;
-        bool samples, lights, stride;
+        bool samples, lights, stride, program;
     } cases[] = {
-        {{21, false, {}}, false, true, false},
-        {{21, false, {"GL_ARB_framebuffer_object"}}, true, true, false},
-        {{30, false, {}}, true, true, false},
-        {{45, true, {}}, true, false, true},
-        {{45, false, {}}, true, true, true},
-        {{0, false, {"GL_ARB_framebuffer_objectX"}}, false, false, false},
+        {{21, false, {}}, false, true, false, false},
+        {{21, false, {"GL_ARB_framebuffer_object"}}, true, true, false, false},
+        {{30, false, {}}, true, true, false, false},
+        {{45, true, {}}, true, false, true, false},
+        {{45, false, {}}, true, true, true, false},
+        {{46, false, {"GL_ARB_vertex_program"}}, true, true, true, true},
+        {{0, false, {"GL_ARB_vertex_program"}}, false, false, false, true},
+        {{0, false, {"GL_ARB_framebuffer_objectX"}}, false, false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LimitApplies(samples, c.context), c.samples) << c.context.version;
         EXPECT_EQ(LimitApplies(lights, c.context), c.lights) << c.context.version;
         EXPECT_EQ(LimitApplies(stride, c.context), c.stride) << c.context.version;
+        EXPECT_EQ(LimitApplies(program, c.context), c.program) << c.context.version;
     }
 }
 
@@ -127,23 +158,34 @@ namespace {
 // asked, which value is better, and where it is valid.
 std::string DescriptionOf(const LimitRow& row) {
     std::string asked;
-    if (row.type == LimitType::Float)
+    if (row.program != AssemblyProgram::Neither)
+        asked = std::string(row.program == AssemblyProgram::Vertex ? "GL_VERTEX_PROGRAM_ARB"
+                                                                   : "GL_FRAGMENT_PROGRAM_ARB") +
+                " (glGetProgramivARB)";
+    else if (row.type == LimitType::Float)
         asked = "glGetFloatv";
     else if (row.indexed)
         asked = "glGetIntegeri_v, indices 0 to " + std::to_string(row.count - 1);
     else
         asked = "glGetInteger64v, exact; glGetIntegerv before OpenGL 3.2";
+    // A lower minimum offset widens the offsets' range.
+    const bool minimum = row.key.substr(0, 4) == "min_";
     const char* better = row.better == LimitBetter::Higher ? "a higher value is better"
                          : row.better == LimitBetter::Lower
-                             ? "a lower value is better (finer)"
+                             ? (minimum ? "a lower value is better (a wider range)"
+                                        : "a lower value is better (finer)")
                              : "[smallest, largest]: a wider range is better";
-    std::string valid = "valid from OpenGL " + std::to_string(row.sinceVersion / 10) + "." +
-                        std::to_string(row.sinceVersion % 10);
-    if (!row.extension.empty())
-        valid += " or with " + std::string(row.extension);
+    std::string valid;
+    if (row.sinceVersion == kExtensionOnly)
+        valid = "valid with " + std::string(row.extension);
+    else
+        valid = "valid from OpenGL " + std::to_string(row.sinceVersion / 10) + "." +
+                std::to_string(row.sinceVersion % 10) +
+                (row.extension.empty() ? "" : " or with " + std::string(row.extension));
     if (row.compatibilityOnly)
         valid += "; compatibility profile only";
-    return std::string(row.glName) + " (" + asked + "); " + better + "; " + valid + ".";
+    const std::string how = row.program == AssemblyProgram::Neither ? " (" + asked + ")" : " of " + asked;
+    return std::string(row.glName) + how + "; " + better + "; " + valid + ".";
 }
 
 } // namespace

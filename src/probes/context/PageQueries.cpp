@@ -73,13 +73,24 @@ struct IntegerQueries {
     }
     PFNGLGETINTEGER64VPROC getInteger64 = nullptr;
     PFNGLGETINTEGERI_VPROC getIntegeri = GLFunction<PFNGLGETINTEGERI_VPROC>("glGetIntegeri_v");
+    PFNGLGETPROGRAMIVARBPROC getProgram = GLFunction<PFNGLGETPROGRAMIVARBPROC>("glGetProgramivARB");
 };
+
+GLenum ProgramTarget(AssemblyProgram program) {
+    return program == AssemblyProgram::Vertex ? GL_VERTEX_PROGRAM_ARB : GL_FRAGMENT_PROGRAM_ARB;
+}
 
 std::optional<std::vector<LimitNumber>> QueryRow(const LimitRow& row,
                                                  const IntegerQueries& queries) {
     std::array<GLint64, kMaxValues> integers{};
     std::array<GLfloat, kMaxValues> floats{};
-    if (row.indexed) {
+    if (row.program != AssemblyProgram::Neither) {
+        if (!queries.getProgram)
+            return std::nullopt;
+        GLint value = 0;
+        queries.getProgram(ProgramTarget(row.program), row.glEnum, &value);
+        integers[0] = value;
+    } else if (row.indexed) {
         if (!queries.getIntegeri)
             return std::nullopt;
         for (int i = 0; i < row.count; ++i) {
