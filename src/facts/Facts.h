@@ -125,12 +125,13 @@ struct ProfileFacts {
     BeyondLimitsFacts beyond;
 };
 
-// An OpenGL ES context's version strings and extensions.
+// An OpenGL ES context's version strings, extensions and limits.
 struct EsFacts {
     std::string version;
     std::optional<std::string> shadingLanguageVersion;
     std::vector<std::string> extensions;
     BeyondLimitsFacts beyond;
+    LimitValues limits; // the rows of the limits table marked for ES
 };
 
 // The vendor or device ID Mesa gives where it does not know one: the facts
@@ -218,10 +219,10 @@ struct GlxLayerFacts {
     std::vector<std::string> serverExtensions;
     std::optional<std::string> clientVendor, clientVersion;
     std::vector<std::string> clientExtensions;
-    std::string version; // the GLX version in effect, "1.4"
+    std::string version;                 // the GLX version in effect, "1.4"
     std::vector<std::string> extensions; // in effect: what server and client both offer
-    std::vector<ConfigRow> visuals;   // the X visuals GLX can render to
-    std::vector<ConfigRow> fbconfigs; // every GLXFBConfig
+    std::vector<ConfigRow> visuals;      // the X visuals GLX can render to
+    std::vector<ConfigRow> fbconfigs;    // every GLXFBConfig
 };
 
 // One EGL platform: whether its display initialises and, where it does,

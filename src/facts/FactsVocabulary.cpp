@@ -193,6 +193,8 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
     {"profiles.es.extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Es, "Extensions:",
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return p.extensions; }); }},
+    {"profiles.es.limits", G::Limits, T::Limits, N::NotNull, true, D::EsLimits, nullptr,
+     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return &p.limits; }); }},
 
     // The GLX layer: there where the facts came through GLX on an X display.
     {"glx", G::Observed, T::Section, N::Unknown, false, D::Glx, nullptr,
@@ -441,7 +443,7 @@ const std::vector<ProfilePaths>& ProfilesPaths() {
         {"core", "profiles.core", "profiles.core.version", "profiles.core.shading_language_version",
          "profiles.core.extensions", "profiles.core.limits"},
         {"es", "profiles.es", "profiles.es.version", "profiles.es.shading_language_version",
-         "profiles.es.extensions", ""},
+         "profiles.es.extensions", "profiles.es.limits"},
     };
     return paths;
 }

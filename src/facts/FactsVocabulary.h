@@ -52,6 +52,7 @@ enum class DumpSection {
     Es,
     CompatibilityLimits,
     CoreLimits,
+    EsLimits,
     Glx,
     Egl,
     EglX11,
@@ -144,8 +145,7 @@ class WalkedFacts : public FactsPrinter {
 };
 
 // Where each profile's facts are, in the order the outputs list them; the
-// compatibility context's extensions and limits are at the top level, and
-// OpenGL ES has no limits.
+// compatibility context's extensions and limits are at the top level.
 struct ProfilePaths {
     std::string_view name;    // as --json names it under profiles
     std::string_view section; // null where no context of the profile could be made

@@ -29,7 +29,7 @@ template <typename Stream, typename Profile> void ProfileFields(Stream& s, Profi
 }
 
 template <typename Stream, typename Es> void EsFields(Stream& s, Es& e) {
-    s(e.version, e.shadingLanguageVersion, e.extensions, e.beyond);
+    s(e.version, e.shadingLanguageVersion, e.extensions, e.beyond, e.limits);
 }
 
 template <typename Stream, typename Device> void EglDeviceFields(Stream& s, Device& d) {

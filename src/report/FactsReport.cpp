@@ -518,6 +518,8 @@ std::string Headline(DumpSection section) {
         return Tr("Limits of the compatibility profile");
     case DumpSection::CoreLimits:
         return Tr("Limits of the core profile");
+    case DumpSection::EsLimits:
+        return Tr("Limits of OpenGL ES");
     case DumpSection::Glx:
         return Tr("GLX");
     case DumpSection::Egl:

@@ -34,7 +34,12 @@ GLFacts SentFacts() {
     BeyondLimitsFacts esBeyond;
     esBeyond.compressedTextureFormats = {"GL_COMPRESSED_R11_EAC", "0x1234"};
     esBeyond.shaderBinaryFormats = {"0x8B91"};
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_OES_EGL_image"}, esBeyond};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6",
+                       std::nullopt,
+                       {"GL_OES_EGL_image"},
+                       esBeyond,
+                       {{FindLimit("max_element_index"), {LimitNumber(4294967295LL)}},
+                        {FindLimit("min_fragment_interpolation_offset"), {LimitNumber(-0.5)}}}};
     IdentityFacts& identity = facts.identity;
     identity.accelerated = false;
     identity.device = {0xFFFFFFFFLL, 0x1234LL, 24105LL, true, true, "/dev/dri/renderD128"};
