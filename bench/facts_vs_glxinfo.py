@@ -2,21 +2,26 @@
 """What talmiro --json costs beside the tools that do the same work:
 
   - on X11, against glxinfo -l (a compatibility, a core and an ES context, the
-    limits), on a private Xvfb started without -noreset (the server resets
-    when its last client leaves, and the next one waits) and with it;
+    limits) and against glxinfo -l -v followed by eglinfo (the two runs that
+    tell what --json tells, every GLX and EGL configuration included), on a
+    private Xvfb started without -noreset (the server resets when its last
+    client leaves, and the next one waits) and with it;
   - without a display, against talmiro_headless_peer, a plain program doing
     the same EGL work (bench/HeadlessPeer.cpp), where it is given.
 
-With --before OTHER, another build's --json (main before a change, say) runs
-in the same rounds, beside the tool and beside this build.
+With --before OTHER (repeatable, or NAME=OTHER), other builds' --json (main
+before a change, say) run in the same rounds, beside the tools and beside
+this build.
 
 Every command of a comparison runs once in each round, their order turning
 from round to round, after two warm-up rounds; the pairs' ratios come from
-the same round. Printed: min/median/max of wall time, CPU time (user +
-system) and peak RSS (/usr/bin/time's, the largest of the program's
-processes), and the median (min/median/max) of the paired ratios.
+the same round. A sequence of commands (glxinfo, then eglinfo) counts as one:
+its wall and CPU times are their sums, its peak RSS the larger. Printed:
+min/median/max of wall time, CPU time (user + system) and peak RSS
+(/usr/bin/time's, the largest of the program's processes), and the median
+(min/median/max) of the paired ratios.
 
-Usage: facts_vs_glxinfo.py [--rounds N] [--before OTHER] TALMIRO [HEADLESS_PEER]
+Usage: facts_vs_glxinfo.py [--rounds N] [--before [NAME=]OTHER]... TALMIRO [HEADLESS_PEER]
 """
 import argparse
 import os
@@ -27,17 +32,27 @@ import tempfile
 import facts_paths  # the same measuring, beside this script
 
 
+def measure(command, env):
+    """One command, or a sequence of them (a list of (command, exit
+    statuses taken) pairs) run one after the other: the sums of their times,
+    the largest peak RSS."""
+    if not isinstance(command[0], tuple):
+        return facts_paths.measure(command, env)
+    runs = [facts_paths.measure(part, env, statuses) for part, statuses in command]
+    return (sum(r[0] for r in runs), sum(r[1] for r in runs), max(r[2] for r in runs))
+
+
 def rounds(commands, env, count):
     """Each command's runs, one a round, the order turning each round."""
     runs = [[] for _ in commands]
     for _ in range(2):  # warm-up: libraries into the page cache
         for command in commands:
-            facts_paths.measure(command, env)
+            measure(command, env)
     for i in range(count):
         order = list(range(len(commands)))
         shift = i % len(order)
         for k in order[shift:] + order[:shift]:
-            runs[k].append(facts_paths.measure(commands[k], env))
+            runs[k].append(measure(commands[k], env))
     return runs
 
 
@@ -52,10 +67,21 @@ def compare(title, named_commands, env, count, pairs):
                            names[theirs], runs[ours], runs[theirs])
 
 
+def named_builds(values):
+    """--before's builds by name: NAME=PATH, or the path alone."""
+    builds = []
+    for value in values or []:
+        name, _, path = value.rpartition("=")
+        builds.append((name or "before" + ("" if not builds else " %d" % (len(builds) + 1)),
+                       path))
+    return builds
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=15)
-    parser.add_argument("--before", help="another build of talmiro, run in the same rounds")
+    parser.add_argument("--before", action="append",
+                        help="another build of talmiro ([NAME=]PATH), run in the same rounds")
     parser.add_argument("talmiro")
     parser.add_argument("peer", nargs="?", help="the plain EGL program (talmiro_headless_peer)")
     args = parser.parse_args()
@@ -63,26 +89,35 @@ def main():
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
         base.pop(name, None)
     print("%d rounds" % args.rounds)
+    builds = named_builds(args.before)
 
-    def with_before(peer_name, peer):
-        named = [("this build", [args.talmiro, "--json"]), (peer_name, peer)]
-        pairs = [(0, 1)]
-        if args.before:
-            named.append(("before", [args.before, "--json"]))
-            pairs += [(2, 1), (0, 2)]
+    def with_builds(peers):
+        """This build, the peers and the other builds; the pairs of each
+        build with each peer, then this build with each other build."""
+        named = [("this build", [args.talmiro, "--json"])] + peers
+        named += [(name, [path, "--json"]) for name, path in builds]
+        first_build = 1 + len(peers)
+        pairs = []
+        for build in [0] + list(range(first_build, len(named))):
+            pairs += [(build, peer) for peer in range(1, first_build)]
+        pairs += [(0, build) for build in range(first_build, len(named))]
         return named, pairs
 
+    x11_peers = [("glxinfo -l", ["glxinfo", "-l"]),
+                 ("glxinfo -l -v; eglinfo",
+                  # eglinfo's status counts the platforms that did not initialise
+                  [(["glxinfo", "-l", "-v"], (0,)), (["eglinfo"], range(256))])]
     for options, label in (([], "resets between clients"), (["-noreset"], "-noreset")):
         server, display = facts_paths.start_xvfb(options)
         try:
-            named, pairs = with_before("glxinfo -l", ["glxinfo", "-l"])
+            named, pairs = with_builds(x11_peers)
             compare("--json on X11 (Xvfb, %s)" % label, named, dict(base, DISPLAY=display),
                     args.rounds, pairs)
         finally:
             server.terminate()
             server.wait()
     if args.peer:
-        named, pairs = with_before(os.path.basename(args.peer), [args.peer])
+        named, pairs = with_builds([(os.path.basename(args.peer), [args.peer])])
         compare("--json without a display", named, base, args.rounds, pairs)
     return 0
 

@@ -5,11 +5,22 @@
 # it again with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs it once more there (TALMIRO_SKIP_SANITIZE=1 skips that
 # second pass for local work; CI always runs it).
+# TALMIRO_BUILD_TYPE chooses the first pass's CMake build type
+# (RelWithDebInfo when unset; Release, Debug or MinSizeRel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build_type=${TALMIRO_BUILD_TYPE:-RelWithDebInfo}
+case "$build_type" in
+  RelWithDebInfo | Release | Debug | MinSizeRel) ;;
+  *)
+    echo "test.sh: TALMIRO_BUILD_TYPE must be RelWithDebInfo, Release, Debug or MinSizeRel, not '$build_type'" >&2
+    exit 2
+    ;;
+esac
+
 bash scripts/setup.sh
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMIRO_WERROR=ON >/dev/null
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE="$build_type" -DTALMIRO_WERROR=ON >/dev/null
 cmake --build build-tests -j"$(nproc)"
 
 # Qt wants a private runtime folder; a fresh one keeps runs apart.

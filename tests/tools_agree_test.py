@@ -5,7 +5,9 @@ and ES contexts with their extension lists, every limit of both desktop
 contexts) and eglinfo (the EGL driver, every EGL device and what it tells),
 glxinfo -v (the GLX layer: its strings, extensions, every visual and FBConfig)
 and eglinfo again for the EGL layer (each platform's version, strings,
-extensions and configurations).
+extensions and configurations). OpenGL ES's limits, which no tool prints, are
+compared with what an ES context of the same driver answers here to every
+implementation-dependent value the GLES headers name.
 A value the tool does not show is not compared; a value both show must be
 equal. glxinfo reads 64-bit limits with glGetIntegerv, which clamps them: those
 are compared with glGetInteger64v asked here, through EGL without a display.
@@ -15,6 +17,7 @@ of them, on X11 and without a display, and softpipe's core profile meets a
 baseline that names an extension only that profile offers.
 
 Usage: tools_agree_test.py PROGRAM x11|wayland|no-display
+       tools_agree_test.py --es-reader MAJOR.MINOR   (the ES reader alone, as JSON)
 """
 import ctypes
 import json
@@ -33,19 +36,45 @@ ALIASES = {
     "GL_SMOOTH_POINT_SIZE_RANGE": "GL_POINT_SIZE_RANGE",
     "GL_MAX_COMBINED_SHADER_OUTPUT_RESOURCES": "GL_MAX_COMBINED_IMAGE_UNITS_AND_FRAGMENT_OUTPUTS",
 }
-# Limits glxinfo asks of the ARB assembly programs (glGetProgramivARB, per target): not table rows.
-PROGRAM_LIMIT = re.compile(r"^GL_MAX_PROGRAM_")
+# The headings under which glxinfo -l lists the ARB assembly programs' limits
+# (glGetProgramivARB of each target), and the prefix of their keys.
+PROGRAM_HEADINGS = {"  GL_ARB_vertex_program:": "VERTEX_PROGRAM_",
+                    "  GL_ARB_fragment_program:": "FRAGMENT_PROGRAM_"}
 # Limits the GL defines as 64-bit, by key and enum.
 WIDE_LIMITS = {"max_element_index": 0x8D6B, "max_server_wait_timeout": 0x9111,
                "max_shader_storage_block_size": 0x90DE, "max_uniform_block_size": 0x8A30,
                "max_texture_buffer_size": 0x8C2B}
+# Limits glxinfo does not print, read here on their own: key, enum, how it is
+# asked, how many values, and the GL specification's bound for it (at least,
+# or at most for a minimum offset and an alignment a lower value of which is
+# better); None where the specification names none.
+OWN_LIMITS = [
+    ("min_program_texel_offset", 0x8904, "integer", 1, ("at most", [-8])),
+    ("max_program_texel_offset", 0x8905, "integer", 1, ("at least", [7])),
+    ("min_program_texture_gather_offset", 0x8E5E, "integer", 1, ("at most", [-8])),
+    ("max_program_texture_gather_offset", 0x8E5F, "integer", 1, ("at least", [7])),
+    ("max_program_texture_gather_components", 0x8F9F, "integer", 1, None),
+    ("min_fragment_interpolation_offset", 0x8E5B, "float", 1, ("at most", [-0.5])),
+    ("max_fragment_interpolation_offset", 0x8E5C, "float", 1, ("at least", [0.5])),
+    ("fragment_interpolation_offset_bits", 0x8E5D, "integer", 1, ("at least", [4])),
+    ("max_subroutines", 0x8DE7, "integer", 1, ("at least", [256])),
+    ("max_subroutine_uniform_locations", 0x8DE8, "integer", 1, ("at least", [1024])),
+    ("min_map_buffer_alignment", 0x90BC, "integer", 1, ("at least", [64])),
+    ("shader_storage_buffer_offset_alignment", 0x90DF, "integer", 1, ("at most", [256])),
+    ("viewport_subpixel_bits", 0x825C, "integer", 1, ("at least", [0])),
+    ("viewport_bounds_range", 0x825D, "float", 2, ("spans", [-32768, 32767])),
+    ("max_compute_variable_group_invocations", 0x9344, "integer", 1, ("at least", [512])),
+    ("max_compute_variable_group_size", 0x9345, "indexed", 3, ("at least", [512, 512, 64])),
+]
 DRIVERS = {"llvmpipe": {}, "softpipe": {"GALLIUM_DRIVER": "softpipe"},
            "zink": {"GALLIUM_DRIVER": "zink", "LIBGL_ALWAYS_SOFTWARE": "1"}}
 
 
-def integer64(keys):
-    """Each limit of keys as glGetInteger64v gives it in a compatibility context
-    made through EGL on Mesa's surfaceless platform."""
+def read_limits(queries):
+    """Each of queries ({key: (enum, how, count)}, how: integer64, integer,
+    float or indexed) as the GL answers it in a compatibility context made
+    through EGL on Mesa's surfaceless platform; a key whose query raises an
+    error (not offered) is left out."""
     egl = ctypes.CDLL("libEGL.so.1")
     egl.eglGetProcAddress.restype = ctypes.c_void_p
     egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
@@ -68,17 +97,216 @@ def integer64(keys):
     context = egl.eglCreateContext(display, config, None, None)
     if not context or not egl.eglMakeCurrent(display, None, None, context):
         raise SystemExit("no surfaceless OpenGL context through EGL")
-    get = ctypes.CFUNCTYPE(None, ctypes.c_uint, ctypes.POINTER(ctypes.c_int64))(
-        egl.eglGetProcAddress(b"glGetInteger64v"))
+
+    def function(name, *arguments):
+        return ctypes.CFUNCTYPE(None, *arguments)(egl.eglGetProcAddress(name))
+
+    get_error = ctypes.CFUNCTYPE(ctypes.c_uint)(egl.eglGetProcAddress(b"glGetError"))
+    gets = {"integer64": (function(b"glGetInteger64v", ctypes.c_uint,
+                                   ctypes.POINTER(ctypes.c_int64)), ctypes.c_int64),
+            "integer": (function(b"glGetIntegerv", ctypes.c_uint,
+                                 ctypes.POINTER(ctypes.c_int)), ctypes.c_int),
+            "float": (function(b"glGetFloatv", ctypes.c_uint,
+                               ctypes.POINTER(ctypes.c_float)), ctypes.c_float)}
+    get_indexed = function(b"glGetIntegeri_v", ctypes.c_uint, ctypes.c_uint,
+                           ctypes.POINTER(ctypes.c_int))
     values = {}
-    for key in keys:
-        value = ctypes.c_int64(0)
-        get(WIDE_LIMITS[key], ctypes.byref(value))
-        values[key] = value.value
+    for key, (enum, how, count) in queries.items():
+        while get_error():
+            pass
+        if how == "indexed":
+            read = []
+            for index in range(count):
+                value = ctypes.c_int(0)
+                get_indexed(enum, index, ctypes.byref(value))
+                read.append(value.value)
+        else:
+            get, kind = gets[how]
+            buffer = (kind * 16)()
+            get(enum, buffer)
+            read = list(buffer[:count])
+        if not get_error():
+            values[key] = read[0] if count == 1 else read
     egl.eglMakeCurrent(display, None, None, None)
     egl.eglDestroyContext(display, context)
     egl.eglTerminate(display)
     return values
+
+
+# The GLES headers' names of values an ES context may answer: every GL_MAX_,
+# GL_MIN_ and GL_NUM_ name and the ranges, granularities, bits, alignments
+# and "supported" flags.
+ES_HEADERS = ("/usr/include/GLES3/gl32.h", "/usr/include/GLES2/gl2ext.h")
+ES_QUERY_NAME = re.compile(r"^GL_(MAX|MIN|NUM)_|"
+                           r"_(RANGE|GRANULARITY|BITS|ALIGNMENT|SUPPORTED)(_[A-Z]+)?$")
+# Keys whose enum the GLES headers name otherwise.
+ES_ALIASES = {"max_clip_planes": "GL_MAX_CLIP_DISTANCES",
+              "max_varying_floats": "GL_MAX_VARYING_COMPONENTS",
+              "max_combined_image_units_and_fragment_outputs":
+                  "GL_MAX_COMBINED_SHADER_OUTPUT_RESOURCES"}
+# What an ES context answers that is no limit, and why the table has no row.
+ES_NOT_LIMITS = {
+    "GL_RED_BITS": "the reader's framebuffer (surfaceless: none)",
+    "GL_GREEN_BITS": "the reader's framebuffer", "GL_BLUE_BITS": "the reader's framebuffer",
+    "GL_ALPHA_BITS": "the reader's framebuffer", "GL_DEPTH_BITS": "the reader's framebuffer",
+    "GL_STENCIL_BITS": "the reader's framebuffer",
+    "GL_PACK_ALIGNMENT": "pixel-store state", "GL_UNPACK_ALIGNMENT": "pixel-store state",
+    "GL_DEPTH_RANGE": "state set by glDepthRangef",
+    "GL_NUM_EXTENSIONS": "the length of profiles.es.extensions",
+    "GL_NUM_DEVICE_UUIDS_EXT": "profiles.es.device_uuid names the device",
+    "GL_MIN_SAMPLE_SHADING_VALUE": "state set by glMinSampleShading",
+    "GL_MAX_SHADER_COMPILER_THREADS_KHR": "a setting (glMaxShaderCompilerThreadsKHR)",
+}
+# Values Mesa answers in an ES context whose version and extensions do not
+# offer them (softpipe's ES 3.1 answers these): talmiro asks them only from
+# the ES version on or with the extension, as the ES specification makes them
+# valid.
+ES_OFFERED_FROM = {
+    "GL_MIN_FRAGMENT_INTERPOLATION_OFFSET": (3.2, "GL_OES_shader_multisample_interpolation"),
+    "GL_MAX_FRAGMENT_INTERPOLATION_OFFSET": (3.2, "GL_OES_shader_multisample_interpolation"),
+    "GL_FRAGMENT_INTERPOLATION_OFFSET_BITS": (3.2, "GL_OES_shader_multisample_interpolation"),
+    "GL_MAX_TESS_CONTROL_SHADER_STORAGE_BLOCKS": (3.2, "GL_EXT_tessellation_shader"),
+    "GL_MAX_TESS_EVALUATION_SHADER_STORAGE_BLOCKS": (3.2, "GL_EXT_tessellation_shader"),
+}
+# Indexed values (glGetIntegeri_v), by name and count.
+ES_INDEXED = {"GL_MAX_COMPUTE_WORK_GROUP_COUNT": 3, "GL_MAX_COMPUTE_WORK_GROUP_SIZE": 3}
+
+
+def es_header_enums():
+    """Each name the GLES headers define, with its enum."""
+    names = {}
+    for path in ES_HEADERS:
+        with open(path, encoding="utf-8") as f:
+            for match in re.finditer(r"^#define (GL_\w+)\s+(0x[0-9A-Fa-f]+)\s*$", f.read(), re.M):
+                names.setdefault(match.group(1), int(match.group(2), 16))
+    return names
+
+
+def es_reader(version):
+    """What an OpenGL ES context of version, made through EGL on Mesa's
+    surfaceless platform, answers: its renderer and, by enum, each name of the
+    headers that raises no error, with its values from glGetInteger64v and
+    glGetFloatv (16 each), or glGetIntegeri_v for the indexed ones."""
+    egl = ctypes.CDLL("libEGL.so.1")
+    egl.eglGetProcAddress.restype = ctypes.c_void_p
+    egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
+    pointer = ctypes.c_void_p
+    get_display = ctypes.CFUNCTYPE(pointer, ctypes.c_uint, pointer, pointer)(
+        egl.eglGetProcAddress(b"eglGetPlatformDisplayEXT"))
+    display = get_display(0x31DD, None, None)  # EGL_PLATFORM_SURFACELESS_MESA
+    egl.eglInitialize.argtypes = [pointer] * 3
+    egl.eglChooseConfig.argtypes = [pointer, pointer, pointer, ctypes.c_int, pointer]
+    egl.eglCreateContext.restype = pointer
+    egl.eglCreateContext.argtypes = [pointer] * 4
+    egl.eglMakeCurrent.argtypes = [pointer] * 4
+    if not egl.eglInitialize(display, None, None) or not egl.eglBindAPI(0x30A0):  # OPENGL_ES_API
+        raise SystemExit("EGL without a display cannot be had here")
+    major, minor = (int(n) for n in version.split("."))
+    renderable = 0x40 if major >= 3 else 0x4  # EGL_OPENGL_ES3_BIT, EGL_OPENGL_ES2_BIT
+    wanted = (ctypes.c_int * 3)(0x3040, renderable, 0x3038)
+    config, count = pointer(), ctypes.c_int()
+    egl.eglChooseConfig(display, wanted, ctypes.byref(config), 1, ctypes.byref(count))
+    attributes = (ctypes.c_int * 5)(0x3098, major, 0x30FB, minor, 0x3038)  # MAJOR, MINOR
+    context = egl.eglCreateContext(display, config, None, attributes)
+    if not context or not egl.eglMakeCurrent(display, None, None, context):
+        raise SystemExit("no surfaceless OpenGL ES %s context through EGL" % version)
+
+    def gl(name, result, *arguments):
+        return ctypes.CFUNCTYPE(result, *arguments)(egl.eglGetProcAddress(name))
+    get_error = gl(b"glGetError", ctypes.c_uint)
+    get_string = gl(b"glGetString", ctypes.c_char_p, ctypes.c_uint)
+    get_int64 = gl(b"glGetInteger64v", None, ctypes.c_uint, ctypes.POINTER(ctypes.c_int64))
+    get_float = gl(b"glGetFloatv", None, ctypes.c_uint, ctypes.POINTER(ctypes.c_float))
+    get_indexed = gl(b"glGetIntegeri_v", None, ctypes.c_uint, ctypes.c_uint,
+                     ctypes.POINTER(ctypes.c_int))
+
+    def no_error():
+        error = get_error()
+        while get_error():
+            pass
+        return not error
+    enums = es_header_enums()
+    answers = {}
+    for name, enum in sorted(enums.items()):
+        if not ES_QUERY_NAME.search(name) or name in ES_INDEXED:
+            continue
+        no_error()
+        integers, floats = (ctypes.c_int64 * 16)(), (ctypes.c_float * 16)()
+        get_int64(enum, integers)
+        get_float(enum, floats)
+        if no_error():
+            answers.setdefault(enum, {"names": [], "integers": list(integers),
+                                      "floats": list(floats)})["names"].append(name)
+    for name, count in ES_INDEXED.items():
+        no_error()
+        values = []
+        for i in range(count):
+            value = ctypes.c_int(0)
+            get_indexed(enums[name], i, ctypes.byref(value))
+            values.append(value.value)
+        if no_error():
+            answers[enums[name]] = {"names": [name], "integers": values,
+                                    "floats": [float(v) for v in values]}
+    renderer = get_string(0x1F01).decode()
+    egl.eglMakeCurrent(display, None, None, None)
+    return {"renderer": renderer, "answers": {str(e): a for e, a in answers.items()}}
+
+
+def compare_es_limits(check, facts, changes):
+    """Each ES limit with what the reader's ES context of the same version
+    answers, and each value the reader finds answered with a limit of ours (or
+    a reason, in ES_NOT_LIMITS, why it is none)."""
+    es = facts["profiles"]["es"]
+    if es is None:
+        return
+    version = re.search(r"(\d+)\.(\d+)", es["version"]).group(0)
+    result = run([sys.executable, os.path.abspath(__file__), "--es-reader", version], changes)
+    if result.returncode != 0:
+        check.equal("ES reader", result.stderr.strip(), "an ES %s context" % version)
+        return
+    reader = json.loads(result.stdout)
+    check.equal("ES reader's renderer", reader["renderer"], facts["renderer"])
+    enums = es_header_enums()
+    answers = {int(e): a for e, a in reader["answers"].items()}
+    ours = es.get("limits", {})
+    asked = set()
+    for key, value in ours.items():
+        name = ES_ALIASES.get(key, "GL_" + key.upper())
+        enum = next((enums[n] for n in (name, name + "_EXT", name + "_OES", name + "_KHR")
+                     if n in enums), None)
+        if enum is None:
+            check.equal("es limit %s" % key, "named in the GLES headers", None)
+            continue
+        asked.add(enum)
+        values = value if isinstance(value, list) else [value]
+        answer = answers.get(enum)
+        if answer is None:
+            check.equal("es limit %s" % key, values, "raises an error in the reader")
+            continue
+        theirs = answer["floats" if isinstance(values[0], float) else "integers"][:len(values)]
+        check.equal("es limit %s" % key, values, theirs)
+    for enum, answer in sorted(answers.items()):
+        if enum in asked or any(n in ES_NOT_LIMITS for n in answer["names"]):
+            continue
+        offered = next((ES_OFFERED_FROM[n] for n in answer["names"] if n in ES_OFFERED_FROM),
+                       None)
+        if offered and float(version) < offered[0] and offered[1] not in es["extensions"]:
+            print("%s: es value %s not asked: ES %s without %s does not offer it" %
+                  (check.what, answer["names"][0], version, offered[1]))
+            continue
+        check.equal("es value %s" % "/".join(answer["names"]), "no limit of talmiro's",
+                    answer["integers"][:3])
+
+
+def read_limits_under(driver, queries):
+    """read_limits under the driver's environment."""
+    saved = dict(os.environ)
+    os.environ.update(DRIVERS[driver])
+    try:
+        return read_limits(queries)
+    finally:
+        os.environ.clear()
+        os.environ.update(saved)
 
 
 def run(arguments, changes=None):
@@ -116,6 +344,7 @@ def glxinfo_sections(text):
              "core_extensions": None, "compatibility_extensions": None, "es_extensions": None}
     limits = None
     names = None
+    program = ""
     for line in text.splitlines():
         if names is not None and line.startswith("    "):
             names.update(n.strip() for n in line.split(",") if n.strip())
@@ -143,10 +372,13 @@ def glxinfo_sections(text):
             limits = facts["compatibility_limits"]
         elif not line.startswith(" "):
             limits = None if line.endswith(":") or not line else limits
+        if re.match(r"^  \S+:$", line):
+            program = PROGRAM_HEADINGS.get(line, "")
         match = re.match(r"^    (GL_\w+) = (.*)$", line)
         if match and limits is not None:
             name = re.sub(r"_(ARB|EXT|NV)$", "", match.group(1))
-            limits[ALIASES.get(name, name)] = [Printed(v) for v in match.group(2).split(", ")]
+            name = "GL_" + program + ALIASES.get(name, name)[3:]
+            limits[name] = [Printed(v) for v in match.group(2).split(", ")]
     return facts
 
 
@@ -337,7 +569,7 @@ def compare_limits(check, ours, theirs, context, wide):
             check.equal("%s limit %s (glGetInteger64v)" % (context, key), ours[key], value)
     keys = {}
     for name, values in theirs.items():
-        if PROGRAM_LIMIT.match(name) or name == "GL_NUM_SHADING_LANGUAGE_VERSIONS":
+        if name == "GL_NUM_SHADING_LANGUAGE_VERSIONS":
             continue
         keys[name[3:].lower()] = values
     for key, values in keys.items():
@@ -353,6 +585,27 @@ def compare_limits(check, ours, theirs, context, wide):
         same = len(mine) == len(values) and all(
             abs(a - b) <= b.rounding + 1e-6 * max(1.0, abs(b)) for a, b in zip(mine, values))
         check.equal("%s limit %s" % (context, key), mine if not same else values, values)
+
+
+def within(bound, value):
+    """Whether a limit's value keeps the GL specification's bound."""
+    how, numbers = bound
+    values = value if isinstance(value, list) else [value]
+    if how == "spans":
+        return values[0] <= numbers[0] and values[1] >= numbers[1]
+    return all(v <= n if how == "at most" else v >= n for v, n in zip(values, numbers))
+
+
+def compare_own_limits(check, facts, read):
+    """The limits no tool prints, against their own reader in the
+    compatibility context, and against the GL specification's bounds; a limit
+    the context does not offer is left out of both."""
+    ours = facts["limits"]
+    for key, _, how, _, bound in OWN_LIMITS:
+        check.equal("compatibility limit %s (read here)" % key, ours.get(key), read.get(key))
+        if bound is not None and key in ours:
+            check.equal("compatibility limit %s %s %s" % (key, bound[0], bound[1]),
+                        within(bound, ours[key]), True)
 
 
 def compare_extensions(check, profiles, facts, glx):
@@ -615,19 +868,17 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
         compare_glx_layer(check, facts, glx_layer(tool_output(["glxinfo", "-v"], changes)))
         compare_beyond_limits(check, facts, glxinfo_lists(tool_output(["glxinfo", "-l"], changes)))
     compare_uuids(check, facts, changes, driver)
+    compare_es_limits(check, facts, changes)
     compare_with_eglinfo(check, facts, platforms,
                          devices, platform if platform != "Device" else None)
     if platform == "Device":
         check.equal("driver name", facts["driver"]["name"], devices[0]["driver"])
     if glx:
-        saved = dict(os.environ)
-        os.environ.update(DRIVERS[driver])
-        try:
-            wide = integer64(WIDE_LIMITS)
-        finally:
-            os.environ.clear()
-            os.environ.update(saved)
+        wide = read_limits_under(driver, {key: (enum, "integer64", 1)
+                                          for key, enum in WIDE_LIMITS.items()})
         compare_with_glxinfo(check, facts, glx, renderer_query, wide)
+    compare_own_limits(check, facts, read_limits_under(
+        driver, {key: (enum, how, count) for key, enum, how, count, _ in OWN_LIMITS}))
     if facts["renderer_query"] is not None and not renderer_query:
         print("%s: renderer_query outside GLX" % check.what)
         check.failures += 1
@@ -636,6 +887,9 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
 
 
 def main():
+    if sys.argv[1] == "--es-reader":
+        print(json.dumps(es_reader(sys.argv[2])))
+        return 0
     program, kind = sys.argv[1:3]
     runs = {
         "x11": [(driver, [], {}, None, True) for driver in DRIVERS],

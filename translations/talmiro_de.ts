@@ -1336,6 +1336,10 @@ verlangt: %2
         <translation>Grenzwerte Kernprofil</translation>
     </message>
     <message>
+        <source>Limits of OpenGL ES</source>
+        <translation>Grenzwerte OpenGL ES</translation>
+    </message>
+    <message>
         <source>Collected</source>
         <translation>Erhoben</translation>
     </message>

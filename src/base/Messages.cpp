@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "CodePage.h"
 #include "FileNames.h"
 
 #include <QJsonDocument>
@@ -160,18 +161,25 @@ QString FromLocaleText(std::string_view text) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-std::string PrintableUtf8(std::string_view utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
-        return std::string(utf8);
-    return Printable(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))).toStdString();
+QString FromDriverString(std::string_view bytes) {
+    return QString::fromStdString(CodePage::DriverStringToUtf8(bytes));
+}
+
+std::string PrintableDriverString(std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
+        return std::string(bytes);
+    return Printable(FromDriverString(bytes)).toStdString();
 }
 
 std::string PrintableJson(const QJsonObject& object) {
-    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return PrintableJsonText(QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString());
+}
+
+std::string PrintableJsonText(std::string json) {
     // Qt escapes the C0 controls itself; outside strings there is only ASCII.
     if (std::all_of(json.begin(), json.end(), [](char c) { return c >= 0 && c < '\x7f'; }))
-        return json.toStdString();
-    const QString text = QString::fromUtf8(json);
+        return json;
+    const QString text = QString::fromStdString(json);
     QString printable;
     printable.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include "LimitTable.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,12 +107,13 @@ struct ProfileFacts {
     BeyondLimitsFacts beyond;
 };
 
-// An OpenGL ES context's version strings and extensions.
+// An OpenGL ES context's version strings, extensions and limits.
 struct EsFacts {
     std::string version;
     std::optional<std::string> shadingLanguageVersion;
     std::vector<std::string> extensions;
     BeyondLimitsFacts beyond;
+    LimitValues limits; // the rows of the limits table marked for ES
 };
 
 // The vendor or device ID Mesa gives where it does not know one: the facts
@@ -199,10 +201,10 @@ struct GlxLayerFacts {
     std::vector<std::string> serverExtensions;
     std::optional<std::string> clientVendor, clientVersion;
     std::vector<std::string> clientExtensions;
-    std::string version; // the GLX version in effect, "1.4"
+    std::string version;                 // the GLX version in effect, "1.4"
     std::vector<std::string> extensions; // in effect: what server and client both offer
-    std::vector<ConfigRow> visuals;   // the X visuals GLX can render to
-    std::vector<ConfigRow> fbconfigs; // every GLXFBConfig
+    std::vector<ConfigRow> visuals;      // the X visuals GLX can render to
+    std::vector<ConfigRow> fbconfigs;    // every GLXFBConfig
 };
 
 // One EGL platform: whether its display initialises and, where it does,
@@ -230,9 +232,9 @@ struct EglLayerFacts {
 // The probes, each run where a driver that crashes or hangs in it cannot take
 // the program down: the pages' compatibility context (which the others start
 // from), GLX_MESA_query_renderer, the EGL devices and their drivers, the core
-// profile, OpenGL ES, the GLX layer and the EGL layer.
-enum class ProbePart { Context, RendererQuery, Devices, Core, Es, Glx, Egl };
-constexpr ProbePart kLastProbePart = ProbePart::Egl;
+// profile, OpenGL ES, the GLX layer and the EGL layer. Each is a row of the
+// probe table (ProbeParts.h), in this order.
+enum class ProbePart : std::uint8_t { Context, RendererQuery, Devices, Core, Es, Glx, Egl };
 
 // A probe that gave no answer, and how: its part of the facts stays null.
 struct ProbeFailure {

@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <deque>
 
 namespace {
 
@@ -69,172 +68,172 @@ using G = FactGroup;
 using T = FactType;
 using N = NullMeans;
 using D = DumpSection;
-constexpr FactNature kOffered = FactNature::Offered;
-constexpr FactNature kObserved = FactNature::Observed;
 
 // clang-format off
 const std::vector<FactKey> kKeys = {
-    // path, group, type, nature, null, told everywhere, where --dump shows it
-    // and its label there, written as
-    {"platform", G::Collection, T::String, kObserved, N::NotNull, true, D::Pages, nullptr,
+    // path, group, type, null, told everywhere, where --dump shows it and its
+    // label there, written as
+    {"platform", G::Observed, T::String, N::NotNull, true, D::Pages, nullptr,
      [](const GLFacts& f) -> FactValue { return std::string(PlatformName(f.origin.platform)); }},
-    {"surface", G::Collection, T::String, kObserved, N::NotNull, true, D::Pages, nullptr,
+    {"surface", G::Observed, T::String, N::NotNull, true, D::Pages, nullptr,
      [](const GLFacts& f) -> FactValue { return f.origin.surface; }},
-    {"collection", G::Collection, T::Section, kObserved, N::NotNull, true, D::Collection, nullptr,
+    {"collection", G::Observed, T::Section, N::NotNull, true, D::Collection, nullptr,
      [](const GLFacts&) { return There(true); }},
-    {"collection.program_version", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Program version:",
+    {"collection.program_version", G::Observed, T::String, N::NotNull, true, D::Collection, "Program version:",
      [](const GLFacts& f) -> FactValue { return f.origin.collection.programVersion; }},
-    {"collection.host", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Host:",
+    {"collection.host", G::Observed, T::String, N::NotNull, true, D::Collection, "Host:",
      [](const GLFacts& f) -> FactValue { return f.origin.collection.host; }},
-    {"collection.time", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Time (UTC):",
+    {"collection.time", G::Observed, T::String, N::NotNull, true, D::Collection, "Time (UTC):",
      [](const GLFacts& f) -> FactValue { return f.origin.collection.timeUtc; }},
-    {"collection.kernel_release", G::Collection, T::String, kObserved, N::NotNull, true, D::Collection, "Kernel:",
+    {"collection.kernel_release", G::Observed, T::String, N::NotNull, true, D::Collection, "Kernel:",
      [](const GLFacts& f) -> FactValue { return f.origin.collection.kernelRelease; }},
     // The probes beyond the pages' context that a crash or hang of the driver
     // cut short: their parts are null.
-    {"failed_probes", G::Collection, T::Failures, kObserved, N::NotNull, true, D::Collection, "Probe failed:", [](const GLFacts& f) -> FactValue { return &f.failedProbes; }},
+    {"failed_probes", G::Observed, T::Failures, N::NotNull, true, D::Collection, "Probe failed:", [](const GLFacts& f) -> FactValue { return &f.failedProbes; }},
     // Written, as false, only where no facts could be had.
-    {"collected", G::Collection, T::Boolean, kObserved, N::NotNull, true, D::Pages, nullptr, nullptr},
-    {"requested", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, D::Pages, nullptr, &Requested},
-    {"framebuffer", G::Framebuffer, T::Buffers, kObserved, N::NotNull, true, D::Pages, nullptr, &Granted},
+    {"collected", G::Observed, T::Boolean, N::NotNull, true, D::Pages, nullptr, nullptr},
+    {"requested", G::Observed, T::Buffers, N::NotNull, true, D::Pages, nullptr, &Requested},
+    {"framebuffer", G::Observed, T::Buffers, N::NotNull, true, D::Pages, nullptr, &Granted},
 
-    {"vendor", G::Device, T::String, kOffered, N::Unknown, true, D::Pages, nullptr,
+    {"vendor", G::Device, T::String, N::Unknown, true, D::Pages, nullptr,
      [](const GLFacts& f) { return Nullable(f.version.vendor); }},
-    {"renderer", G::Device, T::String, kOffered, N::Unknown, true, D::Pages, nullptr,
+    {"renderer", G::Device, T::String, N::Unknown, true, D::Pages, nullptr,
      [](const GLFacts& f) { return Nullable(f.version.renderer); }},
-    {"accelerated", G::Device, T::Boolean, kOffered, N::Unknown, true, D::Device, "Hardware-accelerated:",
+    {"accelerated", G::Device, T::Capability, N::Unknown, true, D::Device, "Hardware-accelerated:",
      [](const GLFacts& f) { return Nullable(f.identity.accelerated); }},
-    {"device", G::Device, T::Section, kOffered, N::NotNull, true, D::Device, nullptr,
+    {"device", G::Device, T::Section, N::NotNull, true, D::Device, nullptr,
      [](const GLFacts&) { return There(true); }},
-    {"device.vendor_id", G::Device, T::Id, kOffered, N::Unknown, false, D::Device, "Vendor ID:",
+    {"device.vendor_id", G::Device, T::Id, N::Unknown, false, D::Device, "Vendor ID:",
      [](const GLFacts& f) { return Nullable(f.identity.device.vendorId); }},
-    {"device.device_id", G::Device, T::Id, kOffered, N::Unknown, false, D::Device, "Device ID:",
+    {"device.device_id", G::Device, T::Id, N::Unknown, false, D::Device, "Device ID:",
      [](const GLFacts& f) { return Nullable(f.identity.device.deviceId); }},
-    {"device.video_memory_mb", G::Device, T::Integer, kOffered, N::Unknown, false, D::Device, "Video memory (MB):",
+    {"device.video_memory_mb", G::Device, T::Integer, N::Unknown, false, D::Device, "Video memory (MB):",
      [](const GLFacts& f) { return Nullable(f.identity.device.videoMemoryMb); }},
     // A software renderer's "video memory" is the system's.
-    {"device.video_memory_is_system_memory", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Video memory is system memory:",
+    {"device.video_memory_is_system_memory", G::Device, T::Boolean, N::Unknown, false, D::Device, "Video memory is system memory:",
      [](const GLFacts& f) {
          const IdentityFacts& i = f.identity;
          const bool told = i.device.videoMemoryMb && (i.accelerated || i.device.software);
          return told ? FactValue(i.SoftwareRenderer()) : FactValue(Untold{});
      }},
-    {"device.unified_memory", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Unified memory:",
+    {"device.unified_memory", G::Device, T::Boolean, N::Unknown, false, D::Device, "Unified memory:",
      [](const GLFacts& f) { return Nullable(f.identity.device.unifiedMemory); }},
-    {"device.software", G::Device, T::Boolean, kOffered, N::Unknown, false, D::Device, "Software device:",
+    {"device.software", G::Device, T::Boolean, N::Unknown, false, D::Device, "Software device:",
      [](const GLFacts& f) { return Nullable(f.identity.device.software); }},
-    {"device.drm_render_node", G::Device, T::String, kOffered, N::Unknown, false, D::Device, "DRM render node:",
+    {"device.drm_render_node", G::Device, T::String, N::Unknown, false, D::Device, "DRM render node:",
      [](const GLFacts& f) { return Nullable(f.identity.device.drmRenderNode); }},
-    {"driver", G::Device, T::Section, kOffered, N::NotNull, true, D::Device, nullptr,
+    {"driver", G::Device, T::Section, N::NotNull, true, D::Device, nullptr,
      [](const GLFacts&) { return There(true); }},
-    {"driver.name", G::Device, T::String, kOffered, N::Unknown, false, D::Device, "Driver:",
+    {"driver.name", G::Device, T::String, N::Unknown, false, D::Device, "Driver:",
      [](const GLFacts& f) { return Nullable(f.identity.driver.name); }},
-    {"driver.version", G::Device, T::String, kOffered, N::Unknown, false, D::Device, "Driver version:",
+    {"driver.version", G::Device, T::String, N::Unknown, false, D::Device, "Driver version:",
      [](const GLFacts& f) { return Nullable(f.identity.driver.version); }},
-    {"devices", G::Device, T::Devices, kOffered, N::NotNull, true, D::EglDevices, "Device", [](const GLFacts& f) -> FactValue { return &f.identity.devices; }},
+    {"devices", G::Device, T::Devices, N::NotNull, true, D::EglDevices, "Device", [](const GLFacts& f) -> FactValue { return &f.identity.devices; }},
 
     // Whether the platform answers GLX_MESA_query_renderer is how it was looked
     // at; what it answers is offered.
-    {"renderer_query", G::Versions, T::Section, kObserved, N::Unknown, false, D::RendererQuery, nullptr,
+    {"renderer_query", G::Observed, T::Section, N::Unknown, false, D::RendererQuery, nullptr,
      [](const GLFacts& f) { return There(f.identity.rendererQuery.has_value()); }},
-    {"renderer_query.preferred_profile", G::Versions, T::String, kOffered, N::Unknown, false, D::RendererQuery, "Preferred profile:",
+    {"renderer_query.preferred_profile", G::Versions, T::String, N::Unknown, false, D::RendererQuery, "Preferred profile:",
      [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.preferredProfile); }); }},
-    {"renderer_query.max_core_version", G::Versions, T::Version, kOffered, N::None, false, D::RendererQuery, "Highest core profile version:",
+    {"renderer_query.max_core_version", G::Versions, T::Version, N::None, false, D::RendererQuery, "Highest core profile version:",
      [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.maxCoreVersion); }); }},
-    {"renderer_query.max_compatibility_version", G::Versions, T::Version, kOffered, N::None, false, D::RendererQuery, "Highest compatibility profile version:",
+    {"renderer_query.max_compatibility_version", G::Versions, T::Version, N::None, false, D::RendererQuery, "Highest compatibility profile version:",
      [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.maxCompatibilityVersion); }); }},
-    {"renderer_query.max_gles1_version", G::Versions, T::Version, kOffered, N::None, false, D::RendererQuery, "Highest OpenGL ES 1 version:",
+    {"renderer_query.max_gles1_version", G::Versions, T::Version, N::None, false, D::RendererQuery, "Highest OpenGL ES 1 version:",
      [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.maxGles1Version); }); }},
-    {"renderer_query.max_gles2_version", G::Versions, T::Version, kOffered, N::None, false, D::RendererQuery, "Highest OpenGL ES 2/3 version:",
+    {"renderer_query.max_gles2_version", G::Versions, T::Version, N::None, false, D::RendererQuery, "Highest OpenGL ES 2/3 version:",
      [](const GLFacts& f) { return Of(f.identity.rendererQuery, [](const RendererQueryFacts& q) { return Nullable(q.maxGles2Version); }); }},
 
     // The compatibility context's strings, extensions and limits keep their
     // first places at the top level.
-    {"version", G::Versions, T::Version, kOffered, N::Unknown, true, D::Pages, nullptr,
+    {"version", G::Versions, T::Version, N::Unknown, true, D::Pages, nullptr,
      [](const GLFacts& f) { return Nullable(f.version.version); }},
-    {"extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Pages, nullptr,
+    {"extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Pages, nullptr,
      [](const GLFacts& f) -> FactValue { return ExtensionNames(f.version.extensions.value_or("")); }},
-    {"limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CompatibilityLimits, nullptr,
+    {"limits", G::Limits, T::Limits, N::NotNull, true, D::CompatibilityLimits, nullptr,
      [](const GLFacts& f) -> FactValue { return &f.compatibility.limits; }},
 
-    {"profiles", G::Versions, T::Section, kOffered, N::NotNull, true, D::Compatibility, nullptr,
+    {"profiles", G::Versions, T::Section, N::NotNull, true, D::Compatibility, nullptr,
      [](const GLFacts&) { return There(true); }},
-    {"profiles.compatibility", G::Versions, T::Section, kOffered, N::NotNull, true, D::Compatibility, nullptr,
+    {"profiles.compatibility", G::Versions, T::Section, N::NotNull, true, D::Compatibility, nullptr,
      [](const GLFacts&) { return There(true); }},
-    {"profiles.compatibility.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Compatibility, "Version:",
+    {"profiles.compatibility.version", G::Versions, T::Version, N::NotNull, true, D::Compatibility, "Version:",
      [](const GLFacts& f) -> FactValue { return f.compatibility.version; }},
-    {"profiles.compatibility.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Compatibility, "Shading language version:",
+    {"profiles.compatibility.shading_language_version", G::Versions, T::Version, N::None, true, D::Compatibility, "Shading language version:",
      [](const GLFacts& f) { return Nullable(f.compatibility.shadingLanguageVersion); }},
-    {"profiles.compatibility.context_flags", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Compatibility, "Context flags:",
+    {"profiles.compatibility.context_flags", G::Versions, T::Strings, N::NotNull, true, D::Compatibility, "Context flags:",
      [](const GLFacts& f) -> FactValue { return f.compatibility.contextFlags; }},
-    {"profiles.compatibility.profile_mask", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Compatibility, "Profile mask:",
+    {"profiles.compatibility.profile_mask", G::Versions, T::Strings, N::NotNull, true, D::Compatibility, "Profile mask:",
      [](const GLFacts& f) -> FactValue { return f.compatibility.profileMask; }},
     // The top-level keys under the profile's name, for a hand-written baseline.
-    {"profiles.compatibility.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Pages, nullptr, nullptr},
-    {"profiles.compatibility.limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CompatibilityLimits, nullptr, nullptr},
+    {"profiles.compatibility.extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Pages, nullptr, nullptr},
+    {"profiles.compatibility.limits", G::Limits, T::Limits, N::NotNull, true, D::CompatibilityLimits, nullptr, nullptr},
 
-    {"profiles.core", G::Versions, T::Section, kOffered, N::None, true, D::Core, "Version:",
+    {"profiles.core", G::Versions, T::Section, N::None, true, D::Core, "Version:",
      [](const GLFacts& f) { return There(f.core.has_value()); }},
-    {"profiles.core.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Core, "Version:",
+    {"profiles.core.version", G::Versions, T::Version, N::NotNull, true, D::Core, "Version:",
      [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.version; }); }},
-    {"profiles.core.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Core, "Shading language version:",
+    {"profiles.core.shading_language_version", G::Versions, T::Version, N::None, true, D::Core, "Shading language version:",
      [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
-    {"profiles.core.context_flags", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Core, "Context flags:",
+    {"profiles.core.context_flags", G::Versions, T::Strings, N::NotNull, true, D::Core, "Context flags:",
      [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.contextFlags; }); }},
-    {"profiles.core.profile_mask", G::Versions, T::Strings, kOffered, N::NotNull, true, D::Core, "Profile mask:",
+    {"profiles.core.profile_mask", G::Versions, T::Strings, N::NotNull, true, D::Core, "Profile mask:",
      [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.profileMask; }); }},
-    {"profiles.core.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Core, "Extensions:",
+    {"profiles.core.extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Core, "Extensions:",
      [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return p.extensions; }); }},
-    {"profiles.core.limits", G::Limits, T::Limits, kOffered, N::NotNull, true, D::CoreLimits, nullptr,
+    {"profiles.core.limits", G::Limits, T::Limits, N::NotNull, true, D::CoreLimits, nullptr,
      [](const GLFacts& f) { return Of(f.core, [](const ProfileFacts& p) -> FactValue { return &p.limits; }); }},
 
-    {"profiles.es", G::Versions, T::Section, kOffered, N::None, true, D::Es, "Version:",
+    {"profiles.es", G::Versions, T::Section, N::None, true, D::Es, "Version:",
      [](const GLFacts& f) { return There(f.es.has_value()); }},
-    {"profiles.es.version", G::Versions, T::Version, kOffered, N::NotNull, true, D::Es, "Version:",
+    {"profiles.es.version", G::Versions, T::Version, N::NotNull, true, D::Es, "Version:",
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return p.version; }); }},
-    {"profiles.es.shading_language_version", G::Versions, T::Version, kOffered, N::None, true, D::Es, "Shading language version:",
+    {"profiles.es.shading_language_version", G::Versions, T::Version, N::None, true, D::Es, "Shading language version:",
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) { return Nullable(p.shadingLanguageVersion); }); }},
-    {"profiles.es.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Es, "Extensions:",
+    {"profiles.es.extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Es, "Extensions:",
      [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return p.extensions; }); }},
+    {"profiles.es.limits", G::Limits, T::Limits, N::NotNull, true, D::EsLimits, nullptr,
+     [](const GLFacts& f) { return Of(f.es, [](const EsFacts& p) -> FactValue { return &p.limits; }); }},
 
     // The GLX layer: there where the facts came through GLX on an X display.
-    {"glx", G::Versions, T::Section, kObserved, N::Unknown, false, D::Glx, nullptr,
+    {"glx", G::Observed, T::Section, N::Unknown, false, D::Glx, nullptr,
      [](const GLFacts& f) { return There(f.glx.has_value()); }},
-    {"glx.display", G::Collection, T::String, kObserved, N::NotNull, false, D::Glx, "Display:",
+    {"glx.display", G::Observed, T::String, N::NotNull, false, D::Glx, "Display:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.display; }); }},
-    {"glx.screen", G::Collection, T::Integer, kObserved, N::NotNull, false, D::Glx, "Screen:",
+    {"glx.screen", G::Observed, T::Integer, N::NotNull, false, D::Glx, "Screen:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return (long long)g.screen; }); }},
-    {"glx.direct_rendering", G::Device, T::Boolean, kOffered, N::NotNull, false, D::Glx, "Direct rendering:",
+    {"glx.direct_rendering", G::Device, T::Boolean, N::NotNull, false, D::Glx, "Direct rendering:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.directRendering; }); }},
-    {"glx.indirect_reason", G::Collection, T::String, kObserved, N::None, false, D::Glx, "Why rendering is indirect:",
+    {"glx.indirect_reason", G::Observed, T::String, N::None, false, D::Glx, "Why rendering is indirect:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.indirectReason); }); }},
-    {"glx.server_vendor", G::Device, T::String, kOffered, N::Unknown, false, D::Glx, "Server vendor:",
+    {"glx.server_vendor", G::Device, T::String, N::Unknown, false, D::Glx, "Server vendor:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.serverVendor); }); }},
-    {"glx.server_version", G::Versions, T::Version, kOffered, N::Unknown, false, D::Glx, "Server version:",
+    {"glx.server_version", G::Versions, T::Version, N::Unknown, false, D::Glx, "Server version:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.serverVersion); }); }},
-    {"glx.server_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "Server extensions:",
+    {"glx.server_extensions", G::Extensions, T::Extensions, N::NotNull, false, D::Glx, "Server extensions:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.serverExtensions; }); }},
-    {"glx.client_vendor", G::Device, T::String, kOffered, N::Unknown, false, D::Glx, "Client vendor:",
+    {"glx.client_vendor", G::Device, T::String, N::Unknown, false, D::Glx, "Client vendor:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.clientVendor); }); }},
-    {"glx.client_version", G::Versions, T::Version, kOffered, N::Unknown, false, D::Glx, "Client version:",
+    {"glx.client_version", G::Versions, T::Version, N::Unknown, false, D::Glx, "Client version:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return Nullable(g.clientVersion); }); }},
-    {"glx.client_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "Client extensions:",
+    {"glx.client_extensions", G::Extensions, T::Extensions, N::NotNull, false, D::Glx, "Client extensions:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.clientExtensions; }); }},
-    {"glx.version", G::Versions, T::Version, kOffered, N::NotNull, false, D::Glx, "GLX version:",
+    {"glx.version", G::Versions, T::Version, N::NotNull, false, D::Glx, "GLX version:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.version; }); }},
-    {"glx.extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, false, D::Glx, "GLX extensions:",
+    {"glx.extensions", G::Extensions, T::Extensions, N::NotNull, false, D::Glx, "GLX extensions:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) -> FactValue { return g.extensions; }); }},
-    {"glx.visuals", G::Framebuffer, T::Configs, kOffered, N::NotNull, false, D::Glx, "Visuals:",
+    {"glx.visuals", G::Framebuffer, T::Configs, N::NotNull, false, D::Glx, "Visuals:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return GlxConfigs(g.visuals); }); }},
-    {"glx.fbconfigs", G::Framebuffer, T::Configs, kOffered, N::NotNull, false, D::Glx, "FBConfigs:",
+    {"glx.fbconfigs", G::Framebuffer, T::Configs, N::NotNull, false, D::Glx, "FBConfigs:",
      [](const GLFacts& f) { return OfGlx(f, [](const GlxLayerFacts& g) { return GlxConfigs(g.fbconfigs); }); }},
 
     // The EGL layer: what EGL offers before any display, and each platform.
-    {"egl", G::Versions, T::Section, kOffered, N::Unknown, true, D::Egl, nullptr,
+    {"egl", G::Versions, T::Section, N::Unknown, true, D::Egl, nullptr,
      [](const GLFacts& f) { return There(f.egl.has_value()); }},
-    {"egl.client_extensions", G::Extensions, T::Extensions, kOffered, N::NotNull, true, D::Egl, "Client extensions:",
+    {"egl.client_extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Egl, "Client extensions:",
      [](const GLFacts& f) { return Of(f.egl, [](const EglLayerFacts& e) -> FactValue { return e.clientExtensions; }); }},
-    {"egl.platforms", G::Versions, T::Section, kOffered, N::NotNull, true, D::Egl, nullptr,
+    {"egl.platforms", G::Versions, T::Section, N::NotNull, true, D::Egl, nullptr,
      [](const GLFacts& f) { return There(f.egl.has_value()); }},
 };
 // clang-format on
@@ -245,33 +244,29 @@ const std::vector<FactKey> kKeys = {
 template <EglPlatform P>
 void AddPlatformRows(std::vector<FactKey>& keys, std::string_view name, DumpSection dump) {
     const bool everywhere = P != EglPlatform::X11 && P != EglPlatform::Wayland;
-    // The rows' paths live as long as the rows; a deque keeps them in place.
-    static std::deque<std::string> paths;
-    const auto path = [&](std::string_view key) -> std::string_view {
-        paths.push_back("egl.platforms." + std::string(name) + (key.empty() ? "" : ".") +
-                        std::string(key));
-        return paths.back();
+    const auto path = [&](std::string_view key) {
+        return "egl.platforms." + std::string(name) + (key.empty() ? "" : ".") + std::string(key);
     };
     using Platform = const EglPlatformFacts&;
     // clang-format off
-    keys.push_back({path(""), G::Versions, T::Section, everywhere ? kOffered : kObserved, N::Unknown, everywhere, dump, nullptr, &PlatformThere<P>});
-    keys.push_back({path("initialised"), G::Versions, T::Boolean, kOffered, N::NotNull, everywhere, dump, "Initialised:",
+    keys.push_back({path(""), everywhere ? G::Versions : G::Observed, T::Section, N::Unknown, everywhere, dump, nullptr, &PlatformThere<P>});
+    keys.push_back({path("initialised"), G::Versions, T::Boolean, N::NotNull, everywhere, dump, "Initialised:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> FactValue { return p.initialised; }); }});
-    keys.push_back({path("error"), G::Collection, T::String, kObserved, N::None, everywhere, dump, "Error:",
+    keys.push_back({path("error"), G::Observed, T::String, N::None, everywhere, dump, "Error:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.error); }); }});
-    keys.push_back({path("version"), G::Versions, T::Version, kOffered, N::None, everywhere, dump, "EGL version:",
+    keys.push_back({path("version"), G::Versions, T::Version, N::None, everywhere, dump, "EGL version:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.version); }); }});
-    keys.push_back({path("vendor"), G::Device, T::String, kOffered, N::None, everywhere, dump, "Vendor:",
+    keys.push_back({path("vendor"), G::Device, T::String, N::None, everywhere, dump, "Vendor:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.vendor); }); }});
-    keys.push_back({path("version_string"), G::Versions, T::String, kOffered, N::None, everywhere, dump, "Version string:",
+    keys.push_back({path("version_string"), G::Versions, T::String, N::None, everywhere, dump, "Version string:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.versionString); }); }});
-    keys.push_back({path("client_apis"), G::Versions, T::Strings, kOffered, N::NotNull, everywhere, dump, "Client APIs:",
+    keys.push_back({path("client_apis"), G::Versions, T::Strings, N::NotNull, everywhere, dump, "Client APIs:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> FactValue { return ExtensionNames(p.clientApis.value_or("")); }); }});
-    keys.push_back({path("driver"), G::Device, T::String, kOffered, N::None, everywhere, dump, "Driver:",
+    keys.push_back({path("driver"), G::Device, T::String, N::None, everywhere, dump, "Driver:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) { return Nullable(p.driver); }); }});
-    keys.push_back({path("extensions"), G::Extensions, T::Extensions, kOffered, N::NotNull, everywhere, dump, "Extensions:",
+    keys.push_back({path("extensions"), G::Extensions, T::Extensions, N::NotNull, everywhere, dump, "Extensions:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> FactValue { return p.extensions; }); }});
-    keys.push_back({path("configs"), G::Framebuffer, T::Configs, kOffered, N::NotNull, everywhere, dump, "Configurations:",
+    keys.push_back({path("configs"), G::Framebuffer, T::Configs, N::NotNull, everywhere, dump, "Configurations:",
         [](const GLFacts& f) { return OfPlatform<P>(f, [](Platform p) -> FactValue { return ConfigTable{&p.configs, &EglConfigColumns()}; }); }});
     // clang-format on
 }
@@ -298,28 +293,26 @@ FactValue OfBeyond(const GLFacts& f, Get get) {
 // ("profiles.core"): none of them is needed to weigh a machine by its limits.
 template <const BeyondLimitsFacts* (*Beyond)(const GLFacts&)>
 void AddBeyondRows(std::vector<FactKey>& keys, std::string_view section, DumpSection dump) {
-    static std::deque<std::string> paths;
-    const auto path = [&](std::string_view key) -> std::string_view {
-        paths.push_back(std::string(section) + "." + std::string(key));
-        return paths.back();
+    const auto path = [&](std::string_view key) {
+        return std::string(section) + "." + std::string(key);
     };
     using B = const BeyondLimitsFacts&;
     // clang-format off
-    keys.push_back({path("compressed_texture_formats"), G::Extensions, T::Extensions, kOffered, N::NotNull, true, dump, "Compressed texture formats:",
+    keys.push_back({path("compressed_texture_formats"), G::Extensions, T::Extensions, N::NotNull, true, dump, "Compressed texture formats:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.compressedTextureFormats; }); }});
     // In the context's order, with "" for 1.10 without #version: a list, not a set of names.
-    keys.push_back({path("shading_language_versions"), G::Versions, T::Strings, kOffered, N::NotNull, true, dump, "Shading language versions:",
+    keys.push_back({path("shading_language_versions"), G::Versions, T::Strings, N::NotNull, true, dump, "Shading language versions:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.shadingLanguageVersions; }); }});
-    keys.push_back({path("program_binary_formats"), G::Extensions, T::Extensions, kOffered, N::NotNull, true, dump, "Program binary formats:",
+    keys.push_back({path("program_binary_formats"), G::Extensions, T::Extensions, N::NotNull, true, dump, "Program binary formats:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.programBinaryFormats; }); }});
-    keys.push_back({path("shader_binary_formats"), G::Extensions, T::Extensions, kOffered, N::NotNull, true, dump, "Shader binary formats:",
+    keys.push_back({path("shader_binary_formats"), G::Extensions, T::Extensions, N::NotNull, true, dump, "Shader binary formats:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.shaderBinaryFormats; }); }});
-    keys.push_back({path("spirv_extensions"), G::Extensions, T::Extensions, kOffered, N::NotNull, true, dump, "SPIR-V extensions:",
+    keys.push_back({path("spirv_extensions"), G::Extensions, T::Extensions, N::NotNull, true, dump, "SPIR-V extensions:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.spirvExtensions; }); }});
     // The one identity shared with Vulkan (vulkaninfo's deviceUUID and driverUUID).
-    keys.push_back({path("device_uuid"), G::Device, T::String, kOffered, N::None, false, dump, "Device UUID:",
+    keys.push_back({path("device_uuid"), G::Device, T::String, N::None, false, dump, "Device UUID:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) { return Nullable(b.deviceUuid); }); }});
-    keys.push_back({path("driver_uuid"), G::Device, T::String, kOffered, N::None, false, dump, "Driver UUID:",
+    keys.push_back({path("driver_uuid"), G::Device, T::String, N::None, false, dump, "Driver UUID:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) { return Nullable(b.driverUuid); }); }});
     // clang-format on
 }
@@ -381,7 +374,7 @@ const std::vector<ProfilePaths>& ProfilesPaths() {
         {"core", "profiles.core", "profiles.core.version", "profiles.core.shading_language_version",
          "profiles.core.extensions", "profiles.core.limits"},
         {"es", "profiles.es", "profiles.es.version", "profiles.es.shading_language_version",
-         "profiles.es.extensions", ""},
+         "profiles.es.extensions", "profiles.es.limits"},
     };
     return paths;
 }

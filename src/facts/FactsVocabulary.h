@@ -16,20 +16,18 @@
 #include <variant>
 #include <vector>
 
-// Where a value shows in a comparison, in the order the comparison shows them.
-enum class FactGroup { Device, Versions, Extensions, Limits, Framebuffer, Collection };
-
-// What a key says.
-enum class FactNature {
-    Offered,  // what the implementation offers: decides whether two machines differ
-    Observed, // how this run looked at it: shown, never a difference
-};
+// Where a comparison shows a key, in the order it shows them. The groups but
+// the last tell what the implementation offers: a value that differs there is
+// a difference. The last tells how this run looked at the machine (when,
+// where, through which platform): shown apart, never a difference.
+enum class FactGroup { Device, Versions, Extensions, Limits, Framebuffer, Observed };
 
 enum class FactType {
     String,     // a string
     Integer,    // a whole number
     Id,         // a whole number; 0xFFFFFFFF is Mesa's "not known"
     Boolean,    // true or false
+    Capability, // true, false or null: whether the machine has it; a baseline may ask for true
     Version,    // a GL version string: its leading major.minor counts
     Strings,    // an array of names (flags, profile mask)
     Extensions, // an array of extension names
@@ -53,6 +51,7 @@ enum class DumpSection {
     Es,
     CompatibilityLimits,
     CoreLimits,
+    EsLimits,
     Glx,
     Egl,
     EglX11,
@@ -91,10 +90,9 @@ using FactValue = std::variant<Untold, SectionThere, std::string, long long, boo
                                const std::vector<ProbeFailure>*, ConfigTable>;
 
 struct FactKey {
-    std::string_view path; // "profiles.core.version"
+    std::string path; // "profiles.core.version"
     FactGroup group;
     FactType type;
-    FactNature nature;
     NullMeans null;
     // Whether every platform can tell it (GLX_MESA_query_renderer's answers
     // are there on X11 alone): a baseline for every runner leaves out the rest.
@@ -107,6 +105,9 @@ struct FactKey {
     // The key's value in the facts; nullptr for a key that is only read (an
     // alias a hand-written baseline may use).
     FactValue (*value)(const GLFacts&);
+
+    // Whether it tells what the implementation offers, not how this run looked.
+    bool Offered() const { return group != FactGroup::Observed; }
 };
 
 const std::vector<FactKey>& FactsVocabulary();
@@ -143,8 +144,7 @@ class WalkedFacts : public FactsPrinter {
 };
 
 // Where each profile's facts are, in the order the outputs list them; the
-// compatibility context's extensions and limits are at the top level, and
-// OpenGL ES has no limits.
+// compatibility context's extensions and limits are at the top level.
 struct ProfilePaths {
     std::string_view name;    // as --json names it under profiles
     std::string_view section; // null where no context of the profile could be made

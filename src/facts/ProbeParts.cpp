@@ -20,7 +20,7 @@ template <typename Stream, typename Profile> void ProfileFields(Stream& s, Profi
 }
 
 template <typename Stream, typename Es> void EsFields(Stream& s, Es& e) {
-    s(e.version, e.shadingLanguageVersion, e.extensions, e.beyond);
+    s(e.version, e.shadingLanguageVersion, e.extensions, e.beyond, e.limits);
 }
 
 template <typename Stream, typename Device> void EglDeviceFields(Stream& s, Device& d) {
@@ -230,75 +230,121 @@ class Reader {
     bool good_ = true;
 };
 
-} // namespace
-
-std::string EncodePart(ProbePart part, const GLFacts& facts) {
+// A part that is one member of the facts, as bytes.
+template <auto Member> std::string WriteMember(const GLFacts& facts) {
     std::string bytes;
     Writer out(bytes);
-    if (part == ProbePart::Core)
-        out(facts.core);
-    else if (part == ProbePart::Es)
-        out(facts.es);
-    else if (part == ProbePart::Glx)
-        out(facts.glx);
-    else if (part == ProbePart::Egl)
-        out(facts.egl);
-    else if (part == ProbePart::Context)
-        PagesFields(out, facts);
-    else
-        out(facts.identity);
+    out(facts.*Member);
     return bytes;
 }
 
-namespace {
-
-// target read from bytes; left as it was where they hold no such value.
-template <typename T> bool ReadInto(std::string_view bytes, T& target) {
+// The member read from bytes; left as it was where they hold no such value.
+// A later identity holds the earlier one's answers: the probes add to it in turn.
+template <auto Member> bool ReadMember(std::string_view bytes, GLFacts& facts) {
     Reader in(bytes);
-    T read{};
+    std::remove_reference_t<decltype(facts.*Member)> read{};
     in(read);
     if (!in.Good())
         return false;
-    target = std::move(read);
+    facts.*Member = std::move(read);
     return true;
+}
+
+template <auto Member> constexpr PartCarrier kMember{&WriteMember<Member>, &ReadMember<Member>};
+
+// The pages' facts and their origin, fields of several members.
+std::string WritePages(const GLFacts& facts) {
+    std::string bytes;
+    Writer out(bytes);
+    PagesFields(out, facts);
+    return bytes;
 }
 
 bool ReadPages(std::string_view bytes, GLFacts& facts) {
     Reader in(bytes);
-    GLFacts read;
+    GLFacts read = facts;
     PagesFields(in, read);
     if (!in.Good())
         return false;
-    read.identity = std::move(facts.identity);
-    read.core = std::move(facts.core);
-    read.es = std::move(facts.es);
-    read.glx = std::move(facts.glx);
-    read.egl = std::move(facts.egl);
-    read.failedProbes = std::move(facts.failedProbes);
     facts = std::move(read);
     return true;
 }
 
+constexpr PartCarrier kPages{&WritePages, &ReadPages};
+
+// clang-format off
+constexpr ProbeRow kProbeTable[] = {
+    {ProbePart::Context, "context", {}, kPages,
+     {QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
+      QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out")}},
+    {ProbePart::RendererQuery, "renderer_query", {"renderer_query", "accelerated", "device", "driver"},
+     kMember<&GLFacts::identity>,
+     {QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while answering GLX_MESA_query_renderer; the renderer query is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s to GLX_MESA_query_renderer; the renderer query is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while answering GLX_MESA_query_renderer; the renderer query is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while asking GLX_MESA_query_renderer; the renderer query is left out")}},
+    {ProbePart::Devices, "devices", {"devices", "accelerated", "device", "driver"},
+     kMember<&GLFacts::identity>,
+     {QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the EGL devices and their drivers; the devices are left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the EGL devices and their drivers; the devices are left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while listing the EGL devices and their drivers; the devices are left out"),
+      QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while listing the EGL devices and their drivers; the devices are left out")}},
+    {ProbePart::Core, "core", {"profiles.core"}, kMember<&GLFacts::core>,
+     {QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating a core-profile context; the core profile is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating a core-profile context; the core profile is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating a core-profile context; the core profile is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating a core-profile context; the core profile is left out")}},
+    {ProbePart::Es, "es", {"profiles.es"}, kMember<&GLFacts::es>,
+     {QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating an OpenGL ES context; OpenGL ES is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating an OpenGL ES context; OpenGL ES is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating an OpenGL ES context; OpenGL ES is left out")}},
+    {ProbePart::Glx, "glx", {"glx"}, kMember<&GLFacts::glx>,
+     {QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the GLX layer; the GLX layer is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while listing the GLX layer; the GLX layer is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while listing the GLX layer; the GLX layer is left out")}},
+    {ProbePart::Egl, "egl", {"egl"}, kMember<&GLFacts::egl>,
+     {QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while asking EGL's platforms; the EGL layer is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while asking EGL's platforms; the EGL layer is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while asking EGL's platforms; the EGL layer is left out"),
+      QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while asking EGL's platforms; the EGL layer is left out")}},
+};
+// clang-format on
+
+constexpr bool InPartOrder() {
+    for (size_t i = 0; i < std::size(kProbeTable); ++i)
+        if (kProbeTable[i].part != ProbePart(i))
+            return false;
+    return true;
+}
+static_assert(InPartOrder(), "the probe table lists the parts in ProbePart's order");
+
 } // namespace
 
+ProbeRows ProbeTable() {
+    return {std::begin(kProbeTable), std::end(kProbeTable)};
+}
+
+const ProbeRow& ProbeRowOf(ProbePart part) {
+    // A part is its row's index: a part without a row is a mistake of this program.
+    return kProbeTable[size_t(part)];
+}
+
+std::optional<ProbePart> ProbePartNumbered(int number) {
+    if (number < 0 || size_t(number) >= std::size(kProbeTable))
+        return std::nullopt;
+    return ProbePart(number);
+}
+
+std::string EncodePart(ProbePart part, const GLFacts& facts) {
+    return ProbeRowOf(part).carrier.write(facts);
+}
+
 bool DecodePart(ProbePart part, std::string_view bytes, GLFacts& facts) {
-    switch (part) {
-    case ProbePart::Core:
-        return ReadInto(bytes, facts.core);
-    case ProbePart::Es:
-        return ReadInto(bytes, facts.es);
-    case ProbePart::Glx:
-        return ReadInto(bytes, facts.glx);
-    case ProbePart::Egl:
-        return ReadInto(bytes, facts.egl);
-    case ProbePart::RendererQuery:
-    case ProbePart::Devices:
-        // A later identity holds the earlier one's answers: the probes add to it in turn.
-        return ReadInto(bytes, facts.identity);
-    case ProbePart::Context:
-        return ReadPages(bytes, facts);
-    }
-    return false;
+    return ProbeRowOf(part).carrier.read(bytes, facts);
 }
 
 std::string EncodeFailure(const ProbeFailure& failure) {
@@ -313,73 +359,15 @@ bool DecodeFailure(std::string_view bytes, ProbeFailure& failure) {
     Reader in(bytes);
     int part = 0, how = 0, signal = 0, seconds = 0, status = 0;
     in(part, how, signal, seconds, status);
-    if (!in.Good() || part < 0 || part > int(kLastProbePart) || how < 0 ||
-        how > int(ProbeFailure::How::Garbled))
+    const std::optional<ProbePart> named = ProbePartNumbered(part);
+    if (!in.Good() || !named || how < 0 || how > int(ProbeFailure::How::Garbled))
         return false;
-    failure = {ProbePart(part), ProbeFailure::How(how), signal, seconds, status};
+    failure = {*named, ProbeFailure::How(how), signal, seconds, status};
     return true;
 }
 
-namespace {
-
-// What a probe does and what is left out without it: the parts of the lines.
-struct PartTexts {
-    ProbePart part;
-    const char* name;
-    const char* crashed;  // %1: the signal
-    const char* timedOut; // %1: the seconds
-    const char* ended;    // %1: the exit status
-    const char* garbled;
-};
-
-// clang-format off
-const PartTexts kPartTexts[] = {
-    {ProbePart::Context, "context",
-     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating the context the further probes start from; the device, the driver, the core profile and OpenGL ES are left out")},
-    {ProbePart::RendererQuery, "renderer_query",
-     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while answering GLX_MESA_query_renderer; the renderer query is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s to GLX_MESA_query_renderer; the renderer query is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while answering GLX_MESA_query_renderer; the renderer query is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while asking GLX_MESA_query_renderer; the renderer query is left out")},
-    {ProbePart::Devices, "devices",
-     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the EGL devices and their drivers; the devices are left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the EGL devices and their drivers; the devices are left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while listing the EGL devices and their drivers; the devices are left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while listing the EGL devices and their drivers; the devices are left out")},
-    {ProbePart::Core, "core",
-     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating a core-profile context; the core profile is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating a core-profile context; the core profile is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating a core-profile context; the core profile is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating a core-profile context; the core profile is left out")},
-    {ProbePart::Es, "es",
-     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while creating an OpenGL ES context; OpenGL ES is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while creating an OpenGL ES context; OpenGL ES is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while creating an OpenGL ES context; OpenGL ES is left out")},
-    {ProbePart::Glx, "glx",
-     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while listing the GLX layer; the GLX layer is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while listing the GLX layer; the GLX layer is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while listing the GLX layer; the GLX layer is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while listing the GLX layer; the GLX layer is left out")},
-    {ProbePart::Egl, "egl",
-     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while asking EGL's platforms; the EGL layer is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while asking EGL's platforms; the EGL layer is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while asking EGL's platforms; the EGL layer is left out"),
-     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while asking EGL's platforms; the EGL layer is left out")},
-};
-// clang-format on
-
-const PartTexts& TextsOf(ProbePart part) {
-    return kPartTexts[static_cast<int>(part)];
-}
-
-} // namespace
-
 const char* ProbePartName(ProbePart part) {
-    return TextsOf(part).name;
+    return ProbeRowOf(part).name;
 }
 
 const char* ProbeHowName(ProbeFailure::How how) {
@@ -397,31 +385,22 @@ const char* ProbeHowName(ProbeFailure::How how) {
 }
 
 bool ProbePartTells(ProbePart part, std::string_view key) {
-    static const struct {
-        ProbePart part;
-        std::vector<std::string_view> sections;
-    } kTold[] = {
-        {ProbePart::RendererQuery, {"renderer_query", "accelerated", "device", "driver"}},
-        {ProbePart::Devices, {"devices", "accelerated", "device", "driver"}},
-        {ProbePart::Core, {"profiles.core"}},
-        {ProbePart::Es, {"profiles.es"}},
-        {ProbePart::Glx, {"glx"}},
-        {ProbePart::Egl, {"egl"}},
-    };
     const auto under = [key](std::string_view section) {
-        return key == section ||
-               (key.size() > section.size() && key.substr(0, section.size()) == section &&
-                key[section.size()] == '.');
+        return !section.empty() &&
+               (key == section ||
+                (key.size() > section.size() && key.substr(0, section.size()) == section &&
+                 key[section.size()] == '.'));
     };
-    for (const auto& told : kTold)
-        if (part == ProbePart::Context || part == told.part)
-            if (std::any_of(told.sections.begin(), told.sections.end(), under))
+    // The context is where every other probe starts from: without it, none tells.
+    for (const ProbeRow& row : ProbeTable())
+        if (part == ProbePart::Context || part == row.part)
+            if (std::any_of(row.tells.begin(), row.tells.end(), under))
                 return true;
     return false;
 }
 
 std::string ProbeFailureMessage(const ProbeFailure& failure) {
-    const PartTexts& texts = TextsOf(failure.part);
+    const ProbeLossLines& texts = ProbeRowOf(failure.part).lost;
     switch (failure.how) {
     case ProbeFailure::How::Crashed:
         return TranslatedText("Probes", texts.crashed, failure.signal);

@@ -99,7 +99,7 @@ std::optional<QJsonValue> Common(const QString& key, const Fact& fact,
             names = Missing(names, Missing(names, Names(*value)));
         return QJsonArray::fromStringList(names);
     }
-    switch (fact.kind) {
+    switch (fact.Kind()) {
     case FactKind::Extensions: {
         // A list has every name it has: lists alike are their own common part.
         const auto alike = [&](const QJsonValue& value) { return value == values.front(); };
@@ -139,14 +139,14 @@ void RunningBaseline::Add(const FactsDocument& document) {
             if (!Needable(document, key, fact))
                 continue;
             if (const std::optional<QJsonValue> common = Common(key, fact, {fact.value}))
-                facts_->emplace_hint(facts_->end(), key, Fact{fact.kind, *common, fact.row});
+                facts_->emplace_hint(facts_->end(), key, Fact{*common, fact.row});
         }
         return;
     }
     for (auto kept = facts_->begin(); kept != facts_->end();) {
         const Fact* other = Find(document, kept->first);
         std::optional<QJsonValue> common;
-        if (other && other->kind == kept->second.kind && Needable(document, kept->first, *other))
+        if (other && other->Kind() == kept->second.Kind() && Needable(document, kept->first, *other))
             common = Common(kept->first, kept->second, {kept->second.value, other->value});
         if (!common) {
             kept = facts_->erase(kept);

@@ -199,21 +199,21 @@ class Reader {
     }
 
     // No path comes twice: the keys of an object differ and hold no dot.
-    void Put(QString path, const FactKey& row, FactKind kind, QJsonValue value) {
+    void Put(QString path, const FactKey& row, QJsonValue value) {
         document_.facts.emplace_hint(document_.facts.end(), std::move(path),
-                                     Fact{kind, std::move(value), &row});
+                                     Fact{std::move(value), &row});
     }
 
     void String(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!value.isString() && !value.isNull())
             WrongType(path, value, Tr("a string or null"));
-        Put(path, row, FactKind::Plain, value);
+        Put(path, row, value);
     }
 
     void Scalar(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!IsScalar(value))
             WrongType(path, value, Tr("a string, a number, true, false or null"));
-        Put(path, row, FactKind::Plain, value);
+        Put(path, row, value);
     }
 
     void Version(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -222,7 +222,7 @@ class Reader {
         if (value.isString() && !GLVersionText(value.toString()))
             Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
                                       Printable(path), Printable(value.toString())));
-        Put(path, row, FactKind::Version, value);
+        Put(path, row, value);
     }
 
     // An object, or where the row allows it also null: there is none.
@@ -230,7 +230,7 @@ class Reader {
         const bool nullable = row.null != NullMeans::NotNull;
         if (!value.isObject() && !(nullable && value.isNull()))
             WrongType(path, value, nullable ? Tr("an object or null") : Tr("an object"));
-        Put(path, row, FactKind::Section, value);
+        Put(path, row, value);
         return value.isObject();
     }
 
@@ -240,7 +240,7 @@ class Reader {
             names = names && name.isString() && !name.toString().isEmpty();
         if (!names)
             WrongType(path, value, Tr("an array of extension names"));
-        Put(path, row, FactKind::Extensions, value);
+        Put(path, row, value);
     }
 
     void Limit(QString path, const FactKey& limits, const QString& key, QJsonValue value) {
@@ -254,7 +254,7 @@ class Reader {
         } else if (!value.isDouble() && !IsNumberArray(value)) {
             WrongType(path, value, Tr("a number or an array of numbers"));
         }
-        Put(std::move(path), limits, FactKind::Limit, std::move(value));
+        Put(std::move(path), limits, std::move(value));
     }
 
     void Limits(const QString& path, const FactKey& row, const QJsonValue& value) {
@@ -281,7 +281,7 @@ class Reader {
             }
             if (!it.value().isDouble() && !it.value().isBool())
                 WrongType(key, it.value(), Tr("a number, true or false"));
-            Put(key, row, FactKind::Plain, it.value());
+            Put(key, row, it.value());
         }
     }
 
@@ -292,13 +292,13 @@ class Reader {
             objects = objects && device.isObject();
         if (!objects)
             WrongType(path, value, Tr("an array of objects"));
-        Put(path, row, FactKind::Plain, value);
+        Put(path, row, value);
     }
 
-    void Accelerated(const QString& path, const FactKey& row, const QJsonValue& value) {
+    void Capability(const QString& path, const FactKey& row, const QJsonValue& value) {
         if (!value.isBool() && !value.isNull())
             WrongType(path, value, Tr("true, false or null"));
-        Put(path, row, FactKind::Accelerated, value);
+        Put(path, row, value);
     }
 
     // The keys of an object, each by its row; a key without one is unknown.
@@ -323,9 +323,11 @@ class Reader {
         case FactType::Id:
             return Scalar(path, row, value);
         case FactType::Strings:
-            return Put(path, row, FactKind::Plain, value);
+            return Put(path, row, value);
         case FactType::Boolean:
-            return path == "accelerated" ? Accelerated(path, row, value) : Scalar(path, row, value);
+            return Scalar(path, row, value);
+        case FactType::Capability:
+            return Capability(path, row, value);
         case FactType::Version:
             return Version(path, row, value);
         case FactType::Extensions:
@@ -355,9 +357,7 @@ void Reader::TopLevel(const QJsonObject& object) {
     const auto version = document_.facts.find(u"version");
     if (version == document_.facts.end())
         return;
-    const auto section = [](const char* path) {
-        return Fact{FactKind::Section, QJsonObject{}, FindFactKey(path)};
-    };
+    const auto section = [](const char* path) { return Fact{QJsonObject{}, FindFactKey(path)}; };
     Fact moved = version->second;
     document_.facts.erase(version);
     if (document_.facts.count(u"profiles.compatibility.version"))
@@ -418,6 +418,28 @@ std::optional<QString> NumbersJson(const QJsonValue& value) {
 }
 
 } // namespace
+
+FactKind Fact::Kind() const {
+    // The row of a limit or a framebuffer bit is that of its table, whose own
+    // value is an object (or null); a member's is a number, an array or a boolean.
+    const bool table = value.isObject() || value.isNull();
+    switch (row->type) {
+    case FactType::Version:
+        return FactKind::Version;
+    case FactType::Extensions:
+        return FactKind::Extensions;
+    case FactType::Capability:
+        return FactKind::Accelerated;
+    case FactType::Section:
+        return FactKind::Section;
+    case FactType::Limits:
+        return table ? FactKind::Section : FactKind::Limit;
+    case FactType::Buffers:
+        return table ? FactKind::Section : FactKind::Plain;
+    default:
+        return FactKind::Plain;
+    }
+}
 
 QString CompactJson(const QJsonValue& value) {
     if (std::optional<QString> numbers = NumbersJson(value))

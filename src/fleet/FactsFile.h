@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+// How a comparison weighs a value; it follows from the type of the value's row.
 enum class FactKind {
     Plain,       // compared for equality
     Version,     // a GL version string: its leading major.minor counts
@@ -27,15 +28,15 @@ enum class FactKind {
 };
 
 struct Fact {
-    FactKind kind;
     QJsonValue value;
     // Its row of the facts' vocabulary: for a limit that of its limits, for
     // a framebuffer bit that of its framebuffer.
     const FactKey* row = nullptr;
 
-    bool Offered() const { return row && row->nature == FactNature::Offered; }
+    bool Offered() const { return row && row->Offered(); }
     // Where a comparison shows it: its row's group.
     FactGroup group() const { return row->group; }
+    FactKind Kind() const;
 };
 
 // Paths in the order of QString's operator<; a path is found by a view of it

@@ -104,51 +104,52 @@ class Comparer {
         const Fact& fact = factA ? *factA : *factB;
         if (!fact.Offered())
             return Observed(key, fact, factA, factB);
+        const FactKind kind = fact.Kind();
         const Told toldA = WhatIsTold(a_, key, factA), toldB = WhatIsTold(b_, key, factB);
-        if (fact.kind == FactKind::Section)
+        if (kind == FactKind::Section)
             return Section(key, fact, factA, factB, toldA, toldB);
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
             if (toldA != toldB)
                 comparison_.unknown.push_back(
-                    {fact.group(), key, fact.kind,
+                    {fact.group(), key, kind,
                      toldA == Told::Unknown ? std::nullopt : ValueOf(factA),
                      toldB == Told::Unknown ? std::nullopt : ValueOf(factB), Better::Neither});
             return;
         }
-        if (fact.kind == FactKind::Extensions)
+        if (kind == FactKind::Extensions)
             return Extensions(key, factA, factB);
         if (!factA || !factB) {
             // A limit one context lacks; a None section above is shown on its own.
             if (!UntoldSection(a_, key) && !UntoldSection(b_, key))
-                comparison_.differences.push_back({fact.group(), key, fact.kind, ValueOf(factA),
-                                                   ValueOf(factB), Better::Neither});
+                comparison_.differences.push_back(
+                    {fact.group(), key, kind, ValueOf(factA), ValueOf(factB), Better::Neither});
             return;
         }
         if (SameValue(*factA, *factB))
             return;
-        const Better better =
-            fact.kind == FactKind::Limit     ? BetterLimit(key, factA->value, factB->value)
-            : fact.kind == FactKind::Version ? HigherVersion(factA->value, factB->value)
-                                             : Better::Neither;
-        if (fact.kind == FactKind::Limit && better == Better::Neither)
+        const Better better = kind == FactKind::Limit ? BetterLimit(key, factA->value, factB->value)
+                              : kind == FactKind::Version
+                                  ? HigherVersion(factA->value, factB->value)
+                                  : Better::Neither;
+        if (kind == FactKind::Limit && better == Better::Neither)
             return; // the same value at the precision the GL gives it
         comparison_.differences.push_back(
-            {fact.group(), key, fact.kind, factA->value, factB->value, better});
+            {fact.group(), key, kind, factA->value, factB->value, better});
     }
 
     void Observed(const QString& key, const Fact& fact, const Fact* factA, const Fact* factB) {
-        if (fact.kind == FactKind::Section && IsObject(factA) && IsObject(factB))
+        const bool section = fact.Kind() == FactKind::Section;
+        if (section && IsObject(factA) && IsObject(factB))
             return;
         if (factA && factB && factA->value == factB->value)
             return;
-        const bool section = fact.kind == FactKind::Section;
-        comparison_.observed.push_back({fact.group(), key, fact.kind,
+        comparison_.observed.push_back({fact.group(), key, fact.Kind(),
                                         section && !IsObject(factA) ? std::nullopt : ValueOf(factA),
                                         section && !IsObject(factB) ? std::nullopt : ValueOf(factB),
                                         Better::Neither});
-        if (fact.kind == FactKind::Section && !fact.row->everywhere)
+        if (section && !fact.row->everywhere)
             return; // its keys are offered: each is told on one side, or on none
-        if (fact.kind == FactKind::Section)
+        if (section)
             skipped_.insert(key);
     }
 
@@ -158,14 +159,14 @@ class Comparer {
             return;
         skipped_.insert(key);
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
-            comparison_.unknown.push_back({fact.group(), key, fact.kind,
+            comparison_.unknown.push_back({fact.group(), key, fact.Kind(),
                                            IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
                                            IsObject(factB) ? SectionShown(b_, key) : std::nullopt,
                                            Better::Neither});
             return;
         }
         comparison_.differences.push_back(
-            {fact.group(), key, fact.kind, IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
+            {fact.group(), key, fact.Kind(), IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
              IsObject(factB) ? SectionShown(b_, key) : std::nullopt, Better::Neither});
     }
 

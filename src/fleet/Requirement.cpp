@@ -56,7 +56,7 @@ bool AsksSomething(const Fact& fact) {
         return false;
     if (IsOfferedList(*fact.row) || IsConfigTable(*fact.row))
         return fact.value.isArray() && !fact.value.toArray().isEmpty();
-    switch (fact.kind) {
+    switch (fact.Kind()) {
     case FactKind::Extensions:
         return !Names(fact.value).isEmpty();
     case FactKind::Limit:
@@ -113,7 +113,7 @@ class Weighing {
             return ListedVersions(key, needed.value);
         if (IsConfigTable(*needed.row))
             return Configs(key, needed.value);
-        switch (needed.kind) {
+        switch (needed.Kind()) {
         case FactKind::Extensions:
             return Extensions(key, needed.value);
         case FactKind::Limit:

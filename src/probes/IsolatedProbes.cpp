@@ -270,13 +270,14 @@ class FrameReader {
             return std::nullopt;
         const auto byte = [&](int i) { return std::uint32_t(std::uint8_t(buffer_[i])); };
         const std::uint32_t length = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
-        if (byte(0) < std::uint32_t(FrameType::Begin) || byte(0) > std::uint32_t(kLastFrameType) || byte(1) > std::uint32_t(kLastProbePart) ||
-            length > kMostPayloadBytes)
+        const std::optional<ProbePart> part = ProbePartNumbered(int(byte(1)));
+        if (byte(0) < std::uint32_t(FrameType::Begin) || byte(0) > std::uint32_t(kLastFrameType) ||
+            !part || length > kMostPayloadBytes)
             return false;
         if (std::uint64_t(buffer_.size()) < kHeaderBytes + std::uint64_t(length))
             return std::nullopt;
         frame.type = FrameType(byte(0));
-        frame.part = ProbePart(byte(1));
+        frame.part = *part;
         frame.payload = buffer_.substr(kHeaderBytes, length);
         buffer_.erase(0, kHeaderBytes + size_t(length));
         return true;
@@ -617,9 +618,11 @@ void EndSupervising(int) {
     ::_exit(0);
 }
 
-// The longest the program waits for the supervisor: every part's limit
-// twice over, after the start.
-constexpr std::chrono::seconds kAnswersLimit = 2 * (kProbeStartLimit + 5 * kProbeLimit);
+// The longest the program waits for the supervisor: the start and every
+// probe after it, twice over.
+std::chrono::seconds AnswersLimit() {
+    return 2 * (kProbeStartLimit + int(ProbeTable().size() - 1) * kProbeLimit);
+}
 
 } // namespace
 
@@ -739,7 +742,7 @@ std::string SupervisorTrouble(Got got, int status, int stopSignal) {
         return TranslatedText("Probes", "was stopped (signal %1)", stopSignal);
     if (got == Got::TimedOut)
         return TranslatedText("Probes", "did not answer within %1 s",
-                              int(kAnswersLimit.count()));
+                              int(AnswersLimit().count()));
     if (got == Got::Garbled)
         return TranslatedText("Probes", "sent a garbled report");
     if (WIFSIGNALED(status))
@@ -793,7 +796,7 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
             ending = 1;
             return;
         }
-        ProbeFailure failure = got == Got::TimedOut ? TimedOut(ProbePart::Context, kAnswersLimit)
+        ProbeFailure failure = got == Got::TimedOut ? TimedOut(ProbePart::Context, AnswersLimit())
                                                     : FailureOf(ProbePart::Context, status);
         if (got == Got::Garbled)
             failure = Garbled(ProbePart::Context);
@@ -801,7 +804,7 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
     };
     FrameReader reader(fd_, *continuations_);
     Chatter chatter(chatter_);
-    Deadline deadline(kAnswersLimit);
+    Deadline deadline(AnswersLimit());
     for (Frame frame;;) {
         const Got got = reader.Next(frame, deadline, -1, &chatter);
         if (got != Got::Frame) {

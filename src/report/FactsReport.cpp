@@ -72,7 +72,7 @@ std::string PageText(const Page& page) {
         std::vector<std::string> values;
         for (const std::string& value :
              row.wordList ? ExtensionNames(row.value) : std::vector<std::string>{row.value})
-            values.push_back(PrintableUtf8(CodePage::DriverStringToUtf8(value)));
+            values.push_back(PrintableDriverString(value));
         rows.push_back({std::lround(kHeadlineY - row.y), CodePage::Windows1252ToUtf8(row.label),
                         std::move(values)});
     }
@@ -119,15 +119,11 @@ Page BufferPageBesideRequest(const BufferFacts& granted, const FactsOrigin& orig
     return page;
 }
 
-QString Utf8(const std::string& driverString) {
-    return QString::fromStdString(CodePage::DriverStringToUtf8(driverString));
-}
-
 template <typename T> QJsonValue Nullable(const std::optional<T>& value) {
     if (!value)
         return QJsonValue(QJsonValue::Null);
     if constexpr (std::is_same_v<T, std::string>)
-        return Utf8(*value);
+        return FromDriverString(*value);
     else
         return *value;
 }
@@ -135,7 +131,7 @@ template <typename T> QJsonValue Nullable(const std::optional<T>& value) {
 QJsonArray NamesJson(const std::vector<std::string>& names) {
     QJsonArray array;
     for (const std::string& name : names)
-        array.append(Utf8(name));
+        array.append(FromDriverString(name));
     return array;
 }
 
@@ -191,7 +187,7 @@ QJsonValue ConfigValueJson(const ConfigValue& value) {
         Overloaded{
             [](long long number) { return QJsonValue(qint64(number)); },
             [](bool yes) { return QJsonValue(yes); },
-            [](const std::string& name) { return QJsonValue(Utf8(name)); },
+            [](const std::string& name) { return QJsonValue(FromDriverString(name)); },
             [](const std::vector<std::string>& names) { return QJsonValue(NamesJson(names)); },
         },
         value);
@@ -242,7 +238,7 @@ QJsonValue FactJson(const FactValue& value) {
         Overloaded{
             [](Untold) { return QJsonValue(QJsonValue::Null); },
             [](SectionThere) { return QJsonValue(QJsonObject()); },
-            [](const std::string& text) { return QJsonValue(Utf8(text)); },
+            [](const std::string& text) { return QJsonValue(FromDriverString(text)); },
             [](long long number) { return QJsonValue(qint64(number)); },
             [](bool yes) { return QJsonValue(yes); },
             [](const std::vector<std::string>& names) { return QJsonValue(NamesJson(names)); },
@@ -288,7 +284,7 @@ std::string YesNo(bool yes) {
 // A value of the dump: driver or system text as UTF-8, null as unknown.
 std::string Text(const FactValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
-        return PrintableUtf8(CodePage::DriverStringToUtf8(*text));
+        return PrintableDriverString(*text);
     return Unknown();
 }
 
@@ -298,7 +294,7 @@ template <typename T> std::string Text(const std::optional<T>& value) {
     if constexpr (std::is_same_v<T, bool>)
         return YesNo(*value);
     else
-        return PrintableUtf8(CodePage::DriverStringToUtf8(*value));
+        return PrintableDriverString(*value);
 }
 
 std::string YesNo(const FactValue& value) {
@@ -320,17 +316,17 @@ std::string Hex(const FactValue& value) {
     return text;
 }
 
-std::vector<std::string> Names(const FactValue& value) {
+std::vector<std::string> PrintableNames(const FactValue& value) {
     std::vector<std::string> names;
     if (const auto* list = std::get_if<std::vector<std::string>>(&value))
         for (const std::string& name : *list)
-            names.push_back(PrintableUtf8(CodePage::DriverStringToUtf8(name)));
+            names.push_back(PrintableDriverString(name));
     return names;
 }
 
 std::string Words(const FactValue& value) {
     std::string text;
-    for (const std::string& word : Names(value))
+    for (const std::string& word : PrintableNames(value))
         text += (text.empty() ? "" : " ") + word;
     return text.empty() ? Tr("none") : text;
 }
@@ -368,14 +364,11 @@ std::string Cell(const ConfigValue& value) {
     return std::visit(Overloaded{
                           [](long long number) { return std::to_string(number); },
                           [](bool yes) { return YesNo(yes); },
-                          [](const std::string& name) {
-                              return PrintableUtf8(CodePage::DriverStringToUtf8(name));
-                          },
+                          [](const std::string& name) { return PrintableDriverString(name); },
                           [](const std::vector<std::string>& names) {
                               std::string text;
                               for (const std::string& name : names)
-                                  text += (text.empty() ? "" : ",") +
-                                          PrintableUtf8(CodePage::DriverStringToUtf8(name));
+                                  text += (text.empty() ? "" : ",") + PrintableDriverString(name);
                               return text.empty() ? std::string("-") : text;
                           },
                       },
@@ -427,13 +420,24 @@ std::string FailedProbeText(const ProbeFailure& failure) {
 
 namespace {
 
+// Each limit by its GL name; the assembly programs' under a line naming
+// their extension, as the two programs' limits share their names.
+void AddLimits(Section& section, const LimitValues& limits) {
+    AssemblyProgram program = AssemblyProgram::Neither;
+    for (const LimitValue& limit : limits) {
+        if (limit.row->program != program && limit.row->program != AssemblyProgram::Neither)
+            section.Add(std::string(limit.row->extension) + ':', "");
+        program = limit.row->program;
+        section.Add(std::string(limit.row->glName), LimitValueText(limit));
+    }
+}
+
 // The lines of a key in its section; false when it is a section the
 // platform does not tell, which shows nothing.
 bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
     // How the run went where nothing went wrong (no error, nothing indirect)
     // is no line, rather than an "unknown" one.
-    if (key.nature == FactNature::Observed && key.null == NullMeans::None &&
-        std::holds_alternative<Untold>(value))
+    if (!key.Offered() && key.null == NullMeans::None && std::holds_alternative<Untold>(value))
         return false;
     const std::string label = key.dumpLabel ? Tr(key.dumpLabel) : "";
     switch (key.type) {
@@ -448,18 +452,18 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
         section.Add(label, Hex(value));
         break;
     case FactType::Boolean:
+    case FactType::Capability:
         section.Add(label, YesNo(value));
         break;
     case FactType::Strings:
         section.Add(label, Words(value));
         break;
     case FactType::Extensions:
-        section.AddWords(label, Names(value));
+        section.AddWords(label, PrintableNames(value));
         break;
     case FactType::Limits:
         if (const auto* limits = std::get_if<const LimitValues*>(&value))
-            for (const LimitValue& limit : **limits)
-                section.Add(std::string(limit.row->glName), LimitValueText(limit));
+            AddLimits(section, **limits);
         break;
     case FactType::Buffers:
         if (const auto* buffers = std::get_if<BufferValue>(&value))
@@ -512,6 +516,8 @@ std::string Headline(DumpSection section) {
         return Tr("Limits of the compatibility profile");
     case DumpSection::CoreLimits:
         return Tr("Limits of the core profile");
+    case DumpSection::EsLimits:
+        return Tr("Limits of OpenGL ES");
     case DumpSection::Glx:
         return Tr("GLX");
     case DumpSection::Egl:
@@ -589,8 +595,4 @@ std::string NotCollectedJson(const std::vector<ProbeFailure>& failures) {
     for (const char* key : {"collection", "failed_probes"})
         root[key] = written[key];
     return PrintableJson(root);
-}
-
-std::string JsonText(const GLFacts& facts) {
-    return PrintableJson(FactsJson(facts));
 }

@@ -1,6 +1,5 @@
 #include "Metrics.h"
 
-#include "CodePage.h"
 #include "FactsVocabulary.h"
 #include "GLVersion.h"
 #include "Messages.h"
@@ -62,7 +61,7 @@ class Family {
 // A string of the facts as a label value: UTF-8, empty where untold.
 std::string Label(const WalkedFacts& facts, std::string_view path) {
     const auto* text = facts.Get<std::string>(path);
-    return text ? PrintableUtf8(CodePage::DriverStringToUtf8(*text)) : std::string();
+    return text ? PrintableDriverString(*text) : std::string();
 }
 
 // The driver's version where the platform tells it; else what the driver
@@ -165,18 +164,21 @@ std::string ProbesText(const WalkedFacts& facts) {
     static const std::vector<ProbeFailure> none;
     const auto* failures = facts.Get<const std::vector<ProbeFailure>*>("failed_probes");
     const std::vector<ProbeFailure>& failedProbes = failures ? **failures : none;
+    std::string names;
+    for (const ProbeRow& row : ProbeTable())
+        names += (names.empty() ? "" : ", ") + std::string(row.name);
     Family failed("talmiro_probe_failed",
-                  "Whether the probe (context, renderer_query, devices, core, es, glx, egl) "
-                  "failed (1: its part of the facts is left out) or not (0: it answered, or is "
-                  "not run here).");
+                  "Whether the probe (" + names +
+                      ") failed (1: its part of the facts is left out) or not (0: it answered, "
+                      "or is not run here).");
     Family how("talmiro_probe_failure_info",
                "How a failed probe failed (crashed, timed_out, ended), with its signal or exit "
                "status; always 1, and only for a probe that failed.");
-    for (int part = 0; part <= int(kLastProbePart); ++part) {
-        const Labels probe{{"probe", ProbePartName(ProbePart(part))}};
+    for (const ProbeRow& row : ProbeTable()) {
+        const Labels probe{{"probe", row.name}};
         const auto failure =
             std::find_if(failedProbes.begin(), failedProbes.end(),
-                         [&](const ProbeFailure& f) { return f.part == ProbePart(part); });
+                         [&](const ProbeFailure& f) { return f.part == row.part; });
         failed.Add(probe, failure != failedProbes.end());
         if (failure == failedProbes.end())
             continue;

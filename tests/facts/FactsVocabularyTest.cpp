@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -82,6 +83,7 @@ QString JsonType(FactType type) {
     case FactType::Id:
         return "integer";
     case FactType::Boolean:
+    case FactType::Capability:
         return "boolean";
     case FactType::Strings:
     case FactType::Extensions:
@@ -148,6 +150,30 @@ TEST(FactsVocabulary, EachPathOnceAndSectionsBeforeTheirKeys) {
         EXPECT_TRUE(seen.count(section->path)) << key.path << " before its section";
         // What a section without a value is, its keys are not more.
         EXPECT_TRUE(section->everywhere || !key.everywhere) << key.path;
+    }
+}
+
+// A comparison weighs extension lists, limits and configuration tables by
+// their type and shows them under their own headings: a row of such a type in
+// another group would be shown under the wrong one, or counted as something
+// else. How a run looked (the framebuffers granted and asked for) is never
+// offered.
+TEST(FactsVocabulary, TablesAndListsAreInTheGroupOfTheirType) {
+    const std::map<FactType, FactGroup> groupOfType = {
+        {FactType::Extensions, FactGroup::Extensions}, {FactType::Limits, FactGroup::Limits},
+        {FactType::Configs, FactGroup::Framebuffer},   {FactType::Buffers, FactGroup::Observed},
+        {FactType::Failures, FactGroup::Observed},
+    };
+    for (const FactKey& key : FactsVocabulary()) {
+        const auto group = groupOfType.find(key.type);
+        if (group != groupOfType.end()) {
+            EXPECT_EQ(key.group, group->second) << key.path;
+        }
+        for (const auto& [type, typeGroup] : groupOfType) {
+            if (typeGroup != FactGroup::Observed && key.group == typeGroup) {
+                EXPECT_EQ(key.type, type) << key.path;
+            }
+        }
     }
 }
 

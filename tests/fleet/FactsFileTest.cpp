@@ -68,7 +68,7 @@ TEST(ParseFacts, ReadsEveryGroupUnderItsPath) {
     };
     for (const auto& [key, kind] : expected) {
         ASSERT_TRUE(facts.facts.count(key)) << key.toStdString();
-        EXPECT_EQ(facts.facts.at(key).kind, kind) << key.toStdString();
+        EXPECT_EQ(facts.facts.at(key).Kind(), kind) << key.toStdString();
     }
     // An identifier of its machine alone, and the program's own request, say
     // how the facts were taken, not what is offered.

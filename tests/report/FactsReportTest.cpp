@@ -2,6 +2,7 @@
 #include "EnvScope.h"
 #include "FactsVocabulary.h"
 #include "LocaleScope.h"
+#include "Messages.h"
 #include "MiscLimits.h"
 
 #include <QJsonArray>
@@ -205,9 +206,10 @@ GLFacts FullyToldFacts() {
     identity.device.drmRenderNode = "/dev/dri/renderD128";
     identity.driver.name = "llvmpipe-treiber";
     identity.devices = {{false, "/dev/dri/renderD129", "iris", true, {}}};
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}, {}};
-    for (BeyondLimitsFacts* beyond : {&facts.compatibility.beyond, &facts.core->beyond,
-                                      &facts.es->beyond}) {
+    facts.es = EsFacts{
+        "OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}, {}, {}};
+    for (BeyondLimitsFacts* beyond :
+         {&facts.compatibility.beyond, &facts.core->beyond, &facts.es->beyond}) {
         beyond->compressedTextureFormats = {"GL_COMPRESSED_R11_EAC"};
         beyond->shadingLanguageVersions = {"450", "320 es"};
         beyond->programBinaryFormats = {"0x875F"};
@@ -291,7 +293,7 @@ TEST(DumpText, EveryOfferedKeyShowsItsValue) {
     const std::vector<std::string_view> onTheVersionPage{"vendor", "renderer", "version",
                                                          "extensions"};
     for (const FactKey& key : FactsVocabulary()) {
-        if (key.nature != FactNature::Offered || !key.value || key.type == FactType::Section)
+        if (!key.Offered() || !key.value || key.type == FactType::Section)
             continue;
         SCOPED_TRACE(std::string(key.path));
         if (key.dump == DumpSection::Pages) {
@@ -452,10 +454,11 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
     EXPECT_EQ(root.keys(),
-              (QStringList{"accelerated", "collection", "device", "devices", "driver", "egl",
-                           "extensions", "failed_probes", "framebuffer", "glx", "limits",
-                           "platform", "profiles", "renderer", "renderer_query", "requested",
-                           "schema_version", "surface", "vendor", "version"}));
+              (QStringList{"accelerated",    "collection", "device",         "devices",
+                           "driver",         "egl",        "extensions",     "failed_probes",
+                           "framebuffer",    "glx",        "limits",         "platform",
+                           "profiles",       "renderer",   "renderer_query", "requested",
+                           "schema_version", "surface",    "vendor",         "version"}));
     EXPECT_EQ(root["collection"].toObject(), (QJsonObject{{"program_version", "1.2.3"},
                                                           {"host", "werkbank"},
                                                           {"time", "2026-12-15T20:31:13Z"},
@@ -557,7 +560,11 @@ TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
 
 TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
     GLFacts facts = IdentifiedFacts();
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_EXT_blend_minmax"}, {}};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6",
+                       std::nullopt,
+                       {"GL_EXT_blend_minmax"},
+                       {},
+                       {{FindLimit("max_texture_size"), {LimitNumber(8192LL)}}}};
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts))).object();
     EXPECT_EQ(root["accelerated"], QJsonValue(false));
@@ -610,7 +617,8 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
     EXPECT_EQ(profiles["es"].toObject(),
               with({{"version", "OpenGL ES 3.2 Mesa 22.3.6"},
                     {"shading_language_version", QJsonValue::Null},
-                    {"extensions", QJsonArray{"GL_EXT_blend_minmax"}}}));
+                    {"extensions", QJsonArray{"GL_EXT_blend_minmax"}},
+                    {"limits", QJsonObject{{"max_texture_size", 8192}}}}));
     // The top-level limits are the compatibility context's, not the core one's.
     EXPECT_TRUE(root["limits"].toObject().contains("max_lights"));
     EXPECT_FALSE(root["limits"].toObject().contains("max_viewport_dims"));
@@ -627,14 +635,26 @@ GLFacts OneConfigFacts() {
     EglLayerFacts egl;
     EglPlatformFacts device;
     device.initialised = true;
-    device.configs = {{ConfigValue(0x19LL), ConfigValue(32LL), ConfigValue(0LL), ConfigValue(8LL),
-                       ConfigValue(8LL), ConfigValue(8LL), ConfigValue(8LL), ConfigValue(24LL),
-                       ConfigValue(8LL), ConfigValue(4LL), ConfigValue(1LL), ConfigValue(0LL),
-                       ConfigValue(std::string("none")), ConfigValue(std::string("slow")),
+    device.configs = {{ConfigValue(0x19LL),
+                       ConfigValue(32LL),
+                       ConfigValue(0LL),
+                       ConfigValue(8LL),
+                       ConfigValue(8LL),
+                       ConfigValue(8LL),
+                       ConfigValue(8LL),
+                       ConfigValue(24LL),
+                       ConfigValue(8LL),
+                       ConfigValue(4LL),
+                       ConfigValue(1LL),
+                       ConfigValue(0LL),
+                       ConfigValue(std::string("none")),
+                       ConfigValue(std::string("slow")),
                        ConfigValue(std::vector<std::string>{}),
                        ConfigValue(std::vector<std::string>{"opengl", "opengl_es2"}),
                        ConfigValue(std::vector<std::string>{"pbuffer"}),
-                       ConfigValue(std::string("rgb")), ConfigValue(false), ConfigValue(false),
+                       ConfigValue(std::string("rgb")),
+                       ConfigValue(false),
+                       ConfigValue(false),
                        ConfigValue(std::vector<std::string>{"opengl"})}};
     egl.platforms[int(EglPlatform::Device)] = device;
     facts.egl = egl;
@@ -644,8 +664,7 @@ GLFacts OneConfigFacts() {
 TEST(JsonText, AConfigurationTableOfOneEntry) {
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(OneConfigFacts()))).object();
-    const QJsonArray configs =
-        root["egl"]["platforms"]["device"]["configs"].toArray();
+    const QJsonArray configs = root["egl"]["platforms"]["device"]["configs"].toArray();
     ASSERT_EQ(configs.size(), 1);
     const QJsonObject config = configs.first().toObject();
     EXPECT_EQ(config.size(), qsizetype(EglConfigColumns().size()));
@@ -655,6 +674,43 @@ TEST(JsonText, AConfigurationTableOfOneEntry) {
     EXPECT_EQ(config["renderable"], (QJsonArray{"opengl", "opengl_es2"}));
     EXPECT_EQ(config["float"], false);
     EXPECT_TRUE(root["egl"]["platforms"]["x11"].isNull()) << "no display named";
+}
+
+// Facts whose texts JSON must escape, and tables with empty entries: a
+// control character, a quote and a backslash, DEL, a bidirectional override
+// and a character beyond the first plane (UTF-8), a Windows-1252 byte, an
+// empty configuration and an empty name list, a failed probe.
+GLFacts EscapedFacts() {
+    GLFacts facts = OneConfigFacts();
+    facts.version.vendor = "Mesa \"quoted\" back\\slash";
+    facts.version.version = "4.5\x1b[31m\x7f";
+    facts.version.renderer = "llvmpipe \xE2\x80\xAE gnirts \xF0\x9F\x98\x80 \xE9";
+    facts.version.extensions = "GL_A\tB GL_\xC3\xA9";
+    GlxLayerFacts glx;
+    glx.display = ":0\n";
+    glx.fbconfigs = {{}, {ConfigValue(std::vector<std::string>{}), ConfigValue(true)}};
+    facts.glx = glx;
+    ProbeFailure failure;
+    failure.part = ProbePart::Core;
+    failure.how = ProbeFailure::How::Crashed;
+    failure.signal = 11;
+    facts.failedProbes = {failure};
+    return facts;
+}
+
+// --json is written straight from the walk: its text is, byte for byte, what
+// Qt's indented document of the same facts is.
+TEST(JsonText, TheTextOfQtsIndentedDocument) {
+    const std::pair<const char*, GLFacts> cases[] = {
+        {"sample", SampleFacts()},
+        {"mixed encodings", MixedEncodingFacts()},
+        {"identified", IdentifiedFacts()},
+        {"one configuration", OneConfigFacts()},
+        {"escaped", EscapedFacts()},
+        {"empty", GLFacts()},
+    };
+    for (const auto& [name, facts] : cases)
+        EXPECT_EQ(JsonText(facts), PrintableJson(FactsJson(facts))) << name;
 }
 
 TEST(DumpText, AConfigurationTableOfOneEntry) {

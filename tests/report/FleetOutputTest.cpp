@@ -327,7 +327,7 @@ TEST(SummaryText, OneScreenInGermanWithTheFirstLimits) {
 
 TEST(SummaryJson, TheSameSubsetUnderTheKeysOfJson) {
     GLFacts facts = SampleFacts();
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {}, {}};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {}, {}, {}};
     const QJsonObject summary =
         QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts))).object();
     EXPECT_EQ(summary["platform"].toString(), "xcb");

@@ -5,7 +5,12 @@
 #include "FactsReport.h"
 #include "LimitTable.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -29,7 +34,12 @@ GLFacts SentFacts() {
     BeyondLimitsFacts esBeyond;
     esBeyond.compressedTextureFormats = {"GL_COMPRESSED_R11_EAC", "0x1234"};
     esBeyond.shaderBinaryFormats = {"0x8B91"};
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_OES_EGL_image"}, esBeyond};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6",
+                       std::nullopt,
+                       {"GL_OES_EGL_image"},
+                       esBeyond,
+                       {{FindLimit("max_element_index"), {LimitNumber(4294967295LL)}},
+                        {FindLimit("min_fragment_interpolation_offset"), {LimitNumber(-0.5)}}}};
     IdentityFacts& identity = facts.identity;
     identity.accelerated = false;
     identity.device = {0xFFFFFFFFLL, 0x1234LL, 24105LL, true, true, "/dev/dri/renderD128"};
@@ -64,14 +74,44 @@ GLFacts SentFacts() {
     return facts;
 }
 
+// Last to first: the pages' part, arriving after the others, keeps what they brought.
 TEST(ProbeParts, EachPartArrivesAsSent) {
-    const GLFacts sent = SentFacts();
+    GLFacts sent = SentFacts();
+    sent.version.renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    sent.compatibility.version = "4.5 (Compatibility Profile) Mesa 22.3.6";
+    sent.origin.configId = 0x19;
     GLFacts received;
-    for (ProbePart part :
-         {ProbePart::RendererQuery, ProbePart::Devices, ProbePart::Core, ProbePart::Es,
-          ProbePart::Glx, ProbePart::Egl})
-        ASSERT_TRUE(DecodePart(part, EncodePart(part, sent), received)) << ProbePartName(part);
+    const ProbeRows table = ProbeTable();
+    for (auto row = table.end(); row != table.begin();) {
+        --row;
+        ASSERT_TRUE(row->carrier.read(row->carrier.write(sent), received)) << row->name;
+    }
     EXPECT_EQ(JsonText(received), JsonText(sent));
+}
+
+// A probe's name is what the facts, the metrics and the schema call it.
+TEST(ProbeParts, TheSchemaNamesEveryProbeInTheTablesOrder) {
+    QFile file(TALMIRO_SCHEMA_PATH);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << TALMIRO_SCHEMA_PATH;
+    const QJsonValue probe = QJsonDocument::fromJson(file.readAll())["properties"]["failed_probes"]
+                                                                    ["items"]["properties"]["probe"];
+    QStringList inTable;
+    for (const ProbeRow& row : ProbeTable())
+        inTable << row.name;
+    EXPECT_EQ(probe["enum"].toVariant().toStringList(), inTable);
+}
+
+TEST(ProbeParts, EachProbeSaysEveryWayItFails) {
+    std::set<std::string> names;
+    for (const ProbeRow& row : ProbeTable()) {
+        EXPECT_TRUE(names.insert(row.name).second) << row.name << " twice";
+        for (const auto how : {ProbeFailure::How::Crashed, ProbeFailure::How::TimedOut,
+                               ProbeFailure::How::Ended, ProbeFailure::How::Garbled}) {
+            const std::string line = ProbeFailureMessage({row.part, how, 11, 5, 3});
+            EXPECT_NE(line.find("left out"), std::string::npos) << row.name << ": " << line;
+            EXPECT_EQ(line.find('%'), std::string::npos) << row.name << ": " << line;
+        }
+    }
 }
 
 TEST(ProbeParts, AMissingPartArrivesMissing) {
@@ -100,6 +140,16 @@ TEST(ProbeParts, FailureArrivesAsSent) {
         ProbeFailure received;
         ASSERT_TRUE(DecodeFailure(EncodeFailure(sent), received));
         EXPECT_EQ(ProbeFailureMessage(received), ProbeFailureMessage(sent));
+    }
+}
+
+// A failure of a part beyond the table is no report.
+TEST(ProbeParts, AFailureOfNoPartIsNoReport) {
+    for (const std::size_t number : {ProbeTable().size(), std::size_t(255)}) {
+        ProbeFailure sent;
+        sent.part = ProbePart(number);
+        ProbeFailure received;
+        EXPECT_FALSE(DecodeFailure(EncodeFailure(sent), received)) << number;
     }
 }
 

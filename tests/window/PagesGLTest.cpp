@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <xcb/xcb.h>
@@ -194,9 +195,14 @@ TEST_F(PagesOnScreen, LimitQueriesLeaveNoErrorBehindAndLoseNoRow) {
     glEnable(0xFFFF);
     const LimitValues supported = QuerySupportedLimits();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    // The compatibility context of a 4.5 implementation answers every row.
+    // Every row the context's version and extensions make valid is answered
+    // (the assembly programs' too, where the context offers them).
+    const LimitContext context = QueryLimitContext();
+    const auto valid = std::count_if(LimitTable().begin(), LimitTable().end(),
+                                     [&](const LimitRow& row) { return LimitApplies(row, context); });
+    EXPECT_EQ(supported.size(), size_t(valid));
     if (GLVersionNumber(QueryVersionFacts().version.value_or("")) >= 45) {
-        EXPECT_EQ(supported.size(), LimitTable().size());
+        EXPECT_GE(supported.size(), size_t(150));
     }
     const LimitValue* workGroups = FindValue(supported, "max_compute_work_group_count");
     ASSERT_NE(workGroups, nullptr);

@@ -62,24 +62,42 @@ bool ClearErrors() {
 // The most values a single query may write; the table's rows write at most 3.
 constexpr size_t kMaxValues = 16;
 
-// The 64-bit query where the context's version has it (OpenGL 3.2): limits
-// such as GL_MAX_ELEMENT_INDEX or GL_MAX_SERVER_WAIT_TIMEOUT do not fit an
-// int, and glGetIntegerv clamps them. An entry point resolves in older
-// contexts too, but does nothing there.
+// Whether a GL_VERSION string is an OpenGL ES context's ("OpenGL ES 3.2
+// Mesa 22.3.6", "OpenGL ES-CM 1.1").
+bool IsEsVersion(std::string_view version) {
+    return version.substr(0, 9) == "OpenGL ES";
+}
+
+// The 64-bit query where the context's version has it (OpenGL 3.2, OpenGL
+// ES 3.0): limits such as GL_MAX_ELEMENT_INDEX or GL_MAX_SERVER_WAIT_TIMEOUT
+// do not fit an int, and glGetIntegerv clamps them. An entry point resolves
+// in older contexts too, but does nothing there.
 struct IntegerQueries {
     IntegerQueries() {
-        if (GLVersionNumber(String(GL_VERSION).value_or("")) >= 32)
+        const std::string version = String(GL_VERSION).value_or("");
+        if (GLVersionNumber(version) >= (IsEsVersion(version) ? 30 : 32))
             getInteger64 = GLFunction<PFNGLGETINTEGER64VPROC>("glGetInteger64v");
     }
     PFNGLGETINTEGER64VPROC getInteger64 = nullptr;
     PFNGLGETINTEGERI_VPROC getIntegeri = GLFunction<PFNGLGETINTEGERI_VPROC>("glGetIntegeri_v");
+    PFNGLGETPROGRAMIVARBPROC getProgram = GLFunction<PFNGLGETPROGRAMIVARBPROC>("glGetProgramivARB");
 };
+
+GLenum ProgramTarget(AssemblyProgram program) {
+    return program == AssemblyProgram::Vertex ? GL_VERTEX_PROGRAM_ARB : GL_FRAGMENT_PROGRAM_ARB;
+}
 
 std::optional<std::vector<LimitNumber>> QueryRow(const LimitRow& row,
                                                  const IntegerQueries& queries) {
     std::array<GLint64, kMaxValues> integers{};
     std::array<GLfloat, kMaxValues> floats{};
-    if (row.indexed) {
+    if (row.program != AssemblyProgram::Neither) {
+        if (!queries.getProgram)
+            return std::nullopt;
+        GLint value = 0;
+        queries.getProgram(ProgramTarget(row.program), row.glEnum, &value);
+        integers[0] = value;
+    } else if (row.indexed) {
         if (!queries.getIntegeri)
             return std::nullopt;
         for (int i = 0; i < row.count; ++i) {
@@ -195,8 +213,10 @@ LimitValues QueryMiscLimits() {
 LimitContext QueryLimitContext() {
     ClearErrors();
     LimitContext context;
-    context.version = GLVersionNumber(String(GL_VERSION).value_or(""));
-    if (context.version >= 32)
+    const std::string version = String(GL_VERSION).value_or("");
+    context.version = GLVersionNumber(version);
+    context.es = IsEsVersion(version);
+    if (context.version >= 32 && !context.es)
         context.coreProfile = Integer(GL_CONTEXT_PROFILE_MASK) & GL_CONTEXT_CORE_PROFILE_BIT;
     context.extensions = ExtensionList();
     return context;
@@ -238,9 +258,11 @@ ProfileFacts QueryProfileFacts() {
 
 EsFacts QueryEsFacts() {
     ClearErrors();
-    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION), {}, {}};
+    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION), {}, {}, {}};
     ClearErrors();
-    facts.extensions = ExtensionList();
+    LimitContext context = QueryLimitContext();
+    facts.limits = QuerySupportedLimits(context);
+    facts.extensions = std::move(context.extensions);
     facts.beyond = QueryBeyondLimits();
     return facts;
 }

@@ -82,8 +82,12 @@ struct ContextCreation {
 
 // The main window's request, steered to the configuration for RGBA windows
 // closest to it where none matches it exactly (as the window steers Qt).
+// Met exactly, the request is the closest: every configuration is read only
+// where it is not.
 GlxRequest WindowRequest(Display* display, int screen) {
     const FramebufferBits asked = RequestedFramebuffer(kWindowFramebuffer);
+    if (OffersExactly(display, screen, asked))
+        return RequestOf(asked);
     const std::vector<FramebufferBits> offered = OfferedForRgbaWindows(display, screen);
     return RequestOf(offered.empty() ? asked : offered[ClosestConfig(asked, offered)]);
 }
