@@ -446,6 +446,58 @@ class DriverApart(unittest.TestCase):
                                     "signal 9 before the compatibility context that every page "
                                     "needs answered; no facts can be told"])
 
+    def test_a_stop_of_the_programs_own_blames_no_probe(self):
+        """The program or its supervising process is stopped (SIGSTOP) longer
+        than a probe may take, while the probes answer, and continued: what
+        they answered meanwhile is read, and no probe is blamed for the stop."""
+        import signal
+        import time
+
+        def children(pid):
+            with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                return [int(child) for child in f.read().split()]
+
+        def at_rest(pid):
+            """Blocked on a full pipe, waiting for a child, or ended."""
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open("/proc/%d/wchan" % pid) as f:
+                    waits = f.read()
+            except FileNotFoundError:
+                return True
+            return state == "Z" or "pipe_write" in waits or waits == "do_wait"
+
+        for stopped in ["supervisor", "program"]:
+            with self.subTest(stopped=stopped), Desktop(window_manager=False) as desktop:
+                program = subprocess.Popen([program_path(), "--json"], env=desktop.env,
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                           text=True)
+                try:
+                    supervisor = wait_until(lambda: (children(program.pid) or [None])[0], 30,
+                                            "the supervising process", interval=0.001)
+                    probe = wait_until(lambda: (children(supervisor) or [None])[0], 30,
+                                       "the first probe process", interval=0.001)
+                    target, waiting = ((supervisor, probe) if stopped == "supervisor"
+                                       else (program.pid, supervisor))
+                    os.kill(target, signal.SIGSTOP)
+                    stop = time.monotonic()
+                    wait_until(lambda: at_rest(waiting), 60, "the probes answering")
+                    # The stop outlasts a probe's limit of 5 s: that is the case.
+                    time.sleep(max(0.0, stop + 6 - time.monotonic()))
+                    os.kill(target, signal.SIGCONT)
+                    stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+                finally:
+                    program.kill()
+                    program.wait()
+                self.assertEqual(program.returncode, 0, stderr)
+                self.assertEqual([line for line in stderr.splitlines()
+                                  if line.startswith("talmiro: ")], [])
+                facts = json.loads(stdout)
+                self.assertEqual(facts["failed_probes"], [])
+                self.assertTrue(facts["glx"]["fbconfigs"])
+                self.assertTrue(facts["profiles"]["es"]["version"])
+
     def test_no_probe_outlives_the_program(self):
         """The output comes while the last probe process still takes its driver
         down; the program ends after it all the same, and so does a helper a
