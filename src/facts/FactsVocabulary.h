@@ -44,6 +44,7 @@ enum class FactType {
 enum class DumpSection {
     Pages,
     Device,
+    Memory,
     RendererQuery,
     EglDevices,
     Compatibility,

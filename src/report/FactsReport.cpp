@@ -503,6 +503,8 @@ std::string Headline(DumpSection section) {
         break;
     case DumpSection::Device:
         return Tr("Device and driver");
+    case DumpSection::Memory:
+        return Tr("Memory as this run found it");
     case DumpSection::RendererQuery:
         return Tr("Renderer query (GLX_MESA_query_renderer)");
     case DumpSection::EglDevices:
