@@ -237,7 +237,7 @@ extern "C" EGLBoolean eglMakeCurrent(EGLDisplay display, EGLSurface draw, EGLSur
         FailTakingDown("release", eglGetCurrentContext());
     using MakeCurrent = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext);
     return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "eglMakeCurrent"))(display, draw, read,
-                                                                              context);
+                                                                             context);
 }
 
 extern "C" EGLBoolean eglDestroyContext(EGLDisplay display, EGLContext context) {
@@ -266,7 +266,7 @@ extern "C" Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContex
         FailTakingDown("release", CurrentGlxContext());
     using MakeCurrent = Bool (*)(Display*, GLXDrawable, GLXContext);
     return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "glXMakeCurrent"))(display, drawable,
-                                                                              context);
+                                                                             context);
 }
 
 extern "C" Bool glXMakeContextCurrent(Display* display, GLXDrawable draw, GLXDrawable read,
@@ -274,8 +274,8 @@ extern "C" Bool glXMakeContextCurrent(Display* display, GLXDrawable draw, GLXDra
     if (!context)
         FailTakingDown("release", CurrentGlxContext());
     using MakeCurrent = Bool (*)(Display*, GLXDrawable, GLXDrawable, GLXContext);
-    return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "glXMakeContextCurrent"))(
-        display, draw, read, context);
+    return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "glXMakeContextCurrent"))(display, draw,
+                                                                                    read, context);
 }
 
 extern "C" void glXDestroyContext(Display* display, GLXContext context) {
