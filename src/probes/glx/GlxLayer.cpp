@@ -5,9 +5,13 @@
 
 #include <GL/glxext.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -116,6 +120,44 @@ ConfigRow ConfigOf(long long id, long long visualId, int visualDepth, std::strin
 
 template <typename T> using XFreed = std::unique_ptr<T, decltype(&XFree)>;
 
+constexpr unsigned kMostThreads = 4;
+
+// The rows make(i) gives for i from 0 to count, in that order; nullopt for
+// none. GLX reads each attribute of a configuration with a linear search of
+// its list (hundreds of configurations, two dozen attributes each): the rows
+// are made on a few threads at once, each taking every n-th, so that each
+// has as many near the list's end. What no thread could be started for is
+// made on this one.
+template <typename Make>
+std::vector<ConfigRow> RowsOnThreads(int count, const Make& make) {
+    std::vector<std::optional<ConfigRow>> made(static_cast<size_t>(std::max(count, 0)));
+    const unsigned lanes = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    const auto makeEvery = [&](unsigned first) {
+        for (size_t i = first; i < made.size(); i += lanes)
+            made[i] = make(static_cast<int>(i));
+    };
+    std::vector<std::thread> threads;
+    unsigned started = 1;
+    for (; started < lanes; ++started) {
+        try {
+            threads.emplace_back(makeEvery, started);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    makeEvery(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (unsigned rest = started; rest < lanes; ++rest)
+        makeEvery(rest);
+    std::vector<ConfigRow> rows;
+    rows.reserve(made.size());
+    for (std::optional<ConfigRow>& row : made)
+        if (row)
+            rows.push_back(std::move(*row));
+    return rows;
+}
+
 // The X visuals of screen GLX renders to, in the server's order.
 std::vector<ConfigRow> Visuals(Display* display, int screen) {
     XVisualInfo wanted{};
@@ -123,20 +165,20 @@ std::vector<ConfigRow> Visuals(Display* display, int screen) {
     int count = 0;
     const XFreed<XVisualInfo> visuals(XGetVisualInfo(display, VisualScreenMask, &wanted, &count),
                                       &XFree);
-    std::vector<ConfigRow> rows;
-    for (int i = 0; visuals && i < count; ++i) {
+    if (!visuals)
+        return {};
+    return RowsOnThreads(count, [&](int i) -> std::optional<ConfigRow> {
         XVisualInfo* visual = &visuals.get()[i];
         const Attribute attribute = [&](int name) {
             int value = 0;
             return glXGetConfig(display, visual, name, &value) == Success ? value : 0;
         };
         if (!attribute(GLX_USE_GL))
-            continue;
-        rows.push_back(ConfigOf(static_cast<long long>(visual->visualid),
-                                static_cast<long long>(visual->visualid), visual->depth,
-                                VisualClass(visual->c_class), attribute));
-    }
-    return rows;
+            return std::nullopt;
+        return ConfigOf(static_cast<long long>(visual->visualid),
+                        static_cast<long long>(visual->visualid), visual->depth,
+                        VisualClass(visual->c_class), attribute);
+    });
 }
 
 // The depth of each X visual of screen, by its ID: asked once, not for each
@@ -159,9 +201,9 @@ std::vector<ConfigRow> FbConfigs(Display* display, int screen) {
     const std::map<VisualID, int> depths = VisualDepths(display, screen);
     int count = 0;
     const XFreed<GLXFBConfig> configs(glXGetFBConfigs(display, screen, &count), &XFree);
-    std::vector<ConfigRow> rows;
-    rows.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int i = 0; configs && i < count; ++i) {
+    if (!configs)
+        return {};
+    return RowsOnThreads(count, [&](int i) -> std::optional<ConfigRow> {
         const GLXFBConfig config = configs.get()[i];
         const Attribute attribute = [&](int name) {
             int value = 0;
@@ -169,11 +211,10 @@ std::vector<ConfigRow> FbConfigs(Display* display, int screen) {
         };
         const VisualID visual = static_cast<VisualID>(attribute(GLX_VISUAL_ID));
         const auto depth = depths.find(visual);
-        rows.push_back(ConfigOf(attribute(GLX_FBCONFIG_ID), static_cast<long long>(visual),
-                                depth == depths.end() ? 0 : depth->second,
-                                GlxVisualClass(attribute(GLX_X_VISUAL_TYPE)), attribute));
-    }
-    return rows;
+        return ConfigOf(attribute(GLX_FBCONFIG_ID), static_cast<long long>(visual),
+                        depth == depths.end() ? 0 : depth->second,
+                        GlxVisualClass(attribute(GLX_X_VISUAL_TYPE)), attribute);
+    });
 }
 
 } // namespace
