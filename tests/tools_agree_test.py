@@ -5,7 +5,9 @@ and ES contexts with their extension lists, every limit of both desktop
 contexts) and eglinfo (the EGL driver, every EGL device and what it tells),
 glxinfo -v (the GLX layer: its strings, extensions, every visual and FBConfig)
 and eglinfo again for the EGL layer (each platform's version, strings,
-extensions and configurations).
+extensions and configurations). OpenGL ES's limits, which no tool prints, are
+compared with what an ES context of the same driver answers here to every
+implementation-dependent value the GLES headers name.
 A value the tool does not show is not compared; a value both show must be
 equal. glxinfo reads 64-bit limits with glGetIntegerv, which clamps them: those
 are compared with glGetInteger64v asked here, through EGL without a display.
@@ -15,6 +17,7 @@ of them, on X11 and without a display, and softpipe's core profile meets a
 baseline that names an extension only that profile offers.
 
 Usage: tools_agree_test.py PROGRAM x11|wayland|no-display
+       tools_agree_test.py --es-reader MAJOR.MINOR   (the ES reader alone, as JSON)
 """
 import ctypes
 import json
@@ -128,6 +131,171 @@ def read_limits(queries):
     egl.eglDestroyContext(display, context)
     egl.eglTerminate(display)
     return values
+
+
+# The GLES headers' names of values an ES context may answer: every GL_MAX_,
+# GL_MIN_ and GL_NUM_ name and the ranges, granularities, bits, alignments
+# and "supported" flags.
+ES_HEADERS = ("/usr/include/GLES3/gl32.h", "/usr/include/GLES2/gl2ext.h")
+ES_QUERY_NAME = re.compile(r"^GL_(MAX|MIN|NUM)_|"
+                           r"_(RANGE|GRANULARITY|BITS|ALIGNMENT|SUPPORTED)(_[A-Z]+)?$")
+# Keys whose enum the GLES headers name otherwise.
+ES_ALIASES = {"max_clip_planes": "GL_MAX_CLIP_DISTANCES",
+              "max_varying_floats": "GL_MAX_VARYING_COMPONENTS",
+              "max_combined_image_units_and_fragment_outputs":
+                  "GL_MAX_COMBINED_SHADER_OUTPUT_RESOURCES"}
+# What an ES context answers that is no limit, and why the table has no row.
+ES_NOT_LIMITS = {
+    "GL_RED_BITS": "the reader's framebuffer (surfaceless: none)",
+    "GL_GREEN_BITS": "the reader's framebuffer", "GL_BLUE_BITS": "the reader's framebuffer",
+    "GL_ALPHA_BITS": "the reader's framebuffer", "GL_DEPTH_BITS": "the reader's framebuffer",
+    "GL_STENCIL_BITS": "the reader's framebuffer",
+    "GL_PACK_ALIGNMENT": "pixel-store state", "GL_UNPACK_ALIGNMENT": "pixel-store state",
+    "GL_DEPTH_RANGE": "state set by glDepthRangef",
+    "GL_NUM_EXTENSIONS": "the length of profiles.es.extensions",
+    "GL_NUM_DEVICE_UUIDS_EXT": "profiles.es.device_uuid names the device",
+    "GL_MIN_SAMPLE_SHADING_VALUE": "state set by glMinSampleShading",
+    "GL_MAX_SHADER_COMPILER_THREADS_KHR": "a setting (glMaxShaderCompilerThreadsKHR)",
+}
+# Values Mesa answers in an ES context whose version and extensions do not
+# offer them (softpipe's ES 3.1 answers these): talmiro asks them only from
+# the ES version on or with the extension, as the ES specification makes them
+# valid.
+ES_OFFERED_FROM = {
+    "GL_MIN_FRAGMENT_INTERPOLATION_OFFSET": (3.2, "GL_OES_shader_multisample_interpolation"),
+    "GL_MAX_FRAGMENT_INTERPOLATION_OFFSET": (3.2, "GL_OES_shader_multisample_interpolation"),
+    "GL_FRAGMENT_INTERPOLATION_OFFSET_BITS": (3.2, "GL_OES_shader_multisample_interpolation"),
+    "GL_MAX_TESS_CONTROL_SHADER_STORAGE_BLOCKS": (3.2, "GL_EXT_tessellation_shader"),
+    "GL_MAX_TESS_EVALUATION_SHADER_STORAGE_BLOCKS": (3.2, "GL_EXT_tessellation_shader"),
+}
+# Indexed values (glGetIntegeri_v), by name and count.
+ES_INDEXED = {"GL_MAX_COMPUTE_WORK_GROUP_COUNT": 3, "GL_MAX_COMPUTE_WORK_GROUP_SIZE": 3}
+
+
+def es_header_enums():
+    """Each name the GLES headers define, with its enum."""
+    names = {}
+    for path in ES_HEADERS:
+        with open(path, encoding="utf-8") as f:
+            for match in re.finditer(r"^#define (GL_\w+)\s+(0x[0-9A-Fa-f]+)\s*$", f.read(), re.M):
+                names.setdefault(match.group(1), int(match.group(2), 16))
+    return names
+
+
+def es_reader(version):
+    """What an OpenGL ES context of version, made through EGL on Mesa's
+    surfaceless platform, answers: its renderer and, by enum, each name of the
+    headers that raises no error, with its values from glGetInteger64v and
+    glGetFloatv (16 each), or glGetIntegeri_v for the indexed ones."""
+    egl = ctypes.CDLL("libEGL.so.1")
+    egl.eglGetProcAddress.restype = ctypes.c_void_p
+    egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
+    pointer = ctypes.c_void_p
+    get_display = ctypes.CFUNCTYPE(pointer, ctypes.c_uint, pointer, pointer)(
+        egl.eglGetProcAddress(b"eglGetPlatformDisplayEXT"))
+    display = get_display(0x31DD, None, None)  # EGL_PLATFORM_SURFACELESS_MESA
+    egl.eglInitialize.argtypes = [pointer] * 3
+    egl.eglChooseConfig.argtypes = [pointer, pointer, pointer, ctypes.c_int, pointer]
+    egl.eglCreateContext.restype = pointer
+    egl.eglCreateContext.argtypes = [pointer] * 4
+    egl.eglMakeCurrent.argtypes = [pointer] * 4
+    if not egl.eglInitialize(display, None, None) or not egl.eglBindAPI(0x30A0):  # OPENGL_ES_API
+        raise SystemExit("EGL without a display cannot be had here")
+    major, minor = (int(n) for n in version.split("."))
+    renderable = 0x40 if major >= 3 else 0x4  # EGL_OPENGL_ES3_BIT, EGL_OPENGL_ES2_BIT
+    wanted = (ctypes.c_int * 3)(0x3040, renderable, 0x3038)
+    config, count = pointer(), ctypes.c_int()
+    egl.eglChooseConfig(display, wanted, ctypes.byref(config), 1, ctypes.byref(count))
+    attributes = (ctypes.c_int * 5)(0x3098, major, 0x30FB, minor, 0x3038)  # MAJOR, MINOR
+    context = egl.eglCreateContext(display, config, None, attributes)
+    if not context or not egl.eglMakeCurrent(display, None, None, context):
+        raise SystemExit("no surfaceless OpenGL ES %s context through EGL" % version)
+
+    def gl(name, result, *arguments):
+        return ctypes.CFUNCTYPE(result, *arguments)(egl.eglGetProcAddress(name))
+    get_error = gl(b"glGetError", ctypes.c_uint)
+    get_string = gl(b"glGetString", ctypes.c_char_p, ctypes.c_uint)
+    get_int64 = gl(b"glGetInteger64v", None, ctypes.c_uint, ctypes.POINTER(ctypes.c_int64))
+    get_float = gl(b"glGetFloatv", None, ctypes.c_uint, ctypes.POINTER(ctypes.c_float))
+    get_indexed = gl(b"glGetIntegeri_v", None, ctypes.c_uint, ctypes.c_uint,
+                     ctypes.POINTER(ctypes.c_int))
+
+    def no_error():
+        error = get_error()
+        while get_error():
+            pass
+        return not error
+    enums = es_header_enums()
+    answers = {}
+    for name, enum in sorted(enums.items()):
+        if not ES_QUERY_NAME.search(name) or name in ES_INDEXED:
+            continue
+        no_error()
+        integers, floats = (ctypes.c_int64 * 16)(), (ctypes.c_float * 16)()
+        get_int64(enum, integers)
+        get_float(enum, floats)
+        if no_error():
+            answers.setdefault(enum, {"names": [], "integers": list(integers),
+                                      "floats": list(floats)})["names"].append(name)
+    for name, count in ES_INDEXED.items():
+        no_error()
+        values = []
+        for i in range(count):
+            value = ctypes.c_int(0)
+            get_indexed(enums[name], i, ctypes.byref(value))
+            values.append(value.value)
+        if no_error():
+            answers[enums[name]] = {"names": [name], "integers": values,
+                                    "floats": [float(v) for v in values]}
+    renderer = get_string(0x1F01).decode()
+    egl.eglMakeCurrent(display, None, None, None)
+    return {"renderer": renderer, "answers": {str(e): a for e, a in answers.items()}}
+
+
+def compare_es_limits(check, facts, changes):
+    """Each ES limit with what the reader's ES context of the same version
+    answers, and each value the reader finds answered with a limit of ours (or
+    a reason, in ES_NOT_LIMITS, why it is none)."""
+    es = facts["profiles"]["es"]
+    if es is None:
+        return
+    version = re.search(r"(\d+)\.(\d+)", es["version"]).group(0)
+    result = run([sys.executable, os.path.abspath(__file__), "--es-reader", version], changes)
+    if result.returncode != 0:
+        check.equal("ES reader", result.stderr.strip(), "an ES %s context" % version)
+        return
+    reader = json.loads(result.stdout)
+    check.equal("ES reader's renderer", reader["renderer"], facts["renderer"])
+    enums = es_header_enums()
+    answers = {int(e): a for e, a in reader["answers"].items()}
+    ours = es.get("limits", {})
+    asked = set()
+    for key, value in ours.items():
+        name = ES_ALIASES.get(key, "GL_" + key.upper())
+        enum = next((enums[n] for n in (name, name + "_EXT", name + "_OES", name + "_KHR")
+                     if n in enums), None)
+        if enum is None:
+            check.equal("es limit %s" % key, "named in the GLES headers", None)
+            continue
+        asked.add(enum)
+        values = value if isinstance(value, list) else [value]
+        answer = answers.get(enum)
+        if answer is None:
+            check.equal("es limit %s" % key, values, "raises an error in the reader")
+            continue
+        theirs = answer["floats" if isinstance(values[0], float) else "integers"][:len(values)]
+        check.equal("es limit %s" % key, values, theirs)
+    for enum, answer in sorted(answers.items()):
+        if enum in asked or any(n in ES_NOT_LIMITS for n in answer["names"]):
+            continue
+        offered = next((ES_OFFERED_FROM[n] for n in answer["names"] if n in ES_OFFERED_FROM),
+                       None)
+        if offered and float(version) < offered[0] and offered[1] not in es["extensions"]:
+            print("%s: es value %s not asked: ES %s without %s does not offer it" %
+                  (check.what, answer["names"][0], version, offered[1]))
+            continue
+        check.equal("es value %s" % "/".join(answer["names"]), "no limit of talmiro's",
+                    answer["integers"][:3])
 
 
 def read_limits_under(driver, queries):
@@ -626,6 +794,55 @@ def compare_beyond_limits(check, facts, lists):
                         theirs["GL_NUM_SHADING_LANGUAGE_VERSIONS"])
 
 
+# glxinfo -B's lines of GL_ATI_meminfo, by the pool they name.
+ATI_POOLS = {"VBO": "vbo_free", "Texture": "texture_free", "Renderbuffer": "renderbuffer_free"}
+# glxinfo -B's lines of GL_NVX_gpu_memory_info, by the key they are.
+NVX_LINES = {"Dedicated video memory": "dedicated_video_memory_kb",
+             "Total available memory": "total_available_memory_kb",
+             "Currently available dedicated video memory": "current_available_video_memory_kb"}
+# What glxinfo does not print of GL_NVX_gpu_memory_info, read here on its own.
+NVX_OWN = {"eviction_count": (0x904A, "integer", 1), "evicted_memory_kb": (0x904B, "integer", 1)}
+
+
+def glxinfo_memory(text):
+    """glxinfo -B's memory info in MB (what the GL tells in KiB, divided by
+    1024): {key: MB} of GL_NVX_gpu_memory_info, {pool: {key: MB}} of
+    GL_ATI_meminfo; empty where it prints none."""
+    memory = {}
+    for line in text.splitlines():
+        match = re.match(r"^    (\w+) free (aux\. )?memory - total: (\d+) MB, "
+                         r"largest block: (\d+) MB$", line)
+        if match:
+            prefix = "auxiliary_" if match.group(2) else ""
+            pool = memory.setdefault(ATI_POOLS[match.group(1)], {})
+            pool[prefix + "total_kb"] = int(match.group(3))
+            pool[prefix + "largest_block_kb"] = int(match.group(4))
+        match = re.match(r"^    ([\w ]+): (\d+) MB$", line)
+        if match and match.group(1) in NVX_LINES:
+            memory[NVX_LINES[match.group(1)]] = int(match.group(2))
+    return memory
+
+
+def in_mb(value):
+    """A value of KiB as glxinfo prints it."""
+    if isinstance(value, dict):
+        return {key: in_mb(v) for key, v in value.items()}
+    return None if value is None else value // 1024
+
+
+def compare_memory(check, facts, printed, read):
+    """The memory info glxinfo -B prints, in its MB; the evictions, which it
+    does not print, against their own reader. The driver's free memory could
+    change between the two runs; lavapipe's does not (zink offers both
+    extensions here, llvmpipe and softpipe neither)."""
+    ours = facts["memory"] or {}
+    told = {key: in_mb(value) for key, value in ours.items() if key not in NVX_OWN}
+    check.equal("memory (MB, as glxinfo -B prints it)",
+                {key: value for key, value in told.items() if value is not None}, printed)
+    for key in NVX_OWN:
+        check.equal("memory %s (read here)" % key, ours.get(key), read.get(key))
+
+
 def compare_uuids(check, facts, changes, driver):
     """GL_EXT_memory_object's UUIDs are Vulkan's of the same device, where
     vulkaninfo lists one device. softpipe is no Vulkan device (vulkaninfo's
@@ -699,7 +916,10 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
     if kind == "x11" and not arguments:
         compare_glx_layer(check, facts, glx_layer(tool_output(["glxinfo", "-v"], changes)))
         compare_beyond_limits(check, facts, glxinfo_lists(tool_output(["glxinfo", "-l"], changes)))
+        compare_memory(check, facts, glxinfo_memory(tool_output(["glxinfo", "-B"], changes)),
+                       read_limits_under(driver, NVX_OWN))
     compare_uuids(check, facts, changes, driver)
+    compare_es_limits(check, facts, changes)
     compare_with_eglinfo(check, facts, platforms,
                          devices, platform if platform != "Device" else None)
     if platform == "Device":
@@ -718,6 +938,9 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
 
 
 def main():
+    if sys.argv[1] == "--es-reader":
+        print(json.dumps(es_reader(sys.argv[2])))
+        return 0
     program, kind = sys.argv[1:3]
     runs = {
         "x11": [(driver, [], {}, None, True) for driver in DRIVERS],

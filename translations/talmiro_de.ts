@@ -1101,6 +1101,54 @@ verlangt: %2
         <translation>der Abfrageprozess hat beim Abfragen der EGL-Plattformen einen unlesbaren Bericht geschickt; die EGL-Schicht fehlt</translation>
     </message>
     <message>
+        <source>the driver crashed (signal %1) while tearing down the compatibility context; its facts are kept</source>
+        <translation>der Treiber ist beim Abbau des Kompatibilitätskontexts abgestürzt (Signal %1); seine Fakten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while tearing down the compatibility context; its facts are kept</source>
+        <translation>der Treiber hat beim Abbau des Kompatibilitätskontexts nicht binnen %1 s geantwortet; seine Fakten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the driver ended the probe with status %1 while tearing down the compatibility context; its facts are kept</source>
+        <translation>der Treiber hat den Abfrageprozess beim Abbau des Kompatibilitätskontexts mit Status %1 beendet; seine Fakten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while tearing down the compatibility context; its facts are kept</source>
+        <translation>der Abfrageprozess hat beim Abbau des Kompatibilitätskontexts einen unlesbaren Bericht geschickt; seine Fakten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while tearing down the core-profile context; the core profile is kept</source>
+        <translation>der Treiber ist beim Abbau des Kernprofil-Kontexts abgestürzt (Signal %1); das Kernprofil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while tearing down the core-profile context; the core profile is kept</source>
+        <translation>der Treiber hat beim Abbau des Kernprofil-Kontexts nicht binnen %1 s geantwortet; das Kernprofil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver ended the probe with status %1 while tearing down the core-profile context; the core profile is kept</source>
+        <translation>der Treiber hat den Abfrageprozess beim Abbau des Kernprofil-Kontexts mit Status %1 beendet; das Kernprofil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while tearing down the core-profile context; the core profile is kept</source>
+        <translation>der Abfrageprozess hat beim Abbau des Kernprofil-Kontexts einen unlesbaren Bericht geschickt; das Kernprofil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while tearing down the OpenGL ES context; OpenGL ES is kept</source>
+        <translation>der Treiber ist beim Abbau des OpenGL-ES-Kontexts abgestürzt (Signal %1); OpenGL ES bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while tearing down the OpenGL ES context; OpenGL ES is kept</source>
+        <translation>der Treiber hat beim Abbau des OpenGL-ES-Kontexts nicht binnen %1 s geantwortet; OpenGL ES bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver ended the probe with status %1 while tearing down the OpenGL ES context; OpenGL ES is kept</source>
+        <translation>der Treiber hat den Abfrageprozess beim Abbau des OpenGL-ES-Kontexts mit Status %1 beendet; OpenGL ES bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while tearing down the OpenGL ES context; OpenGL ES is kept</source>
+        <translation>der Abfrageprozess hat beim Abbau des OpenGL-ES-Kontexts einen unlesbaren Bericht geschickt; OpenGL ES bleibt erhalten</translation>
+    </message>
+    <message>
         <source>the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out</source>
         <translation>der Treiber ist beim Anlegen eines OpenGL-ES-Kontexts abgestürzt (Signal %1); OpenGL ES fehlt</translation>
     </message>
@@ -1236,6 +1284,78 @@ verlangt: %2
         <translation>Videospeicher ist Systemspeicher:</translation>
     </message>
     <message>
+        <source>Memory as this run found it</source>
+        <translation>Speicher, wie dieser Lauf ihn vorfand</translation>
+    </message>
+    <message>
+        <source>Dedicated video memory (KiB):</source>
+        <translation>Eigener Videospeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Total available memory (KiB):</source>
+        <translation>Insgesamt verfügbarer Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Available video memory now (KiB):</source>
+        <translation>Jetzt verfügbarer Videospeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Evictions:</source>
+        <translation>Auslagerungen:</translation>
+    </message>
+    <message>
+        <source>Evicted memory (KiB):</source>
+        <translation>Ausgelagerter Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Free VBO memory (KiB):</source>
+        <translation>Freier VBO-Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free VBO block (KiB):</source>
+        <translation>Größter freier VBO-Block (KiB):</translation>
+    </message>
+    <message>
+        <source>Free auxiliary VBO memory (KiB):</source>
+        <translation>Freier VBO-Hilfsspeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free auxiliary VBO block (KiB):</source>
+        <translation>Größter freier VBO-Hilfsspeicherblock (KiB):</translation>
+    </message>
+    <message>
+        <source>Free texture memory (KiB):</source>
+        <translation>Freier Textur-Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free texture block (KiB):</source>
+        <translation>Größter freier Textur-Block (KiB):</translation>
+    </message>
+    <message>
+        <source>Free auxiliary texture memory (KiB):</source>
+        <translation>Freier Textur-Hilfsspeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free auxiliary texture block (KiB):</source>
+        <translation>Größter freier Textur-Hilfsspeicherblock (KiB):</translation>
+    </message>
+    <message>
+        <source>Free renderbuffer memory (KiB):</source>
+        <translation>Freier Renderbuffer-Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free renderbuffer block (KiB):</source>
+        <translation>Größter freier Renderbuffer-Block (KiB):</translation>
+    </message>
+    <message>
+        <source>Free auxiliary renderbuffer memory (KiB):</source>
+        <translation>Freier Renderbuffer-Hilfsspeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free auxiliary renderbuffer block (KiB):</source>
+        <translation>Größter freier Renderbuffer-Hilfsspeicherblock (KiB):</translation>
+    </message>
+    <message>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
@@ -1286,6 +1406,10 @@ verlangt: %2
     <message>
         <source>Limits of the core profile</source>
         <translation>Grenzwerte Kernprofil</translation>
+    </message>
+    <message>
+        <source>Limits of OpenGL ES</source>
+        <translation>Grenzwerte OpenGL ES</translation>
     </message>
     <message>
         <source>Collected</source>

@@ -96,6 +96,24 @@ struct BeyondLimitsFacts {
     std::optional<std::string> deviceUuid, driverUuid;
 };
 
+// One pool's free memory as GL_ATI_meminfo tells it, in KiB: the total and
+// the largest free block, of the pool and of its auxiliary memory.
+struct FreeMemory {
+    long long total = 0, largestBlock = 0, auxiliaryTotal = 0, auxiliaryLargestBlock = 0;
+};
+
+// The device's memory as this run found it, in KiB as the GL tells it:
+// GL_NVX_gpu_memory_info's sizes, what is available and what was evicted,
+// and GL_ATI_meminfo's free memory of each pool; nullopt where the context
+// does not offer the extension.
+struct MemoryFacts {
+    std::optional<long long> dedicatedVideoMemory, totalAvailableMemory,
+        currentAvailableVideoMemory, evictionCount, evictedMemory;
+    std::optional<FreeMemory> vboFree, textureFree, renderbufferFree;
+
+    bool Told() const { return dedicatedVideoMemory || vboFree; }
+};
+
 // What a context of a desktop OpenGL profile says of itself, and its limits.
 struct ProfileFacts {
     std::string version;
@@ -107,12 +125,13 @@ struct ProfileFacts {
     BeyondLimitsFacts beyond;
 };
 
-// An OpenGL ES context's version strings and extensions.
+// An OpenGL ES context's version strings, extensions and limits.
 struct EsFacts {
     std::string version;
     std::optional<std::string> shadingLanguageVersion;
     std::vector<std::string> extensions;
     BeyondLimitsFacts beyond;
+    LimitValues limits; // the rows of the limits table marked for ES
 };
 
 // The vendor or device ID Mesa gives where it does not know one: the facts
@@ -200,10 +219,10 @@ struct GlxLayerFacts {
     std::vector<std::string> serverExtensions;
     std::optional<std::string> clientVendor, clientVersion;
     std::vector<std::string> clientExtensions;
-    std::string version; // the GLX version in effect, "1.4"
+    std::string version;                 // the GLX version in effect, "1.4"
     std::vector<std::string> extensions; // in effect: what server and client both offer
-    std::vector<ConfigRow> visuals;   // the X visuals GLX can render to
-    std::vector<ConfigRow> fbconfigs; // every GLXFBConfig
+    std::vector<ConfigRow> visuals;      // the X visuals GLX can render to
+    std::vector<ConfigRow> fbconfigs;    // every GLXFBConfig
 };
 
 // One EGL platform: whether its display initialises and, where it does,
@@ -262,5 +281,6 @@ struct GLFacts {
     std::optional<EsFacts> es;
     std::optional<GlxLayerFacts> glx; // where the facts came through GLX
     std::optional<EglLayerFacts> egl;
+    MemoryFacts memory; // the pages' context's answer: how the run found it
     std::vector<ProbeFailure> failedProbes; // how it was looked at: the probes that failed
 };

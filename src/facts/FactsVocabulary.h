@@ -30,6 +30,9 @@ enum class FactType {
     Capability, // true, false or null: whether the machine has it; a baseline may ask for true
     Version,    // a GL version string: its leading major.minor counts
     Strings,    // an array of names (flags, profile mask)
+    // An array of names each offered on its own, in the context's order
+    // (shading-language versions): a baseline may name a few of them.
+    OfferedList,
     Extensions, // an array of extension names
     Limits,     // an object of the limits table's rows
     Buffers,    // an object of framebuffer bits (requested or granted)
@@ -44,6 +47,7 @@ enum class FactType {
 enum class DumpSection {
     Pages,
     Device,
+    Memory,
     RendererQuery,
     EglDevices,
     Compatibility,
@@ -51,6 +55,7 @@ enum class DumpSection {
     Es,
     CompatibilityLimits,
     CoreLimits,
+    EsLimits,
     Glx,
     Egl,
     EglX11,
@@ -143,8 +148,7 @@ class WalkedFacts : public FactsPrinter {
 };
 
 // Where each profile's facts are, in the order the outputs list them; the
-// compatibility context's extensions and limits are at the top level, and
-// OpenGL ES has no limits.
+// compatibility context's extensions and limits are at the top level.
 struct ProfilePaths {
     std::string_view name;    // as --json names it under profiles
     std::string_view section; // null where no context of the profile could be made

@@ -2,7 +2,9 @@
 // The implementation-dependent values a GL programmer checks, as one table:
 // the misc page, --dump and --json read the same rows, and so does whatever
 // compares two machines' values. Adding a limit is one row here (and its key
-// in data/facts.schema.json).
+// in data/facts.schema.json). A row says where a desktop OpenGL context and
+// where an OpenGL ES context answers it: the ES context's limits are the
+// rows marked for ES.
 
 #include <QStringView>
 #include <string>
@@ -15,13 +17,14 @@ enum class LimitType { Integer, Float };
 // of its target; Neither for every other row.
 enum class AssemblyProgram { Neither, Vertex, Fragment };
 
-// A row's sinceVersion where no OpenGL version makes it valid: its extension alone does.
+// A row's sinceVersion (esSinceVersion) where no OpenGL (ES) version makes it
+// valid: its extension alone does.
 constexpr int kExtensionOnly = 0;
 
 // Which of two values is the better one for a program that needs the limit.
 enum class LimitBetter {
     Higher, // most limits: a larger value offers more
-    Lower,  // granularities and alignments: a smaller value is finer
+    Lower,  // granularities and alignments (a smaller value is finer), lower ends of offset ranges
     Wider,  // a [smallest, largest] range: a lower first and a higher second value
 };
 
@@ -39,7 +42,13 @@ struct LimitRow {
     bool compatibilityOnly;     // gone from the core profile
     LimitBetter better;
     bool indexed = false; // asked value by value with glGetIntegeri_v (index 0 .. count - 1)
+    // In an OpenGL ES context: valid from this ES version on, or with this ES
+    // extension; neither (kExtensionOnly and none): no ES context answers it.
+    int esSinceVersion = kExtensionOnly;
+    std::string_view esExtension = {};
     AssemblyProgram program = AssemblyProgram::Neither;
+
+    bool InEs() const { return esSinceVersion != kExtensionOnly || !esExtension.empty(); }
 };
 
 const std::vector<LimitRow>& LimitTable();
@@ -52,11 +61,12 @@ const LimitRow* FindLimit(std::string_view key);
 const LimitRow* RowOf(QStringView key);
 
 // What decides whether a context answers a row: its version (major * 10 +
-// minor), its profile and its extensions.
+// minor), its profile and its extensions, and whether it is OpenGL ES.
 struct LimitContext {
     int version = 0;
     bool coreProfile = false;
     std::vector<std::string> extensions;
+    bool es = false;
 };
 
 bool LimitApplies(const LimitRow& row, const LimitContext& context);

@@ -14,13 +14,22 @@ template <typename Stream, typename Beyond> void BeyondFields(Stream& s, Beyond&
       b.shaderBinaryFormats, b.spirvExtensions, b.deviceUuid, b.driverUuid);
 }
 
+template <typename Stream, typename Free> void FreeMemoryFields(Stream& s, Free& f) {
+    s(f.total, f.largestBlock, f.auxiliaryTotal, f.auxiliaryLargestBlock);
+}
+
+template <typename Stream, typename Memory> void MemoryFields(Stream& s, Memory& m) {
+    s(m.dedicatedVideoMemory, m.totalAvailableMemory, m.currentAvailableVideoMemory,
+      m.evictionCount, m.evictedMemory, m.vboFree, m.textureFree, m.renderbufferFree);
+}
+
 template <typename Stream, typename Profile> void ProfileFields(Stream& s, Profile& p) {
     s(p.version, p.shadingLanguageVersion, p.contextFlags, p.profileMask, p.limits, p.extensions,
       p.beyond);
 }
 
 template <typename Stream, typename Es> void EsFields(Stream& s, Es& e) {
-    s(e.version, e.shadingLanguageVersion, e.extensions, e.beyond);
+    s(e.version, e.shadingLanguageVersion, e.extensions, e.beyond, e.limits);
 }
 
 template <typename Stream, typename Device> void EglDeviceFields(Stream& s, Device& d) {
@@ -59,7 +68,7 @@ template <typename Stream, typename Pages> void PagesFields(Stream& s, Pages& f)
       f.origin.platform, f.origin.surface, f.origin.requested, f.origin.requested.doubleBuffered,
       f.origin.doubleBuffered, f.origin.configId, f.origin.collection.programVersion,
       f.origin.collection.host, f.origin.collection.timeUtc, f.origin.collection.kernelRelease,
-      f.compatibility);
+      f.compatibility, f.memory);
 }
 
 template <typename Stream, typename Identity> void IdentityFields(Stream& s, Identity& i) {
@@ -109,6 +118,8 @@ class Writer {
     void Put(const ProfileFacts& value) { ProfileFields(*this, value); }
     void Put(const EsFacts& value) { EsFields(*this, value); }
     void Put(const BeyondLimitsFacts& value) { BeyondFields(*this, value); }
+    void Put(const FreeMemory& value) { FreeMemoryFields(*this, value); }
+    void Put(const MemoryFacts& value) { MemoryFields(*this, value); }
     void Put(const EglDeviceFacts& value) { EglDeviceFields(*this, value); }
     void Put(const RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Put(const IdentityFacts& value) { IdentityFields(*this, value); }
@@ -201,6 +212,8 @@ class Reader {
     void Get(ProfileFacts& value) { ProfileFields(*this, value); }
     void Get(EsFacts& value) { EsFields(*this, value); }
     void Get(BeyondLimitsFacts& value) { BeyondFields(*this, value); }
+    void Get(FreeMemory& value) { FreeMemoryFields(*this, value); }
+    void Get(MemoryFacts& value) { MemoryFields(*this, value); }
     void Get(EglDeviceFacts& value) { EglDeviceFields(*this, value); }
     void Get(RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Get(IdentityFacts& value) { IdentityFields(*this, value); }
@@ -410,6 +423,58 @@ std::string ProbeFailureMessage(const ProbeFailure& failure) {
         return TranslatedText("Probes", texts.ended, failure.status);
     case ProbeFailure::How::Garbled:
         return TranslatedText("Probes", texts.garbled);
+    }
+    return {};
+}
+
+namespace {
+
+// The lines for a tear-down, by the context taken down.
+struct TearDownTexts {
+    ProbePart part;
+    const char* crashed;  // %1: the signal
+    const char* timedOut; // %1: the seconds
+    const char* ended;    // %1: the exit status
+    const char* garbled;
+};
+
+// clang-format off
+const TearDownTexts kTearDownTexts[] = {
+    {ProbePart::Context,
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while tearing down the compatibility context; its facts are kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while tearing down the compatibility context; its facts are kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while tearing down the compatibility context; its facts are kept"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while tearing down the compatibility context; its facts are kept")},
+    {ProbePart::Core,
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while tearing down the core-profile context; the core profile is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while tearing down the core-profile context; the core profile is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while tearing down the core-profile context; the core profile is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while tearing down the core-profile context; the core profile is kept")},
+    {ProbePart::Es,
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while tearing down the OpenGL ES context; OpenGL ES is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while tearing down the OpenGL ES context; OpenGL ES is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while tearing down the OpenGL ES context; OpenGL ES is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while tearing down the OpenGL ES context; OpenGL ES is kept")},
+};
+// clang-format on
+
+} // namespace
+
+std::string TearDownFailureMessage(const ProbeFailure& failure) {
+    const auto texts =
+        std::find_if(std::begin(kTearDownTexts), std::end(kTearDownTexts),
+                     [&](const TearDownTexts& t) { return t.part == failure.part; });
+    if (texts == std::end(kTearDownTexts))
+        return {};
+    switch (failure.how) {
+    case ProbeFailure::How::Crashed:
+        return TranslatedText("Probes", texts->crashed, failure.signal);
+    case ProbeFailure::How::TimedOut:
+        return TranslatedText("Probes", texts->timedOut, failure.seconds);
+    case ProbeFailure::How::Ended:
+        return TranslatedText("Probes", texts->ended, failure.status);
+    case ProbeFailure::How::Garbled:
+        return TranslatedText("Probes", texts->garbled);
     }
     return {};
 }

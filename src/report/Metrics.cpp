@@ -1,5 +1,6 @@
 #include "Metrics.h"
 
+#include "CodePage.h"
 #include "FactsVocabulary.h"
 #include "GLVersion.h"
 #include "Messages.h"
@@ -61,7 +62,7 @@ class Family {
 // A string of the facts as a label value: UTF-8, empty where untold.
 std::string Label(const WalkedFacts& facts, std::string_view path) {
     const auto* text = facts.Get<std::string>(path);
-    return text ? PrintableDriverString(*text) : std::string();
+    return text ? CodePage::PrintableDriverString(*text) : std::string();
 }
 
 // The driver's version where the platform tells it; else what the driver
@@ -105,6 +106,37 @@ std::string IdentityText(const WalkedFacts& facts) {
         megabytes && !(systemMemory && *systemMemory))
         memory.Add({}, double(*megabytes) * 1024 * 1024);
     return accelerated.Text() + memory.Text();
+}
+
+// Whether the renderer is known to run in software, whose memory is the system's.
+bool SoftwareRenderer(const WalkedFacts& facts) {
+    const auto* accelerated = facts.Get<bool>("accelerated");
+    const auto* software = facts.Get<bool>("device.software");
+    return (accelerated && !*accelerated) || (software && *software);
+}
+
+// What a dashboard of the device's memory reads: its free and available
+// video memory now. A software renderer's is the system's, which the
+// system's own exporters tell: no series for it.
+std::string MemoryText(const WalkedFacts& facts) {
+    Family free("talmiro_video_memory_free_bytes",
+                "The device's free memory now in bytes, by pool (vbo, texture, renderbuffer: "
+                "GL_ATI_meminfo); no series for a software renderer, whose memory is the "
+                "system's, or where the driver does not tell.");
+    Family available("talmiro_video_memory_available_bytes",
+                     "The device's dedicated video memory available now in bytes "
+                     "(GL_NVX_gpu_memory_info); no series for a software renderer, whose memory "
+                     "is the system's, or where the driver does not tell.");
+    if (SoftwareRenderer(facts))
+        return {};
+    constexpr double kKiB = 1024;
+    for (const char* pool : {"vbo", "texture", "renderbuffer"})
+        if (const auto* kib =
+                facts.Get<long long>("memory." + std::string(pool) + "_free.total_kb"))
+            free.Add({{"pool", pool}}, double(*kib) * kKiB);
+    if (const auto* kib = facts.Get<long long>("memory.current_available_video_memory_kb"))
+        available.Add({}, double(*kib) * kKiB);
+    return free.Text() + available.Text();
 }
 
 // A limit's values: one series, or one per value; a [smallest, largest]
@@ -256,7 +288,8 @@ std::string MetricsText(const MetricsRun& run) {
     std::string text = BuildInfoText() + success.Text() + time.Text();
     if (run.facts) {
         const WalkedFacts facts(*run.facts);
-        text += InfoText(facts) + ProbesText(facts) + IdentityText(facts) + ProfilesText(facts);
+        text += InfoText(facts) + ProbesText(facts) + IdentityText(facts) + MemoryText(facts) +
+                ProfilesText(facts);
     }
     return text + BaselinesText(run.baselines);
 }

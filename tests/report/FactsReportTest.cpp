@@ -206,9 +206,10 @@ GLFacts FullyToldFacts() {
     identity.device.drmRenderNode = "/dev/dri/renderD128";
     identity.driver.name = "llvmpipe-treiber";
     identity.devices = {{false, "/dev/dri/renderD129", "iris", true, {}}};
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}, {}};
-    for (BeyondLimitsFacts* beyond : {&facts.compatibility.beyond, &facts.core->beyond,
-                                      &facts.es->beyond}) {
+    facts.es = EsFacts{
+        "OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES GLSL ES 3.20", {"GL_OES_EGL_image"}, {}, {}};
+    for (BeyondLimitsFacts* beyond :
+         {&facts.compatibility.beyond, &facts.core->beyond, &facts.es->beyond}) {
         beyond->compressedTextureFormats = {"GL_COMPRESSED_R11_EAC"};
         beyond->shadingLanguageVersions = {"450", "320 es"};
         beyond->programBinaryFormats = {"0x875F"};
@@ -333,6 +334,29 @@ TEST(DumpText, NoErrorAndNoIndirectReasonWhereAllWentWell) {
     EXPECT_NE(dump.find("LIBGL_ALWAYS_INDIRECT set\n"), std::string::npos) << dump;
 }
 
+// The memory section shows what the driver tells, and is left out where it
+// tells nothing; a pool the driver does not tell has no lines.
+TEST(DumpText, MemoryWhereTheDriverTellsIt) {
+    LocaleScope plain("C");
+    const EnvScope english("LC_ALL", "C");
+    GLFacts facts = FullyToldFacts();
+    EXPECT_EQ(DumpText(facts).find("Memory as this run found it"), std::string::npos);
+    facts.memory.dedicatedVideoMemory = 8388608;
+    facts.memory.evictionCount = 0;
+    facts.memory.textureFree = FreeMemory{1048576, 524288, 4096, 2048};
+    const std::string dump = DumpText(facts);
+    const size_t at = dump.find("\nMemory as this run found it\n");
+    ASSERT_NE(at, std::string::npos) << dump;
+    const std::string section = dump.substr(at, dump.find("\n\n", at + 1) + 1 - at);
+    for (const char* line : {"Dedicated video memory (KiB): ", "Evictions: ",
+                             "Free texture memory (KiB): ", "Largest free auxiliary texture block (KiB): "})
+        EXPECT_TRUE(HasLineStartingWith(section, line)) << line << " in " << section;
+    EXPECT_NE(section.find(" 8388608\n"), std::string::npos) << section;
+    EXPECT_NE(section.find(" 2048\n"), std::string::npos) << section;
+    EXPECT_FALSE(HasLineStartingWith(section, "Free VBO memory")) << section;
+    EXPECT_FALSE(HasLineStartingWith(section, "Evicted memory")) << section;
+}
+
 // In the user's language, as the messages are.
 TEST(DumpText, EachFailedProbeOnALineOfItsOwn) {
     struct Case {
@@ -455,8 +479,8 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
     EXPECT_EQ(root.keys(),
               (QStringList{"accelerated", "collection", "device", "devices", "driver", "egl",
                            "extensions", "failed_probes", "framebuffer", "glx", "limits",
-                           "platform", "profiles", "renderer", "renderer_query", "requested",
-                           "schema_version", "surface", "vendor", "version"}));
+                           "memory", "platform", "profiles", "renderer", "renderer_query",
+                           "requested", "schema_version", "surface", "vendor", "version"}));
     EXPECT_EQ(root["collection"].toObject(), (QJsonObject{{"program_version", "1.2.3"},
                                                           {"host", "werkbank"},
                                                           {"time", "2026-12-15T20:31:13Z"},
@@ -558,7 +582,11 @@ TEST(JsonText, WhatThePlatformDoesNotTellIsNull) {
 
 TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
     GLFacts facts = IdentifiedFacts();
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_EXT_blend_minmax"}, {}};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6",
+                       std::nullopt,
+                       {"GL_EXT_blend_minmax"},
+                       {},
+                       {{FindLimit("max_texture_size"), {LimitNumber(8192LL)}}}};
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(facts))).object();
     EXPECT_EQ(root["accelerated"], QJsonValue(false));
@@ -611,7 +639,8 @@ TEST(JsonText, IdentityProfilesAndEachContextsLimits) {
     EXPECT_EQ(profiles["es"].toObject(),
               with({{"version", "OpenGL ES 3.2 Mesa 22.3.6"},
                     {"shading_language_version", QJsonValue::Null},
-                    {"extensions", QJsonArray{"GL_EXT_blend_minmax"}}}));
+                    {"extensions", QJsonArray{"GL_EXT_blend_minmax"}},
+                    {"limits", QJsonObject{{"max_texture_size", 8192}}}}));
     // The top-level limits are the compatibility context's, not the core one's.
     EXPECT_TRUE(root["limits"].toObject().contains("max_lights"));
     EXPECT_FALSE(root["limits"].toObject().contains("max_viewport_dims"));
@@ -628,14 +657,26 @@ GLFacts OneConfigFacts() {
     EglLayerFacts egl;
     EglPlatformFacts device;
     device.initialised = true;
-    device.configs = {{ConfigValue(0x19LL), ConfigValue(32LL), ConfigValue(0LL), ConfigValue(8LL),
-                       ConfigValue(8LL), ConfigValue(8LL), ConfigValue(8LL), ConfigValue(24LL),
-                       ConfigValue(8LL), ConfigValue(4LL), ConfigValue(1LL), ConfigValue(0LL),
-                       ConfigValue(std::string("none")), ConfigValue(std::string("slow")),
+    device.configs = {{ConfigValue(0x19LL),
+                       ConfigValue(32LL),
+                       ConfigValue(0LL),
+                       ConfigValue(8LL),
+                       ConfigValue(8LL),
+                       ConfigValue(8LL),
+                       ConfigValue(8LL),
+                       ConfigValue(24LL),
+                       ConfigValue(8LL),
+                       ConfigValue(4LL),
+                       ConfigValue(1LL),
+                       ConfigValue(0LL),
+                       ConfigValue(std::string("none")),
+                       ConfigValue(std::string("slow")),
                        ConfigValue(std::vector<std::string>{}),
                        ConfigValue(std::vector<std::string>{"opengl", "opengl_es2"}),
                        ConfigValue(std::vector<std::string>{"pbuffer"}),
-                       ConfigValue(std::string("rgb")), ConfigValue(false), ConfigValue(false),
+                       ConfigValue(std::string("rgb")),
+                       ConfigValue(false),
+                       ConfigValue(false),
                        ConfigValue(std::vector<std::string>{"opengl"})}};
     egl.platforms[int(EglPlatform::Device)] = device;
     facts.egl = egl;
@@ -645,8 +686,7 @@ GLFacts OneConfigFacts() {
 TEST(JsonText, AConfigurationTableOfOneEntry) {
     const QJsonObject root =
         QJsonDocument::fromJson(QByteArray::fromStdString(JsonText(OneConfigFacts()))).object();
-    const QJsonArray configs =
-        root["egl"]["platforms"]["device"]["configs"].toArray();
+    const QJsonArray configs = root["egl"]["platforms"]["device"]["configs"].toArray();
     ASSERT_EQ(configs.size(), 1);
     const QJsonObject config = configs.first().toObject();
     EXPECT_EQ(config.size(), qsizetype(EglConfigColumns().size()));

@@ -21,14 +21,16 @@ QString Key(const LimitRow& row) {
     return QString::fromUtf8(row.key.data(), int(row.key.size()));
 }
 
-// A value for every row of the table, as a context that supports all would give.
-LimitValues EveryRow() {
+// A value for every row of the table (of those marked for ES), as a context
+// that supports all would give.
+LimitValues EveryRow(bool es = false) {
     LimitValues limits;
     for (const LimitRow& row : LimitTable())
-        limits.push_back(
-            {&row, std::vector<LimitNumber>(size_t(row.count), row.type == LimitType::Float
-                                                                   ? LimitNumber(2.0)
-                                                                   : LimitNumber(2LL))});
+        if (!es || row.InEs())
+            limits.push_back(
+                {&row, std::vector<LimitNumber>(size_t(row.count), row.type == LimitType::Float
+                                                                       ? LimitNumber(2.0)
+                                                                       : LimitNumber(2LL))});
     return limits;
 }
 
@@ -51,7 +53,8 @@ TEST(LimitTable, EveryKeyAndEnumOnceNamedAfterItsEnum) {
     for (const LimitRow& row : LimitTable()) {
         EXPECT_TRUE(keys.insert(row.key).second) << row.key << " twice";
         EXPECT_TRUE(enums.insert({row.program, row.glEnum}).second) << row.glName << " twice";
-        EXPECT_EQ(Key(row).toUpper(), ProgramPrefix(row) + QString::fromUtf8(row.glName.data()).mid(3))
+        EXPECT_EQ(Key(row).toUpper(),
+                  ProgramPrefix(row) + QString::fromUtf8(row.glName.data()).mid(3))
             << row.key;
         EXPECT_EQ(RowOf(QString("profiles.core.limits." + Key(row))), &row) << row.key;
         EXPECT_TRUE(row.sinceVersion != kExtensionOnly || !row.extension.empty()) << row.key;
@@ -62,6 +65,9 @@ TEST(LimitTable, EveryKeyAndEnumOnceNamedAfterItsEnum) {
         EXPECT_TRUE(!row.indexed || row.type == LimitType::Integer) << row.key;
         EXPECT_TRUE(row.better != LimitBetter::Wider || row.count == 2) << row.key;
         EXPECT_EQ(FindLimit(row.key), &row);
+        const std::set<int> esVersions{kExtensionOnly, 20, 30, 31, 32};
+        EXPECT_TRUE(esVersions.count(row.esSinceVersion)) << row.key;
+        EXPECT_TRUE(!row.InEs() || row.program == AssemblyProgram::Neither) << row.key;
     }
     EXPECT_EQ(FindLimit("no_such_limit"), nullptr);
 }
@@ -123,6 +129,27 @@ TEST(LimitTable, DumpListsEveryRowByItsGLName) {
     }
 }
 
+// The ES context's limits have a section of their own after the desktop
+// ones: every row marked for ES, and none other.
+TEST(LimitTable, DumpListsTheEsRowsInTheirOwnSection) {
+    const EnvScope english("LC_ALL", "C");
+    GLFacts facts;
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {}, {}, EveryRow(true)};
+    const std::string dump = DumpText(facts);
+    const size_t start = dump.find("\nLimits of OpenGL ES\n");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_GT(start, dump.find("\nLimits of the compatibility profile\n"));
+    const size_t end = dump.find("\n\n", start + 1);
+    const std::string section = dump.substr(start, end - start);
+    size_t rows = 0;
+    for (const LimitRow& row : LimitTable()) {
+        const bool listed = section.find("\n" + std::string(row.glName) + " ") != std::string::npos;
+        EXPECT_EQ(listed, row.InEs()) << row.glName;
+        rows += row.InEs();
+    }
+    EXPECT_GE(rows, 140u);
+}
+
 TEST(LimitApplies, VersionExtensionAndProfileDecide) {
     const LimitRow& samples = *FindLimit("max_samples"); // 3.0 or ARB_framebuffer_object
     const LimitRow& lights = *FindLimit("max_lights");   // compatibility only
@@ -147,6 +174,40 @@ TEST(LimitApplies, VersionExtensionAndProfileDecide) {
         EXPECT_EQ(LimitApplies(lights, c.context), c.lights) << c.context.version;
         EXPECT_EQ(LimitApplies(stride, c.context), c.stride) << c.context.version;
         EXPECT_EQ(LimitApplies(program, c.context), c.program) << c.context.version;
+    }
+}
+
+// An ES context answers the rows marked for ES, by its ES version and ES
+// extensions; the desktop version and extension of a row do not count there.
+TEST(LimitApplies, EsContextsAnswerTheRowsMarkedForEs) {
+    const LimitRow& lights = *FindLimit("max_lights");             // not in ES
+    const LimitRow& texture3d = *FindLimit("max_3d_texture_size"); // ES 3.0 or OES_texture_3D
+    const LimitRow& anisotropy = *FindLimit("max_texture_max_anisotropy"); // extension alone
+    const LimitRow& multisampleLines = *FindLimit("multisample_line_width_range"); // ES 3.2
+    const auto es = [](int version, std::vector<std::string> extensions) {
+        return LimitContext{version, false, std::move(extensions), true};
+    };
+    const struct {
+        LimitContext context;
+        bool lights, texture3d, anisotropy, multisampleLines;
+    } cases[] = {
+        {es(20, {}), false, false, false, false},
+        {es(20, {"GL_OES_texture_3D"}), false, true, false, false},
+        {es(30, {}), false, true, false, false},
+        {es(32, {}), false, true, false, true},
+        {es(32, {"GL_EXT_texture_filter_anisotropic"}), false, true, true, true},
+        // A desktop extension or version makes nothing valid in ES.
+        {es(31, {"GL_ARB_ES3_2_compatibility"}), false, true, false, false},
+        {es(100, {}), false, true, false, true},
+        // The same rows in a desktop context.
+        {{45, false, {"GL_ARB_ES3_2_compatibility"}}, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        const std::string what = (c.context.es ? "ES " : "GL ") + std::to_string(c.context.version);
+        EXPECT_EQ(LimitApplies(lights, c.context), c.lights) << what;
+        EXPECT_EQ(LimitApplies(texture3d, c.context), c.texture3d) << what;
+        EXPECT_EQ(LimitApplies(anisotropy, c.context), c.anisotropy) << what;
+        EXPECT_EQ(LimitApplies(multisampleLines, c.context), c.multisampleLines) << what;
     }
 }
 
@@ -175,16 +236,20 @@ std::string DescriptionOf(const LimitRow& row) {
                              ? (minimum ? "a lower value is better (a wider range)"
                                         : "a lower value is better (finer)")
                              : "[smallest, largest]: a wider range is better";
-    std::string valid;
-    if (row.sinceVersion == kExtensionOnly)
-        valid = "valid with " + std::string(row.extension);
-    else
-        valid = "valid from OpenGL " + std::to_string(row.sinceVersion / 10) + "." +
-                std::to_string(row.sinceVersion % 10) +
-                (row.extension.empty() ? "" : " or with " + std::string(row.extension));
+    const auto since = [](std::string_view api, int version, std::string_view extension) {
+        if (version == kExtensionOnly)
+            return "with " + std::string(extension);
+        std::string text = "from " + std::string(api) + std::to_string(version / 10) + "." +
+                           std::to_string(version % 10);
+        return extension.empty() ? text : text + " or with " + std::string(extension);
+    };
+    std::string valid = "valid " + since("OpenGL ", row.sinceVersion, row.extension);
     if (row.compatibilityOnly)
         valid += "; compatibility profile only";
-    const std::string how = row.program == AssemblyProgram::Neither ? " (" + asked + ")" : " of " + asked;
+    if (row.InEs())
+        valid += "; in OpenGL ES " + since("", row.esSinceVersion, row.esExtension);
+    const std::string how =
+        row.program == AssemblyProgram::Neither ? " (" + asked + ")" : " of " + asked;
     return std::string(row.glName) + how + "; " + better + "; " + valid + ".";
 }
 

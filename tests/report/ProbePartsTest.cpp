@@ -34,7 +34,12 @@ GLFacts SentFacts() {
     BeyondLimitsFacts esBeyond;
     esBeyond.compressedTextureFormats = {"GL_COMPRESSED_R11_EAC", "0x1234"};
     esBeyond.shaderBinaryFormats = {"0x8B91"};
-    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6", std::nullopt, {"GL_OES_EGL_image"}, esBeyond};
+    facts.es = EsFacts{"OpenGL ES 3.2 Mesa 22.3.6",
+                       std::nullopt,
+                       {"GL_OES_EGL_image"},
+                       esBeyond,
+                       {{FindLimit("max_element_index"), {LimitNumber(4294967295LL)}},
+                        {FindLimit("min_fragment_interpolation_offset"), {LimitNumber(-0.5)}}}};
     IdentityFacts& identity = facts.identity;
     identity.accelerated = false;
     identity.device = {0xFFFFFFFFLL, 0x1234LL, 24105LL, true, true, "/dev/dri/renderD128"};
@@ -66,6 +71,9 @@ GLFacts SentFacts() {
     gbm.error = "eglInitialize failed (EGL_NOT_INITIALIZED)";
     egl.platforms[int(EglPlatform::Gbm)] = gbm;
     facts.egl = egl;
+    facts.memory.dedicatedVideoMemory = 8388608;
+    facts.memory.evictionCount = 3;
+    facts.memory.textureFree = FreeMemory{1048576, 524288, 4096, 2048};
     return facts;
 }
 

@@ -1,24 +1,21 @@
 #include "PageQueries.h"
 
 #include "BeyondLimits.h"
+#include "CurrentContext.h"
+#include "DriverAnswers.h"
 #include "ExtensionString.h"
 #include "GLVersion.h"
 #include "Pages.h"
 
-#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/glx.h>
 #include <algorithm>
 #include <array>
 
 namespace {
 
 std::optional<std::string> String(GLenum name) {
-    const GLubyte* text = glGetString(name);
-    if (!text)
-        return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(text));
+    return TextOf(reinterpret_cast<const char*>(glGetString(name)));
 }
 
 } // namespace
@@ -41,34 +38,23 @@ BufferFacts QueryBufferFacts() {
 
 namespace {
 
-// A GL entry point of the current context: through GLX where the context is
-// GLX's, through EGL otherwise.
-template <typename Function> Function GLFunction(const char* name) {
-    if (glXGetCurrentContext())
-        return reinterpret_cast<Function>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-    return reinterpret_cast<Function>(eglGetProcAddress(name));
-}
-
-// Takes every pending error, so that one query's error is not the next one's.
-// Bounded: a lost context may keep reporting.
-bool ClearErrors() {
-    bool any = false;
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
-        any = true;
-    return any;
-}
-
 // The most values a single query may write; the table's rows write at most 3.
 constexpr size_t kMaxValues = 16;
 
-// The 64-bit query where the context's version has it (OpenGL 3.2): limits
-// such as GL_MAX_ELEMENT_INDEX or GL_MAX_SERVER_WAIT_TIMEOUT do not fit an
-// int, and glGetIntegerv clamps them. An entry point resolves in older
-// contexts too, but does nothing there.
+// Whether a GL_VERSION string is an OpenGL ES context's ("OpenGL ES 3.2
+// Mesa 22.3.6", "OpenGL ES-CM 1.1").
+bool IsEsVersion(std::string_view version) {
+    return version.substr(0, 9) == "OpenGL ES";
+}
+
+// The 64-bit query where the context's version has it (OpenGL 3.2, OpenGL
+// ES 3.0): limits such as GL_MAX_ELEMENT_INDEX or GL_MAX_SERVER_WAIT_TIMEOUT
+// do not fit an int, and glGetIntegerv clamps them. An entry point resolves
+// in older contexts too, but does nothing there.
 struct IntegerQueries {
     IntegerQueries() {
-        if (GLVersionNumber(String(GL_VERSION).value_or("")) >= 32)
+        const std::string version = String(GL_VERSION).value_or("");
+        if (GLVersionNumber(version) >= (IsEsVersion(version) ? 30 : 32))
             getInteger64 = GLFunction<PFNGLGETINTEGER64VPROC>("glGetInteger64v");
     }
     PFNGLGETINTEGER64VPROC getInteger64 = nullptr;
@@ -142,25 +128,15 @@ GLint Integer(GLenum name) {
 }
 
 std::vector<std::string> FlagNames(GLint flags) {
-    static const std::pair<GLint, const char*> kNames[] = {
-        {GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, "forward_compatible"},
-        {GL_CONTEXT_FLAG_DEBUG_BIT, "debug"},
-        {GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT, "robust_access"},
-        {GL_CONTEXT_FLAG_NO_ERROR_BIT, "no_error"}};
-    std::vector<std::string> names;
-    for (const auto& [bit, name] : kNames)
-        if (flags & bit)
-            names.emplace_back(name);
-    return names;
+    return BitNames(flags, {{GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, "forward_compatible"},
+                            {GL_CONTEXT_FLAG_DEBUG_BIT, "debug"},
+                            {GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT, "robust_access"},
+                            {GL_CONTEXT_FLAG_NO_ERROR_BIT, "no_error"}});
 }
 
 std::vector<std::string> ProfileNames(GLint mask) {
-    std::vector<std::string> names;
-    if (mask & GL_CONTEXT_CORE_PROFILE_BIT)
-        names.emplace_back("core");
-    if (mask & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT)
-        names.emplace_back("compatibility");
-    return names;
+    return BitNames(mask, {{GL_CONTEXT_CORE_PROFILE_BIT, "core"},
+                           {GL_CONTEXT_COMPATIBILITY_PROFILE_BIT, "compatibility"}});
 }
 
 } // namespace
@@ -206,8 +182,10 @@ LimitValues QueryMiscLimits() {
 LimitContext QueryLimitContext() {
     ClearErrors();
     LimitContext context;
-    context.version = GLVersionNumber(String(GL_VERSION).value_or(""));
-    if (context.version >= 32)
+    const std::string version = String(GL_VERSION).value_or("");
+    context.version = GLVersionNumber(version);
+    context.es = IsEsVersion(version);
+    if (context.version >= 32 && !context.es)
         context.coreProfile = Integer(GL_CONTEXT_PROFILE_MASK) & GL_CONTEXT_CORE_PROFILE_BIT;
     context.extensions = ExtensionList();
     return context;
@@ -249,9 +227,11 @@ ProfileFacts QueryProfileFacts() {
 
 EsFacts QueryEsFacts() {
     ClearErrors();
-    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION), {}, {}};
+    EsFacts facts{String(GL_VERSION).value_or(""), String(GL_SHADING_LANGUAGE_VERSION), {}, {}, {}};
     ClearErrors();
-    facts.extensions = ExtensionList();
+    LimitContext context = QueryLimitContext();
+    facts.limits = QuerySupportedLimits(context);
+    facts.extensions = std::move(context.extensions);
     facts.beyond = QueryBeyondLimits();
     return facts;
 }
@@ -261,6 +241,7 @@ GLFacts QueryFacts() {
     facts.version = QueryVersionFacts();
     facts.buffer = QueryBufferFacts();
     facts.compatibility = QueryProfileFacts();
+    facts.memory = QueryMemory();
     return facts;
 }
 

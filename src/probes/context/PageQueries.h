@@ -16,14 +16,16 @@ LimitValues QueryLimits(const std::vector<const LimitRow*>& rows);
 // What decides which rows the current context answers.
 LimitContext QueryLimitContext();
 
-// Every row of the limits table the current context supports.
+// Every row of the limits table the current context supports (the rows
+// marked for ES in an OpenGL ES context).
 LimitValues QuerySupportedLimits();
 
 // The current desktop context's version strings, flags and profile mask, and
 // its limits.
 ProfileFacts QueryProfileFacts();
 
-// The current OpenGL ES context's version strings.
+// The current OpenGL ES context's version strings, extensions and the rows
+// of the limits table marked for ES that it supports.
 EsFacts QueryEsFacts();
 
 // Whether the current framebuffer has a back buffer (not a page's question).
