@@ -406,6 +406,23 @@ TEST(ParseFacts, KeysGivenTwiceAreRefusedByPathAndPlace) {
               "");
 }
 
+// Keys are walked in the order of their code points, however they are
+// written: U+E000 before U+1F600, where UTF-16's surrogates come first.
+TEST(ParseFacts, UnknownKeysComeInTheOrderOfTheirCodePoints) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString e000(QChar(0xE000));
+    const QByteArray escaped =
+        "{\"schema_version\": 2, \"\\ue000\": 1, \"\\ud83d\\ude00\": 2, \"z\": 3, \"\\u00e9\": 4, "
+        "\"a\": 5, \"framebuffer\": {\"\\ud83d\\ude00\": 2, \"\\ue000\": 1, \"red\": 8}}";
+    const QByteArray written = QJsonDocument::fromJson(escaped).toJson();
+    ASSERT_TRUE(written.contains("\xEE\x80\x80")); // as UTF-8, not escaped
+    for (const QByteArray& text : {escaped, written})
+        EXPECT_EQ(ParseFacts(text, "a.json").unknownKeys,
+                  (QStringList{"a", "framebuffer." + e000, "framebuffer." + emoji, "z",
+                               QString(QChar(0xE9)), e000, emoji}))
+            << text.toStdString();
+}
+
 // A \\u escape of half a surrogate pair stands for no character.
 TEST(ParseFacts, HalfASurrogatePairIsRefused) {
     const std::pair<QByteArray, std::string> cases[] = {
