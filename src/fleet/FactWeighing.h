@@ -66,6 +66,12 @@ QString PlatformOf(const FactsDocument& document);
 // (shading_language_versions): each member named must be offered, in any order.
 bool IsOfferedList(const FactKey& row);
 
+// The lists a baseline's list of names may be met from where it names no one
+// context or platform: the top-level extensions from any desktop profile's,
+// egl.extensions from any EGL platform's; empty for any other key, which is
+// met from its own list alone.
+const QStringList& ListsMeeting(QStringView key);
+
 // Tables of framebuffer configurations (glx.fbconfigs, an EGL platform's configs).
 bool IsConfigTable(const FactKey& row);
 
