@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -90,6 +91,16 @@ std::string DriverStringToUtf8(std::string_view bytes) {
     if (utf8Check.Convert(bytes, utf8))
         return utf8;
     return Windows1252ToUtf8(bytes);
+}
+
+QString FromDriverString(std::string_view bytes) {
+    return QString::fromStdString(DriverStringToUtf8(bytes));
+}
+
+std::string PrintableDriverString(std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
+        return std::string(bytes);
+    return Printable(FromDriverString(bytes)).toStdString();
 }
 
 const std::array<char32_t, 256>& Windows1252CodePoints() {

@@ -1,6 +1,5 @@
 #include "Messages.h"
 
-#include "CodePage.h"
 #include "FileNames.h"
 
 #include <QJsonDocument>
@@ -159,16 +158,6 @@ QString FromLocaleText(std::string_view text) {
     const std::string utf8 =
         encoding.empty() ? std::string(text) : Converted(text, "UTF-8", encoding.c_str());
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-QString FromDriverString(std::string_view bytes) {
-    return QString::fromStdString(CodePage::DriverStringToUtf8(bytes));
-}
-
-std::string PrintableDriverString(std::string_view bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
-        return std::string(bytes);
-    return Printable(FromDriverString(bytes)).toStdString();
 }
 
 std::string PrintableJson(const QJsonObject& object) {

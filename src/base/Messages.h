@@ -70,16 +70,6 @@ QString TranslatedCount(const char* context, const char* singular, const char* p
 // its line and cannot drive the terminal.
 QString Printable(const QString& text);
 
-// A string the driver or the system gave (a renderer, an extension's name,
-// the host's name) as text: its UTF-8, or its Windows-1252 where it is not
-// valid UTF-8 (CodePage::DriverStringToUtf8). For JSON, which writes its own
-// escapes.
-QString FromDriverString(std::string_view bytes);
-
-// The same as the facts' text outputs print it: UTF-8, escaped as Printable
-// escapes.
-std::string PrintableDriverString(std::string_view bytes);
-
 // An object as indented JSON text in which what Printable escapes is written
 // as JSON's own escapes (\u001b, \u202e): it reads back as the same strings,
 // but cannot drive the terminal it is shown on.

@@ -127,59 +127,70 @@ bool IsBlank(char c) {
          Tr("not JSON at line %1, column %2: %3", at.line, at.column, FaultText(error.fault)));
 }
 
-QJsonObject ParseObject(const QByteArray& bytes, const QString& source) {
+std::unique_ptr<JsonDocument> ParseObject(const QByteArray& bytes, const QString& source) {
     if (std::all_of(bytes.begin(), bytes.end(), IsBlank))
         Fail(source, Tr("empty; expected a JSON object"));
     if (!bytes.isValidUtf8())
         Fail(source, Tr("holds bytes that are not UTF-8"));
-    std::variant<QJsonObject, JsonSyntaxError, JsonNotAnObject> read = ReadJsonObject(bytes);
+    auto read = ReadJsonObject(bytes);
     if (const JsonSyntaxError* error = std::get_if<JsonSyntaxError>(&read))
         FailAt(bytes, source, *error);
     if (std::holds_alternative<JsonNotAnObject>(read))
         Fail(source, Tr("holds no JSON object"));
-    return std::get<QJsonObject>(std::move(read));
+    return std::get<std::unique_ptr<JsonDocument>>(std::move(read));
 }
 
-QString TypeName(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::Null:
+QString TypeName(const JsonValue& value) {
+    switch (value.GetType()) {
+    case rapidjson::kNullType:
         return Tr("null");
-    case QJsonValue::Bool:
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType:
         return Tr("true or false");
-    case QJsonValue::Double:
+    case rapidjson::kNumberType:
         return Tr("a number");
-    case QJsonValue::String:
+    case rapidjson::kStringType:
         return Tr("a string");
-    case QJsonValue::Array:
+    case rapidjson::kArrayType:
         return Tr("an array");
     default:
         return Tr("an object");
     }
 }
 
-bool IsNumberArray(const QJsonValue& value) {
-    if (!value.isArray() || value.toArray().isEmpty())
+bool IsNumberArray(const JsonValue& value) {
+    if (!value.IsArray() || value.Empty())
         return false;
-    for (const QJsonValue& item : value.toArray())
-        if (!item.isDouble())
-            return false;
-    return true;
+    const auto array = value.GetArray();
+    return std::all_of(array.begin(), array.end(),
+                       [](const JsonValue& item) { return item.IsNumber(); });
 }
 
-bool IsScalar(const QJsonValue& value) {
-    return !value.isArray() && !value.isObject() && !value.isUndefined();
+bool IsScalar(const JsonValue& value) {
+    return !value.IsArray() && !value.IsObject();
 }
 
-// Reads one object of the document into its facts, key by key, each by its
-// row of the facts' vocabulary.
+bool IsStringOrNull(const JsonValue& value) {
+    return value.IsString() || value.IsNull();
+}
+
+const JsonValue* MemberOf(const JsonValue& object, std::string_view name) {
+    for (const JsonMember& member : object.GetObject())
+        if (NameOf(member) == name)
+            return &member.value;
+    return nullptr;
+}
+
+// Reads one object of the document into its facts, key by key in their
+// order, each by its row of the facts' vocabulary.
 class Reader {
   public:
     explicit Reader(FactsDocument& document) : document_(document) {}
 
-    void TopLevel(const QJsonObject& object);
+    void TopLevel(const JsonValue& object);
 
   private:
-    [[noreturn]] void WrongType(const QString& path, const QJsonValue& value,
+    [[noreturn]] void WrongType(const QString& path, const JsonValue& value,
                                 const QString& expected) const {
         Fail(document_.source,
              Tr("'%1' is %2; expected %3", Printable(path), TypeName(value), expected));
@@ -187,7 +198,8 @@ class Reader {
 
     // The path of a key in the object at path. A dot in the key would make a
     // path that names another fact, and a baseline that cannot be read back.
-    QString Child(const QString& path, const QString& key) const {
+    QString Child(const QString& path, const JsonMember& member) const {
+        const QString key = StringOf(member.name);
         if (key.contains('.'))
             Fail(document_.source, Tr("'%1' holds the key \"%2\"; no key of the facts has a dot",
                                       Printable(path), Printable(key)));
@@ -204,118 +216,111 @@ class Reader {
                                      Fact{std::move(value), &row});
     }
 
-    void String(const QString& path, const FactKey& row, const QJsonValue& value) {
-        if (!value.isString() && !value.isNull())
+    void String(const QString& path, const FactKey& row, const JsonValue& value) {
+        if (!IsStringOrNull(value))
             WrongType(path, value, Tr("a string or null"));
-        Put(path, row, value);
+        Put(path, row, QtJsonOf(value));
     }
 
-    void Scalar(const QString& path, const FactKey& row, const QJsonValue& value) {
+    void Scalar(const QString& path, const FactKey& row, const JsonValue& value) {
         if (!IsScalar(value))
             WrongType(path, value, Tr("a string, a number, true, false or null"));
-        Put(path, row, value);
+        Put(path, row, QtJsonOf(value));
     }
 
-    void Version(const QString& path, const FactKey& row, const QJsonValue& value) {
-        if (!value.isString() && !value.isNull())
+    void Version(const QString& path, const FactKey& row, const JsonValue& value) {
+        if (!IsStringOrNull(value))
             WrongType(path, value, Tr("a version string or null"));
-        if (value.isString() && !GLVersionText(value.toString()))
+        if (value.IsString() && !GLVersionText(StringOf(value)))
             Fail(document_.source, Tr("'%1' is \"%2\", which holds no version number like 4.5",
-                                      Printable(path), Printable(value.toString())));
-        Put(path, row, value);
+                                      Printable(path), Printable(StringOf(value))));
+        Put(path, row, QtJsonOf(value));
     }
 
     // An object, or where the row allows it also null: there is none.
-    bool Section(const QString& path, const FactKey& row, const QJsonValue& value) {
+    bool Section(const QString& path, const FactKey& row, const JsonValue& value) {
         const bool nullable = row.null != NullMeans::NotNull;
-        if (!value.isObject() && !(nullable && value.isNull()))
+        if (!value.IsObject() && !(nullable && value.IsNull()))
             WrongType(path, value, nullable ? Tr("an object or null") : Tr("an object"));
-        Put(path, row, value);
-        return value.isObject();
+        Put(path, row, value.IsObject() ? QJsonObject() : QJsonValue());
+        return value.IsObject();
     }
 
-    void Extensions(const QString& path, const FactKey& row, const QJsonValue& value) {
-        bool names = value.isArray();
-        for (const QJsonValue& name : value.toArray())
-            names = names && name.isString() && !name.toString().isEmpty();
-        if (!names)
+    void Extensions(const QString& path, const FactKey& row, const JsonValue& value) {
+        const auto isName = [](const JsonValue& name) {
+            return name.IsString() && name.GetStringLength() > 0;
+        };
+        if (!value.IsArray() || !std::all_of(value.Begin(), value.End(), isName))
             WrongType(path, value, Tr("an array of extension names"));
-        Put(path, row, value);
+        Put(path, row, QtJsonOf(value));
     }
 
-    void Limit(QString path, const FactKey& limits, const QString& key, QJsonValue value) {
-        const LimitRow* row = RowOf(key);
+    void Limit(QString path, const FactKey& limits, std::string_view key, const JsonValue& value) {
+        const LimitRow* row = FindLimit(key);
         if (row && row->count > 1) {
-            if (!IsNumberArray(value) || value.toArray().size() != row->count)
+            if (!IsNumberArray(value) || value.Size() != unsigned(row->count))
                 WrongType(path, value, Tr("an array of %1 numbers", row->count));
         } else if (row) {
-            if (!value.isDouble())
+            if (!value.IsNumber())
                 WrongType(path, value, Tr("a number"));
-        } else if (!value.isDouble() && !IsNumberArray(value)) {
+        } else if (!value.IsNumber() && !IsNumberArray(value)) {
             WrongType(path, value, Tr("a number or an array of numbers"));
         }
-        Put(std::move(path), limits, std::move(value));
+        Put(std::move(path), limits, QtJsonOf(value));
     }
 
-    void Limits(const QString& path, const FactKey& row, const QJsonValue& value) {
+    void Limits(const QString& path, const FactKey& row, const JsonValue& value) {
         if (!Section(path, row, value))
             return;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = it.key();
-            Limit(Child(path, key), row, key, it.value());
-        }
+        for (const JsonMember& member : value.GetObject())
+            Limit(Child(path, member), row, NameOf(member), member.value);
     }
 
-    void Buffers(const QString& path, const FactKey& row, const QJsonValue& value) {
+    void Buffers(const QString& path, const FactKey& row, const JsonValue& value) {
         if (!Section(path, row, value))
             return;
         const std::vector<std::string_view>& keys = BufferKeys();
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = Child(path, it.key());
-            const std::string name = it.key().toStdString();
+        for (const JsonMember& member : value.GetObject()) {
+            const QString key = Child(path, member);
+            const std::string_view name = NameOf(member);
             if (std::find(keys.begin(), keys.end(), name) == keys.end() && name != kConfigIdKey) {
                 document_.unknownKeys << key;
                 continue;
             }
-            if (!it.value().isDouble() && !it.value().isBool())
-                WrongType(key, it.value(), Tr("a number, true or false"));
-            Put(key, row, it.value());
+            if (!member.value.IsNumber() && !member.value.IsBool())
+                WrongType(key, member.value, Tr("a number, true or false"));
+            Put(key, row, QtJsonOf(member.value));
         }
     }
 
     // An array of objects: the EGL devices, configurations, the failed probes.
-    void Devices(const QString& path, const FactKey& row, const QJsonValue& value) {
-        bool objects = value.isArray();
-        for (const QJsonValue& device : value.toArray())
-            objects = objects && device.isObject();
-        if (!objects)
+    void Devices(const QString& path, const FactKey& row, const JsonValue& value) {
+        const auto isObject = [](const JsonValue& device) { return device.IsObject(); };
+        if (!value.IsArray() || !std::all_of(value.Begin(), value.End(), isObject))
             WrongType(path, value, Tr("an array of objects"));
-        Put(path, row, value);
+        Put(path, row, QtJsonOf(value));
     }
 
-    void Capability(const QString& path, const FactKey& row, const QJsonValue& value) {
-        if (!value.isBool() && !value.isNull())
+    void Capability(const QString& path, const FactKey& row, const JsonValue& value) {
+        if (!value.IsBool() && !value.IsNull())
             WrongType(path, value, Tr("true, false or null"));
-        Put(path, row, value);
+        Put(path, row, QtJsonOf(value));
     }
 
     // The keys of an object, each by its row; a key without one is unknown.
-    void Keys(const QString& path, const QJsonObject& object) {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString name = it.key();
-            if (path.isEmpty() && name == "schema_version")
+    void Keys(const QString& path, const JsonValue& object) {
+        for (const JsonMember& member : object.GetObject()) {
+            if (path.isEmpty() && NameOf(member) == "schema_version")
                 continue;
-            const QString key = Child(path, name);
+            const QString key = Child(path, member);
             if (const FactKey* row = FindFactKey(QStringView(key)))
-                Key(key, *row, it.value());
+                Key(key, *row, member.value);
             else
                 document_.unknownKeys << key;
         }
     }
 
-    void Key(const QString& path, const FactKey& row, const QJsonValue& value) {
+    void Key(const QString& path, const FactKey& row, const JsonValue& value) {
         switch (row.type) {
         case FactType::String:
             return String(path, row, value);
@@ -323,7 +328,7 @@ class Reader {
         case FactType::Id:
             return Scalar(path, row, value);
         case FactType::Strings:
-            return Put(path, row, value);
+            return Put(path, row, QtJsonOf(value));
         case FactType::Boolean:
             return Scalar(path, row, value);
         case FactType::Capability:
@@ -342,7 +347,7 @@ class Reader {
             return Devices(path, row, value);
         case FactType::Section:
             if (Section(path, row, value))
-                Keys(path, value.toObject());
+                Keys(path, value);
             return;
         }
     }
@@ -350,7 +355,7 @@ class Reader {
     FactsDocument& document_;
 };
 
-void Reader::TopLevel(const QJsonObject& object) {
+void Reader::TopLevel(const JsonValue& object) {
     Keys(QString(), object);
     // The top-level version is the compatibility context's: one fact under one
     // name, whether a file gives it there, in its profiles or in both.
@@ -368,8 +373,9 @@ void Reader::TopLevel(const QJsonObject& object) {
     document_.facts.emplace("profiles.compatibility.version", moved);
 }
 
-int SchemaVersion(const QJsonObject& object, const QString& source, SchemaVersionRule rule) {
-    const QJsonValue version = object.value("schema_version");
+int SchemaVersion(const JsonValue& object, const QString& source, SchemaVersionRule rule) {
+    const JsonValue* given = MemberOf(object, "schema_version");
+    const QJsonValue version = given ? QtJsonOf(*given) : QJsonValue(QJsonValue::Undefined);
     const int number = version.toInt(0);
     if (version.isUndefined() && rule == SchemaVersionRule::CurrentWhereAbsent)
         return kFactsSchemaVersion;
@@ -382,6 +388,19 @@ int SchemaVersion(const QJsonObject& object, const QString& source, SchemaVersio
     if (!version.isDouble() || (number != 1 && number != 2) || version.toDouble() != number)
         Fail(source, Tr("schema_version %1; expected 1 or 2", CompactJson(version)));
     return number;
+}
+
+FactsDocument FactsOfJson(std::shared_ptr<const JsonDocument> json, const QString& source,
+                          SchemaVersionRule rule) {
+    FactsDocument document;
+    document.source = source;
+    document.schemaVersion = SchemaVersion(*json, source, rule);
+    // A machine without OpenGL is no machine that offers less.
+    if (const JsonValue* collected = MemberOf(*json, "collected"); collected && collected->IsFalse())
+        Fail(source, Tr("holds no facts: talmiro could not collect them on that machine"));
+    Reader(document).TopLevel(*json);
+    document.json = std::move(json);
+    return document;
 }
 
 } // namespace
@@ -475,19 +494,23 @@ QByteArray ReadFactsBytes(const QString& name) {
 }
 
 FactsDocument ParseFacts(const QByteArray& bytes, const QString& source, SchemaVersionRule rule) {
-    return FactsOfObject(ParseObject(bytes, source), source, rule);
+    return FactsOfJson(ParseObject(bytes, source), source, rule);
 }
 
 FactsDocument FactsOfObject(const QJsonObject& object, const QString& source,
                             SchemaVersionRule rule) {
-    FactsDocument document;
-    document.source = source;
-    document.schemaVersion = SchemaVersion(object, source, rule);
-    // A machine without OpenGL is no machine that offers less.
-    if (object.value("collected") == QJsonValue(false))
-        Fail(source, Tr("holds no facts: talmiro could not collect them on that machine"));
-    Reader(document).TopLevel(object);
-    return document;
+    return FactsOfJson(JsonDocumentOf(object), source, rule);
+}
+
+QJsonValue SectionValue(const FactsDocument& document, QStringView path) {
+    const JsonValue* section = document.json.get();
+    for (const QStringView key : path.split(u'.')) {
+        const QByteArray name = key.toUtf8();
+        section = section && section->IsObject()
+                      ? MemberOf(*section, std::string_view(name.constData(), size_t(name.size())))
+                      : nullptr;
+    }
+    return section ? QtJsonOf(*section) : QJsonObject();
 }
 
 FactsDocument ReadFactsFile(const QString& name, SchemaVersionRule rule) {

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,8 @@ enum class FactKind {
 };
 
 struct Fact {
+    // For a section: an empty object where it is one (its keys are facts of
+    // their own, SectionValue() has it whole), or null.
     QJsonValue value;
     // Its row of the facts' vocabulary: for a limit that of its limits, for
     // a framebuffer bit that of its framebuffer.
@@ -52,12 +55,20 @@ struct PathOrder {
 // Facts by path, walked in path order beside another file's.
 using FactMap = std::map<QString, Fact, PathOrder>;
 
+class JsonDocument;
+
 struct FactsDocument {
     QString source; // as the user named it, for messages
     int schemaVersion = 0;
     FactMap facts;           // by JSON path
     QStringList unknownKeys; // paths of keys this program does not know
+    // What the facts were read from, for the sections shown whole.
+    std::shared_ptr<const JsonDocument> json;
 };
+
+// The section at path as the document gives it; an empty object for one
+// that it gives no keys of (a version 1 file's profiles).
+QJsonValue SectionValue(const FactsDocument& document, QStringView path);
 
 // A file that cannot be read as facts; what() is one line in the locale's
 // language and encoding, naming the file. One of the program's failures.

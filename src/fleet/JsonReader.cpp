@@ -1,10 +1,10 @@
 #include "JsonReader.h"
 
+#include <QCborValue>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <rapidjson/memorystream.h>
@@ -93,35 +93,57 @@ qsizetype LoneSurrogateEscape(const Text& text, qsizetype start) {
 
 // Follows RapidJSON through the text to find what it lets pass: a number
 // beyond a double, half of a surrogate pair, nesting deeper than
-// kMaxJsonDepth, and where asked to, a key given twice in an object (else
-// it counts the keys: Qt keeps one of each).
-class Checker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Checker> {
+// kMaxJsonDepth, and where asked to, a key given twice in an object. What
+// it lets pass it hands on to the sink (a document being built), numbers as
+// Qt's reader takes them: an integer within 64 bits as it is, any other as
+// the nearest double.
+template <typename Sink>
+class Checker {
   public:
-    Checker(const Text& text, const rapidjson::MemoryStream& stream, bool findKeysGivenTwice)
-        : text_(text), stream_(stream), findKeysGivenTwice_(findKeysGivenTwice) {}
+    Checker(Sink& sink, const Text& text, const rapidjson::MemoryStream& stream,
+            bool findKeysGivenTwice)
+        : sink_(sink), text_(text), stream_(stream), findKeysGivenTwice_(findKeysGivenTwice) {}
 
-    bool Default() { return Value(); }
+    bool Null() { return Value() && sink_.Null(); }
+    bool Bool(bool b) { return Value() && sink_.Bool(b); }
+    bool Int(int i) { return Value() && sink_.Int(i); }
+    bool Uint(unsigned u) { return Value() && sink_.Uint(u); }
+    bool Int64(int64_t i) { return Value() && sink_.Int64(i); }
+    bool Uint64(uint64_t u) { return Value() && sink_.Uint64(u); }
+    bool Double(double d) { return Value() && sink_.Double(d); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        if (!WithinDouble(text, length))
+        const QByteArray number = QByteArray::fromRawData(text, qsizetype(length));
+        bool inRange = false; // in the C locale whatever the user's, as JSON has them
+        const double nearest = number.toDouble(&inRange);
+        if (!inRange)
             return Refuse(JsonFault::NumberOutOfRange, Here() - qsizetype(length));
-        return Value();
+        if (!Value())
+            return false;
+        bool exact = false;
+        const qlonglong whole = IsWrittenAsInteger(number) ? number.toLongLong(&exact) : 0;
+        if (exact)
+            return sink_.Int64(whole);
+        // A whole double within 64 bits is an integer too: 1.0, 1e2, -2^63.
+        constexpr double kTwoTo63 = 9223372036854775808.0;
+        if (std::trunc(nearest) == nearest && nearest >= -kTwoTo63 && nearest < kTwoTo63)
+            return sink_.Int64(qint64(nearest));
+        return sink_.Double(nearest);
     }
-    bool String(const char* text, rapidjson::SizeType length, bool) {
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
         if (HoldsLoneSurrogate(text, length))
             return RefuseLoneSurrogate();
-        return Value();
+        return Value() && sink_.String(text, length, copy);
     }
-    bool Key(const char* text, rapidjson::SizeType length, bool) {
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) {
         if (HoldsLoneSurrogate(text, length))
             return RefuseLoneSurrogate();
-        ++keys_;
         if (findKeysGivenTwice_)
             open_.back().keys.push_back({std::string(text, length), StartOfString(text_, Here())});
-        return true;
+        return sink_.Key(text, length, copy);
     }
-    bool StartObject() { return Start(true); }
-    bool StartArray() { return Start(false); }
-    bool EndObject(rapidjson::SizeType) {
+    bool StartObject() { return Start(true) && sink_.StartObject(); }
+    bool StartArray() { return Start(false) && sink_.StartArray(); }
+    bool EndObject(rapidjson::SizeType members) {
         std::vector<KeyRead>& keys = open_.back().keys;
         // In the order of the keys, one given twice is found beside itself.
         const auto byName = [](const KeyRead& a, const KeyRead& b) { return a.name < b.name; };
@@ -130,15 +152,14 @@ class Checker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Checker> 
         if (const KeyRead* twice = SecondOfKeyGivenTwice(keys))
             return Refuse(JsonFault::DuplicateKey, twice->offset, PathOf(twice->name));
         open_.pop_back();
-        return Value();
+        return Value() && sink_.EndObject(members);
     }
-    bool EndArray(rapidjson::SizeType) {
+    bool EndArray(rapidjson::SizeType items) {
         open_.pop_back();
-        return Value();
+        return Value() && sink_.EndArray(items);
     }
 
     bool RootIsObject() const { return rootIsObject_; }
-    qsizetype Keys() const { return keys_; }
     const std::optional<JsonSyntaxError>& Fault() const { return fault_; }
 
   private:
@@ -151,6 +172,11 @@ class Checker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Checker> 
         std::vector<KeyRead> keys; // of an object, as read
         qsizetype values = 0;      // of an array, as read
     };
+
+    // Without a point or an exponent.
+    static bool IsWrittenAsInteger(const QByteArray& number) {
+        return !number.contains('.') && !number.contains('e') && !number.contains('E');
+    }
 
     // Of the keys in their order, the one given a second time earliest in
     // the text; nullptr where each is given once.
@@ -206,12 +232,12 @@ class Checker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Checker> 
                QString::fromStdString(key);
     }
 
+    Sink& sink_;
     const Text& text_;
     const rapidjson::MemoryStream& stream_;
     std::vector<Open> open_;
     const bool findKeysGivenTwice_;
     bool rootIsObject_ = false;
-    qsizetype keys_ = 0;
     std::optional<JsonSyntaxError> fault_;
 };
 
@@ -360,43 +386,100 @@ JsonSyntaxError Explain(const Text& text, rapidjson::ParseErrorCode code, qsizet
 
 namespace {
 
-// The keys of the objects in value, each object's and those within.
-qsizetype KeysIn(const QJsonValue& value) {
-    qsizetype keys = 0;
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        keys += object.size();
-        for (const QJsonValue& member : object)
-            keys += KeysIn(member);
-    } else if (value.isArray()) {
-        for (const QJsonValue& item : value.toArray())
-            keys += KeysIn(item);
-    }
-    return keys;
-}
-
 struct Checked {
     rapidjson::ParseResult result;
     qsizetype end; // where RapidJSON stopped
-    qsizetype keys;
     bool rootIsObject;
     std::optional<JsonSyntaxError> fault;
 };
 
-Checked Check(const Text& text, bool findKeysGivenTwice) {
+template <typename Sink>
+Checked Check(Sink& sink, const Text& text, bool findKeysGivenTwice) {
     rapidjson::MemoryStream stream(text.data, size_t(text.size));
-    Checker checker(text, stream, findKeysGivenTwice);
-    rapidjson::Reader reader;
+    Checker<Sink> checker(sink, text, stream, findKeysGivenTwice);
+    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, JsonAllocator> reader;
     constexpr unsigned kFlags =
         rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, checker);
-    return {result, qsizetype(stream.Tell()), checker.Keys(), checker.RootIsObject(),
-            checker.Fault()};
+    return {result, qsizetype(stream.Tell()), checker.RootIsObject(), checker.Fault()};
+}
+
+// The first key given twice, where the text is read again to find it.
+std::optional<JsonSyntaxError> KeyGivenTwice(const Text& text) {
+    rapidjson::BaseReaderHandler<> nothing;
+    return Check(nothing, text, true).fault;
+}
+
+// Whether key a comes before key b in UTF-16 code units, as QString orders
+// them. UTF-8's bytes order by code points: the same, but for the characters
+// beyond U+FFFF (lead bytes F0-F4), which UTF-16's surrogates put before
+// U+E000-U+FFFF (EE, EF).
+bool Utf16Before(std::string_view a, std::string_view b) {
+    const auto rank = [](char byte) {
+        const unsigned c = static_cast<unsigned char>(byte);
+        return c == 0xEE || c == 0xEF ? c + 0x10 : c;
+    };
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (differ.first == a.end() || differ.second == b.end())
+        return a.size() < b.size();
+    return rank(*differ.first) < rank(*differ.second);
+}
+
+// Below U+E000 the bytes' order is UTF-16's.
+bool BytesBefore(std::string_view a, std::string_view b) {
+    return a < b;
+}
+
+bool BelowE000(std::string_view key) {
+    return std::all_of(key.begin(), key.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0xEE; });
+}
+
+// Puts the members of an object into key order; false where it has a key
+// twice, which that order puts beside itself.
+bool IntoKeyOrder(JsonMember* begin, JsonMember* end) {
+    const bool bytesWillDo = std::all_of(
+        begin, end, [](const JsonMember& member) { return BelowE000(NameOf(member)); });
+    const auto before = [bytesWillDo](const JsonMember& a, const JsonMember& b) {
+        return bytesWillDo ? BytesBefore(NameOf(a), NameOf(b)) : Utf16Before(NameOf(a), NameOf(b));
+    };
+    if (!std::is_sorted(begin, end, before))
+        std::sort(begin, end, before);
+    const auto same = [](const JsonMember& a, const JsonMember& b) {
+        return NameOf(a) == NameOf(b);
+    };
+    return std::adjacent_find(begin, end, same) == end;
+}
+
+// IntoKeyOrder for every object in value.
+bool IntoKeyOrder(JsonValue& root) {
+    std::vector<JsonValue*> open{&root};
+    const auto within = [&open](JsonValue& value) {
+        if (value.IsArray() || value.IsObject())
+            open.push_back(&value);
+    };
+    while (!open.empty()) {
+        JsonValue& value = *open.back();
+        open.pop_back();
+        if (value.IsArray()) {
+            std::for_each(value.Begin(), value.End(), within);
+            continue;
+        }
+        if (value.MemberCount() == 0)
+            continue;
+        JsonMember* const begin = &*value.MemberBegin();
+        JsonMember* const end = begin + value.MemberCount();
+        if (!IntoKeyOrder(begin, end))
+            return false;
+        for (JsonMember* member = begin; member != end; ++member)
+            within(member->value);
+    }
+    return true;
 }
 
 } // namespace
 
-std::variant<QJsonObject, JsonSyntaxError, JsonNotAnObject>
+std::variant<std::unique_ptr<JsonDocument>, JsonSyntaxError, JsonNotAnObject>
 ReadJsonObject(const QByteArray& bytes) {
     const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const Text text{bytes.constData() + mark, bytes.size() - mark};
@@ -404,28 +487,114 @@ ReadJsonObject(const QByteArray& bytes) {
         error.offset += mark;
         return error;
     };
-    const Checked checked = Check(text, false);
-    if (checked.fault)
-        return inFile(*checked.fault);
-    if (checked.result.IsError())
-        return inFile(Explain(text, checked.result.Code(), qsizetype(checked.result.Offset())));
+    auto document = std::make_unique<JsonDocument>();
+    std::optional<Checked> checked;
+    const auto build = [&](auto& values) {
+        checked = Check(values, text, false);
+        return !checked->result.IsError();
+    };
+    document->Populate(build);
+    if (checked->fault)
+        return inFile(*checked->fault);
+    if (checked->result.IsError())
+        return inFile(Explain(text, checked->result.Code(), qsizetype(checked->result.Offset())));
     // RapidJSON takes a NUL byte for the end of the text.
-    if (checked.end < text.size)
-        return inFile(JsonSyntaxError{JsonFault::TextAfterEnd, checked.end, {}});
-    if (!checked.rootIsObject)
+    if (checked->end < text.size)
+        return inFile(JsonSyntaxError{JsonFault::TextAfterEnd, checked->end, {}});
+    if (!checked->rootIsObject)
         return JsonNotAnObject{};
-    // What RapidJSON has checked Qt's reader builds its values of at once:
-    // its objects come out whole, where built key by key each one is looked
-    // up among the keys before it.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return JsonNotAnObject{};
-    // Qt keeps the last of a key given twice: a key fewer than were read.
-    if (KeysIn(document.object()) != checked.keys)
-        if (const std::optional<JsonSyntaxError> twice = Check(text, true).fault)
+    if (!IntoKeyOrder(*document))
+        if (const std::optional<JsonSyntaxError> twice = KeyGivenTwice(text))
             return inFile(*twice);
-    return document.object();
+    return document;
+}
+
+namespace {
+
+void AddQtJson(JsonValue& into, const QJsonValue& value, JsonDocument::AllocatorType& allocator) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        into.SetBool(value.toBool());
+        return;
+    case QJsonValue::Double: {
+        const QCborValue number = QCborValue::fromJsonValue(value);
+        if (number.isInteger())
+            into.SetInt64(number.toInteger());
+        else
+            into.SetDouble(number.toDouble());
+        return;
+    }
+    case QJsonValue::String: {
+        const QByteArray text = value.toString().toUtf8();
+        into.SetString(text.constData(), rapidjson::SizeType(text.size()), allocator);
+        return;
+    }
+    case QJsonValue::Array:
+        into.SetArray();
+        for (const QJsonValue& item : value.toArray()) {
+            JsonValue added;
+            AddQtJson(added, item, allocator);
+            into.PushBack(added, allocator);
+        }
+        return;
+    case QJsonValue::Object: {
+        into.SetObject();
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QByteArray key = it.key().toUtf8();
+            JsonValue name(key.constData(), rapidjson::SizeType(key.size()), allocator);
+            JsonValue added;
+            AddQtJson(added, it.value(), allocator);
+            into.AddMember(name, added, allocator);
+        }
+        return;
+    }
+    default:
+        into.SetNull();
+    }
+}
+
+} // namespace
+
+std::unique_ptr<JsonDocument> JsonDocumentOf(const QJsonObject& object) {
+    auto document = std::make_unique<JsonDocument>();
+    AddQtJson(*document, object, document->GetAllocator());
+    return document;
+}
+
+QJsonValue QtJsonOf(const JsonValue& value) {
+    switch (value.GetType()) {
+    case rapidjson::kFalseType:
+        return false;
+    case rapidjson::kTrueType:
+        return true;
+    case rapidjson::kNumberType:
+        return value.IsInt64() ? QJsonValue(qint64(value.GetInt64())) : value.GetDouble();
+    case rapidjson::kStringType:
+        return StringOf(value);
+    case rapidjson::kArrayType: {
+        QJsonArray array;
+        for (const JsonValue& item : value.GetArray())
+            array.append(QtJsonOf(item));
+        return array;
+    }
+    case rapidjson::kObjectType: {
+        QJsonObject object;
+        for (const JsonMember& member : value.GetObject())
+            object.insert(StringOf(member.name), QtJsonOf(member.value));
+        return object;
+    }
+    default:
+        return QJsonValue::Null;
+    }
+}
+
+std::string_view NameOf(const JsonMember& member) {
+    return {member.name.GetString(), member.name.GetStringLength()};
+}
+
+QString StringOf(const JsonValue& string) {
+    return QString::fromUtf8(string.GetString(), qsizetype(string.GetStringLength()));
 }
 
 TextPosition PositionOf(const QByteArray& bytes, qsizetype offset) {

@@ -1,13 +1,18 @@
 #pragma once
-// A JSON object read into Qt's JSON values once RapidJSON has checked the
-// text, in one pass and without recursion. Where the text is no JSON, the
-// fault is named as a person fixing a file by hand needs it: what is wrong (a
-// leading zero, single quotes, a key given twice, ...) and the byte where it
-// starts, or that the text ends before the value does.
+// A JSON object read into RapidJSON's values in one pass and without
+// recursion. Where the text is no JSON, the fault is named as a person
+// fixing a file by hand needs it: what is wrong (a leading zero, single
+// quotes, a key given twice, ...) and the byte where it starts, or that the
+// text ends before the value does.
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+#include <memory>
+#include <new>
+#include <rapidjson/document.h>
+#include <string_view>
 #include <variant>
 
 enum class JsonFault {
@@ -42,11 +47,47 @@ struct JsonSyntaxError {
 // JSON text that is a value, but not an object.
 struct JsonNotAnObject {};
 
+// RapidJSON's own allocator hands back null where malloc does, and RapidJSON
+// writes through it; this one throws std::bad_alloc as new does, so that a
+// file too large for the memory left is a message.
+class JsonAllocator : public rapidjson::CrtAllocator {
+  public:
+    void* Malloc(size_t size) { return Checked(CrtAllocator::Malloc(size), size); }
+    void* Realloc(void* block, size_t oldSize, size_t newSize) {
+        return Checked(CrtAllocator::Realloc(block, oldSize, newSize), newSize);
+    }
+
+  private:
+    static void* Checked(void* block, size_t size) {
+        if (!block && size > 0)
+            throw std::bad_alloc();
+        return block;
+    }
+};
+
+class JsonDocument : public rapidjson::GenericDocument<rapidjson::UTF8<>,
+                                                      rapidjson::MemoryPoolAllocator<JsonAllocator>,
+                                                      JsonAllocator> {};
+using JsonValue = JsonDocument::ValueType;
+using JsonMember = JsonValue::Member;
+
 // The object of a complete JSON text, its first fault, or that it holds
 // another value. The bytes are taken as UTF-8 already checked; a UTF-8 byte
 // order mark before the value is allowed. Integers that fit 64 bits are kept
-// exact; an object's keys must differ.
-std::variant<QJsonObject, JsonSyntaxError, JsonNotAnObject> ReadJsonObject(const QByteArray& bytes);
+// exact, other numbers as the nearest double; an object's keys must differ.
+// The members of each object are in the order of their keys as QString
+// orders them (by UTF-16 code units), as a QJsonObject holds them.
+std::variant<std::unique_ptr<JsonDocument>, JsonSyntaxError, JsonNotAnObject>
+ReadJsonObject(const QByteArray& bytes);
+
+// An object of Qt's JSON values in RapidJSON's, its members in the same order.
+std::unique_ptr<JsonDocument> JsonDocumentOf(const QJsonObject& object);
+
+// A value in Qt's JSON values, whole: numbers as Qt's reader has them.
+QJsonValue QtJsonOf(const JsonValue& value);
+
+std::string_view NameOf(const JsonMember& member);
+QString StringOf(const JsonValue& string);
 
 // Line and column (both from 1, columns in characters) of a byte offset.
 struct TextPosition {

@@ -20,11 +20,19 @@ std::optional<QJsonValue> SectionShown(const FactsDocument& document, const QStr
     if (const Fact* version = Find(document, key + ".version");
         version && key.startsWith("profiles."))
         return version->value;
-    return section->value;
+    return SectionValue(document, key);
 }
 
 std::optional<QJsonValue> ValueOf(const Fact* fact) {
     return fact ? std::optional(fact->value) : std::nullopt;
+}
+
+// A fact's value, a section's whole as its file gives it.
+std::optional<QJsonValue> WholeValueOf(const FactsDocument& document, const QString& key,
+                                       const Fact* fact) {
+    if (fact && fact->Kind() == FactKind::Section && fact->value.isObject())
+        return SectionValue(document, key);
+    return ValueOf(fact);
 }
 
 // The items of an array without one key: what each offers, not how this run
@@ -143,10 +151,16 @@ class Comparer {
             return;
         if (factA && factB && factA->value == factB->value)
             return;
-        comparison_.observed.push_back({fact.group(), key, fact.Kind(),
-                                        section && !IsObject(factA) ? std::nullopt : ValueOf(factA),
-                                        section && !IsObject(factB) ? std::nullopt : ValueOf(factB),
-                                        Better::Neither});
+        std::optional<QJsonValue> a =
+            section && !IsObject(factA) ? std::nullopt : WholeValueOf(a_, key, factA);
+        std::optional<QJsonValue> b =
+            section && !IsObject(factB) ? std::nullopt : WholeValueOf(b_, key, factB);
+        if (!a && !b) { // a section that one side gives as null, the other not at all
+            a = ValueOf(factA);
+            b = ValueOf(factB);
+        }
+        comparison_.observed.push_back(
+            {fact.group(), key, fact.Kind(), std::move(a), std::move(b), Better::Neither});
         if (section && !fact.row->everywhere)
             return; // its keys are offered: each is told on one side, or on none
         if (section)

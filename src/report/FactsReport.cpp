@@ -72,7 +72,7 @@ std::string PageText(const Page& page) {
         std::vector<std::string> values;
         for (const std::string& value :
              row.wordList ? ExtensionNames(row.value) : std::vector<std::string>{row.value})
-            values.push_back(PrintableDriverString(value));
+            values.push_back(CodePage::PrintableDriverString(value));
         rows.push_back({std::lround(kHeadlineY - row.y), CodePage::Windows1252ToUtf8(row.label),
                         std::move(values)});
     }
@@ -123,7 +123,7 @@ template <typename T> QJsonValue Nullable(const std::optional<T>& value) {
     if (!value)
         return QJsonValue(QJsonValue::Null);
     if constexpr (std::is_same_v<T, std::string>)
-        return FromDriverString(*value);
+        return CodePage::FromDriverString(*value);
     else
         return *value;
 }
@@ -131,7 +131,7 @@ template <typename T> QJsonValue Nullable(const std::optional<T>& value) {
 QJsonArray NamesJson(const std::vector<std::string>& names) {
     QJsonArray array;
     for (const std::string& name : names)
-        array.append(FromDriverString(name));
+        array.append(CodePage::FromDriverString(name));
     return array;
 }
 
@@ -187,7 +187,7 @@ QJsonValue ConfigValueJson(const ConfigValue& value) {
         Overloaded{
             [](long long number) { return QJsonValue(qint64(number)); },
             [](bool yes) { return QJsonValue(yes); },
-            [](const std::string& name) { return QJsonValue(FromDriverString(name)); },
+            [](const std::string& name) { return QJsonValue(CodePage::FromDriverString(name)); },
             [](const std::vector<std::string>& names) { return QJsonValue(NamesJson(names)); },
         },
         value);
@@ -238,7 +238,7 @@ QJsonValue FactJson(const FactValue& value) {
         Overloaded{
             [](Untold) { return QJsonValue(QJsonValue::Null); },
             [](SectionThere) { return QJsonValue(QJsonObject()); },
-            [](const std::string& text) { return QJsonValue(FromDriverString(text)); },
+            [](const std::string& text) { return QJsonValue(CodePage::FromDriverString(text)); },
             [](long long number) { return QJsonValue(qint64(number)); },
             [](bool yes) { return QJsonValue(yes); },
             [](const std::vector<std::string>& names) { return QJsonValue(NamesJson(names)); },
@@ -284,7 +284,7 @@ std::string YesNo(bool yes) {
 // A value of the dump: driver or system text as UTF-8, null as unknown.
 std::string Text(const FactValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
-        return PrintableDriverString(*text);
+        return CodePage::PrintableDriverString(*text);
     return Unknown();
 }
 
@@ -294,7 +294,7 @@ template <typename T> std::string Text(const std::optional<T>& value) {
     if constexpr (std::is_same_v<T, bool>)
         return YesNo(*value);
     else
-        return PrintableDriverString(*value);
+        return CodePage::PrintableDriverString(*value);
 }
 
 std::string YesNo(const FactValue& value) {
@@ -320,7 +320,7 @@ std::vector<std::string> PrintableNames(const FactValue& value) {
     std::vector<std::string> names;
     if (const auto* list = std::get_if<std::vector<std::string>>(&value))
         for (const std::string& name : *list)
-            names.push_back(PrintableDriverString(name));
+            names.push_back(CodePage::PrintableDriverString(name));
     return names;
 }
 
@@ -361,18 +361,19 @@ void AddDevices(Section& section, const std::string& label,
 
 // A configuration's value in a table cell.
 std::string Cell(const ConfigValue& value) {
-    return std::visit(Overloaded{
-                          [](long long number) { return std::to_string(number); },
-                          [](bool yes) { return YesNo(yes); },
-                          [](const std::string& name) { return PrintableDriverString(name); },
-                          [](const std::vector<std::string>& names) {
-                              std::string text;
-                              for (const std::string& name : names)
-                                  text += (text.empty() ? "" : ",") + PrintableDriverString(name);
-                              return text.empty() ? std::string("-") : text;
-                          },
-                      },
-                      value);
+    return std::visit(
+        Overloaded{
+            [](long long number) { return std::to_string(number); },
+            [](bool yes) { return YesNo(yes); },
+            [](const std::string& name) { return CodePage::PrintableDriverString(name); },
+            [](const std::vector<std::string>& names) {
+                std::string text;
+                for (const std::string& name : names)
+                    text += (text.empty() ? "" : ",") + CodePage::PrintableDriverString(name);
+                return text.empty() ? std::string("-") : text;
+            },
+        },
+        value);
 }
 
 // The configurations as a table: their count, a line of column names, then

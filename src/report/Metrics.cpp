@@ -1,5 +1,6 @@
 #include "Metrics.h"
 
+#include "CodePage.h"
 #include "FactsVocabulary.h"
 #include "GLVersion.h"
 #include "Messages.h"
@@ -61,7 +62,7 @@ class Family {
 // A string of the facts as a label value: UTF-8, empty where untold.
 std::string Label(const WalkedFacts& facts, std::string_view path) {
     const auto* text = facts.Get<std::string>(path);
-    return text ? PrintableDriverString(*text) : std::string();
+    return text ? CodePage::PrintableDriverString(*text) : std::string();
 }
 
 // The driver's version where the platform tells it; else what the driver

@@ -1,5 +1,6 @@
 #include "Summary.h"
 
+#include "CodePage.h"
 #include "ExtensionString.h"
 #include "FactsReport.h"
 #include "FactsVocabulary.h"
@@ -31,7 +32,7 @@ std::string ValueText(const WalkedFacts& facts, std::string_view path) {
     if (const auto* yes = facts.Get<bool>(path))
         return *yes ? Tr("yes") : Tr("no");
     if (const auto* text = facts.Get<std::string>(path))
-        return PrintableDriverString(*text);
+        return CodePage::PrintableDriverString(*text);
     return Tr("unknown");
 }
 

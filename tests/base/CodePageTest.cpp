@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "Messages.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -76,6 +77,26 @@ TEST(CodePage, DriverStringsKeepValidUtf8AndReadTheRestAsWindows1252) {
     };
     for (const DriverString& c : cases)
         EXPECT_EQ(CodePage::DriverStringToUtf8(c.bytes), c.utf8) << c.bytes;
+}
+
+// A driver's bytes as the text outputs print them: UTF-8 kept, other bytes
+// read as Windows-1252, and what a terminal would act on escaped after that
+// reading (0x9B is a C1 control in Latin-1, but a quotation mark in
+// Windows-1252).
+TEST(CodePage, DriverStringsAreReadThenEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "llvmpipe (LLVM 15.0.6, 256 bits)"},
+        {"Ger\xC3\xA4t", "Ger\xC3\xA4t"},               // UTF-8 as it is
+        {"Ger\xE4t \x80", "Ger\xC3\xA4t \xE2\x82\xAC"}, // Windows-1252
+        {"\x9BK", "\xE2\x80\xBAK"},
+        {"\x1b[31mRED", "\\x1b[31mRED"},
+        {"a\xE2\x80\xAEz", "a\\u202ez"},
+        {"", ""},
+    };
+    for (const auto& [bytes, printed] : cases) {
+        EXPECT_EQ(CodePage::PrintableDriverString(bytes), printed) << bytes;
+        EXPECT_EQ(Printable(CodePage::FromDriverString(bytes)).toStdString(), printed) << bytes;
+    }
 }
 
 } // namespace

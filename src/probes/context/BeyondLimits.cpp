@@ -1,11 +1,10 @@
 #include "BeyondLimits.h"
 
+#include "CurrentContext.h"
 #include "ExtensionString.h"
 
-#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/glx.h>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -87,18 +86,6 @@ constexpr std::pair<unsigned, const char*> kCompressedFormats[] = {
     {0x93DC, "GL_COMPRESSED_SRGB8_ALPHA8_ASTC_12x10_KHR"},
     {0x93DD, "GL_COMPRESSED_SRGB8_ALPHA8_ASTC_12x12_KHR"},
 };
-
-template <typename Function> Function GLFunction(const char* name) {
-    if (glXGetCurrentContext())
-        return reinterpret_cast<Function>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-    return reinterpret_cast<Function>(eglGetProcAddress(name));
-}
-
-void ClearErrors() {
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-}
 
 // count enums of the list list_name where the count count_name is
 // answered without an error; none otherwise.

@@ -1,5 +1,6 @@
 #include "EglLayer.h"
 
+#include "DriverAnswers.h"
 #include "EglExtensions.h"
 #include "ExtensionString.h"
 
@@ -11,21 +12,8 @@
 
 namespace {
 
-std::optional<std::string> Text(const char* text) {
-    return text ? std::optional<std::string>(text) : std::nullopt;
-}
-
 std::string ErrorText(const char* call) {
     return std::string(call) + " failed (" + EglErrorName(eglGetError()) + ")";
-}
-
-std::vector<std::string> BitNames(EGLint mask,
-                                  std::initializer_list<std::pair<EGLint, const char*>> bits) {
-    std::vector<std::string> names;
-    for (const auto& [bit, name] : bits)
-        if (mask & bit)
-            names.emplace_back(name);
-    return names;
 }
 
 std::vector<std::string> ApiNames(EGLint mask) {
@@ -112,7 +100,7 @@ std::optional<std::string> DriverName(EGLDisplay display) {
         eglGetProcAddress("eglGetDisplayDriverName"));
     if (!driverName || !HasDisplayExtension(display, "EGL_MESA_query_driver"))
         return std::nullopt;
-    return Text(driverName(display));
+    return TextOf(driverName(display));
 }
 
 // The platform's default display, initialised, and what it offers; the
@@ -132,9 +120,9 @@ EglPlatformFacts PlatformFacts(EGLenum platform, void* nativeDisplay) {
     }
     facts.initialised = true;
     facts.version = std::to_string(major) + "." + std::to_string(minor);
-    facts.vendor = Text(eglQueryString(display, EGL_VENDOR));
-    facts.versionString = Text(eglQueryString(display, EGL_VERSION));
-    facts.clientApis = Text(eglQueryString(display, EGL_CLIENT_APIS));
+    facts.vendor = TextOf(eglQueryString(display, EGL_VENDOR));
+    facts.versionString = TextOf(eglQueryString(display, EGL_VERSION));
+    facts.clientApis = TextOf(eglQueryString(display, EGL_CLIENT_APIS));
     facts.driver = DriverName(display);
     facts.extensions = ExtensionNames(eglQueryString(display, EGL_EXTENSIONS));
     facts.configs = Configs(display);

@@ -1,24 +1,21 @@
 #include "PageQueries.h"
 
 #include "BeyondLimits.h"
+#include "CurrentContext.h"
+#include "DriverAnswers.h"
 #include "ExtensionString.h"
 #include "GLVersion.h"
 #include "Pages.h"
 
-#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/glx.h>
 #include <algorithm>
 #include <array>
 
 namespace {
 
 std::optional<std::string> String(GLenum name) {
-    const GLubyte* text = glGetString(name);
-    if (!text)
-        return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(text));
+    return TextOf(reinterpret_cast<const char*>(glGetString(name)));
 }
 
 } // namespace
@@ -40,24 +37,6 @@ BufferFacts QueryBufferFacts() {
 }
 
 namespace {
-
-// A GL entry point of the current context: through GLX where the context is
-// GLX's, through EGL otherwise.
-template <typename Function> Function GLFunction(const char* name) {
-    if (glXGetCurrentContext())
-        return reinterpret_cast<Function>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-    return reinterpret_cast<Function>(eglGetProcAddress(name));
-}
-
-// Takes every pending error, so that one query's error is not the next one's.
-// Bounded: a lost context may keep reporting.
-bool ClearErrors() {
-    bool any = false;
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
-        any = true;
-    return any;
-}
 
 // The most values a single query may write; the table's rows write at most 3.
 constexpr size_t kMaxValues = 16;
@@ -149,25 +128,15 @@ GLint Integer(GLenum name) {
 }
 
 std::vector<std::string> FlagNames(GLint flags) {
-    static const std::pair<GLint, const char*> kNames[] = {
-        {GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, "forward_compatible"},
-        {GL_CONTEXT_FLAG_DEBUG_BIT, "debug"},
-        {GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT, "robust_access"},
-        {GL_CONTEXT_FLAG_NO_ERROR_BIT, "no_error"}};
-    std::vector<std::string> names;
-    for (const auto& [bit, name] : kNames)
-        if (flags & bit)
-            names.emplace_back(name);
-    return names;
+    return BitNames(flags, {{GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, "forward_compatible"},
+                            {GL_CONTEXT_FLAG_DEBUG_BIT, "debug"},
+                            {GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT, "robust_access"},
+                            {GL_CONTEXT_FLAG_NO_ERROR_BIT, "no_error"}});
 }
 
 std::vector<std::string> ProfileNames(GLint mask) {
-    std::vector<std::string> names;
-    if (mask & GL_CONTEXT_CORE_PROFILE_BIT)
-        names.emplace_back("core");
-    if (mask & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT)
-        names.emplace_back("compatibility");
-    return names;
+    return BitNames(mask, {{GL_CONTEXT_CORE_PROFILE_BIT, "core"},
+                           {GL_CONTEXT_COMPATIBILITY_PROFILE_BIT, "compatibility"}});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "GlxLayer.h"
 
+#include "DriverAnswers.h"
 #include "ExtensionString.h"
 #include "GLDriver.h"
 
@@ -10,19 +11,6 @@
 #include <memory>
 
 namespace {
-
-std::optional<std::string> Text(const char* text) {
-    return text ? std::optional<std::string>(text) : std::nullopt;
-}
-
-// The names of the bits set in mask, in the order given.
-std::vector<std::string> BitNames(int mask, std::initializer_list<std::pair<int, const char*>> bits) {
-    std::vector<std::string> names;
-    for (const auto& [bit, name] : bits)
-        if (mask & bit)
-            names.emplace_back(name);
-    return names;
-}
 
 const char* NameOf(int value, std::initializer_list<std::pair<int, const char*>> names,
                    const char* otherwise) {
@@ -185,11 +173,11 @@ GlxLayerFacts GlxLayer(Display* display, int screen) {
     glx.directRendering = glXIsDirect(display, glXGetCurrentContext());
     if (!glx.directRendering && GLDriver::IndirectRenderingAsked())
         glx.indirectReason = "LIBGL_ALWAYS_INDIRECT is set";
-    glx.serverVendor = Text(glXQueryServerString(display, screen, GLX_VENDOR));
-    glx.serverVersion = Text(glXQueryServerString(display, screen, GLX_VERSION));
+    glx.serverVendor = TextOf(glXQueryServerString(display, screen, GLX_VENDOR));
+    glx.serverVersion = TextOf(glXQueryServerString(display, screen, GLX_VERSION));
     glx.serverExtensions = ExtensionNames(glXQueryServerString(display, screen, GLX_EXTENSIONS));
-    glx.clientVendor = Text(glXGetClientString(display, GLX_VENDOR));
-    glx.clientVersion = Text(glXGetClientString(display, GLX_VERSION));
+    glx.clientVendor = TextOf(glXGetClientString(display, GLX_VENDOR));
+    glx.clientVersion = TextOf(glXGetClientString(display, GLX_VERSION));
     glx.clientExtensions = ExtensionNames(glXGetClientString(display, GLX_EXTENSIONS));
     int major = 0, minor = 0;
     if (glXQueryVersion(display, &major, &minor))
