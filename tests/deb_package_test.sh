@@ -31,8 +31,10 @@ for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libopengl0
   grep -Fqx "$package" <<<"$names" || { echo "Depends lacks $package: $depends"; exit 1; }
 done
 
-# The extended description whole, its ";" kept.
-field Description | grep -qF -- '--json print the same facts; --compare, --require' ||
+# The extended description whole, its ";" kept. Tools that write a line at a
+# time are read whole before grep -q looks: a grep that stops at its match
+# would end them by SIGPIPE, which pipefail takes for a failure.
+grep -qF -- '--json print the same facts; --compare, --require' <<<"$(field Description)" ||
   { echo "Description: $(field Description)"; exit 1; }
 
 # Qt's Wayland platform plugin, which the window needs on a Wayland session.
@@ -84,8 +86,8 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$out/root/usr/bin/talmiro"
 grep -q . "$out/dump.txt"
 # man finds the pages in the unpacked tree as it would under /usr, by language.
 manual() { MANPATH="$out/root/usr/share/man" LC_ALL="$1" man -P cat talmiro 2>&1; }
-manual C | grep -qx 'NAME'
-manual de_DE.UTF-8 | grep -qx 'BEZEICHNUNG'
+grep -qx 'NAME' <<<"$(manual C)"
+grep -qx 'BEZEICHNUNG' <<<"$(manual de_DE.UTF-8)"
 
 # The service's sandbox by systemd's own measure (0 safe to 10 exposed).
 unit="$out/root/usr/lib/systemd/system/talmiro-metrics.service"

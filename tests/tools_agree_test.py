@@ -794,6 +794,55 @@ def compare_beyond_limits(check, facts, lists):
                         theirs["GL_NUM_SHADING_LANGUAGE_VERSIONS"])
 
 
+# glxinfo -B's lines of GL_ATI_meminfo, by the pool they name.
+ATI_POOLS = {"VBO": "vbo_free", "Texture": "texture_free", "Renderbuffer": "renderbuffer_free"}
+# glxinfo -B's lines of GL_NVX_gpu_memory_info, by the key they are.
+NVX_LINES = {"Dedicated video memory": "dedicated_video_memory_kb",
+             "Total available memory": "total_available_memory_kb",
+             "Currently available dedicated video memory": "current_available_video_memory_kb"}
+# What glxinfo does not print of GL_NVX_gpu_memory_info, read here on its own.
+NVX_OWN = {"eviction_count": (0x904A, "integer", 1), "evicted_memory_kb": (0x904B, "integer", 1)}
+
+
+def glxinfo_memory(text):
+    """glxinfo -B's memory info in MB (what the GL tells in KiB, divided by
+    1024): {key: MB} of GL_NVX_gpu_memory_info, {pool: {key: MB}} of
+    GL_ATI_meminfo; empty where it prints none."""
+    memory = {}
+    for line in text.splitlines():
+        match = re.match(r"^    (\w+) free (aux\. )?memory - total: (\d+) MB, "
+                         r"largest block: (\d+) MB$", line)
+        if match:
+            prefix = "auxiliary_" if match.group(2) else ""
+            pool = memory.setdefault(ATI_POOLS[match.group(1)], {})
+            pool[prefix + "total_kb"] = int(match.group(3))
+            pool[prefix + "largest_block_kb"] = int(match.group(4))
+        match = re.match(r"^    ([\w ]+): (\d+) MB$", line)
+        if match and match.group(1) in NVX_LINES:
+            memory[NVX_LINES[match.group(1)]] = int(match.group(2))
+    return memory
+
+
+def in_mb(value):
+    """A value of KiB as glxinfo prints it."""
+    if isinstance(value, dict):
+        return {key: in_mb(v) for key, v in value.items()}
+    return None if value is None else value // 1024
+
+
+def compare_memory(check, facts, printed, read):
+    """The memory info glxinfo -B prints, in its MB; the evictions, which it
+    does not print, against their own reader. The driver's free memory could
+    change between the two runs; lavapipe's does not (zink offers both
+    extensions here, llvmpipe and softpipe neither)."""
+    ours = facts["memory"] or {}
+    told = {key: in_mb(value) for key, value in ours.items() if key not in NVX_OWN}
+    check.equal("memory (MB, as glxinfo -B prints it)",
+                {key: value for key, value in told.items() if value is not None}, printed)
+    for key in NVX_OWN:
+        check.equal("memory %s (read here)" % key, ours.get(key), read.get(key))
+
+
 def compare_uuids(check, facts, changes, driver):
     """GL_EXT_memory_object's UUIDs are Vulkan's of the same device, where
     vulkaninfo lists one device. softpipe is no Vulkan device (vulkaninfo's
@@ -867,6 +916,8 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
     if kind == "x11" and not arguments:
         compare_glx_layer(check, facts, glx_layer(tool_output(["glxinfo", "-v"], changes)))
         compare_beyond_limits(check, facts, glxinfo_lists(tool_output(["glxinfo", "-l"], changes)))
+        compare_memory(check, facts, glxinfo_memory(tool_output(["glxinfo", "-B"], changes)),
+                       read_limits_under(driver, NVX_OWN))
     compare_uuids(check, facts, changes, driver)
     compare_es_limits(check, facts, changes)
     compare_with_eglinfo(check, facts, platforms,

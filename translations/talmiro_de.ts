@@ -1240,6 +1240,78 @@ verlangt: %2
         <translation>Videospeicher ist Systemspeicher:</translation>
     </message>
     <message>
+        <source>Memory as this run found it</source>
+        <translation>Speicher, wie dieser Lauf ihn vorfand</translation>
+    </message>
+    <message>
+        <source>Dedicated video memory (KiB):</source>
+        <translation>Eigener Videospeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Total available memory (KiB):</source>
+        <translation>Insgesamt verfügbarer Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Available video memory now (KiB):</source>
+        <translation>Jetzt verfügbarer Videospeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Evictions:</source>
+        <translation>Auslagerungen:</translation>
+    </message>
+    <message>
+        <source>Evicted memory (KiB):</source>
+        <translation>Ausgelagerter Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Free VBO memory (KiB):</source>
+        <translation>Freier VBO-Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free VBO block (KiB):</source>
+        <translation>Größter freier VBO-Block (KiB):</translation>
+    </message>
+    <message>
+        <source>Free auxiliary VBO memory (KiB):</source>
+        <translation>Freier VBO-Hilfsspeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free auxiliary VBO block (KiB):</source>
+        <translation>Größter freier VBO-Hilfsspeicherblock (KiB):</translation>
+    </message>
+    <message>
+        <source>Free texture memory (KiB):</source>
+        <translation>Freier Textur-Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free texture block (KiB):</source>
+        <translation>Größter freier Textur-Block (KiB):</translation>
+    </message>
+    <message>
+        <source>Free auxiliary texture memory (KiB):</source>
+        <translation>Freier Textur-Hilfsspeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free auxiliary texture block (KiB):</source>
+        <translation>Größter freier Textur-Hilfsspeicherblock (KiB):</translation>
+    </message>
+    <message>
+        <source>Free renderbuffer memory (KiB):</source>
+        <translation>Freier Renderbuffer-Speicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free renderbuffer block (KiB):</source>
+        <translation>Größter freier Renderbuffer-Block (KiB):</translation>
+    </message>
+    <message>
+        <source>Free auxiliary renderbuffer memory (KiB):</source>
+        <translation>Freier Renderbuffer-Hilfsspeicher (KiB):</translation>
+    </message>
+    <message>
+        <source>Largest free auxiliary renderbuffer block (KiB):</source>
+        <translation>Größter freier Renderbuffer-Hilfsspeicherblock (KiB):</translation>
+    </message>
+    <message>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>

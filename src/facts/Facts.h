@@ -96,6 +96,24 @@ struct BeyondLimitsFacts {
     std::optional<std::string> deviceUuid, driverUuid;
 };
 
+// One pool's free memory as GL_ATI_meminfo tells it, in KiB: the total and
+// the largest free block, of the pool and of its auxiliary memory.
+struct FreeMemory {
+    long long total = 0, largestBlock = 0, auxiliaryTotal = 0, auxiliaryLargestBlock = 0;
+};
+
+// The device's memory as this run found it, in KiB as the GL tells it:
+// GL_NVX_gpu_memory_info's sizes, what is available and what was evicted,
+// and GL_ATI_meminfo's free memory of each pool; nullopt where the context
+// does not offer the extension.
+struct MemoryFacts {
+    std::optional<long long> dedicatedVideoMemory, totalAvailableMemory,
+        currentAvailableVideoMemory, evictionCount, evictedMemory;
+    std::optional<FreeMemory> vboFree, textureFree, renderbufferFree;
+
+    bool Told() const { return dedicatedVideoMemory || vboFree; }
+};
+
 // What a context of a desktop OpenGL profile says of itself, and its limits.
 struct ProfileFacts {
     std::string version;
@@ -263,5 +281,6 @@ struct GLFacts {
     std::optional<EsFacts> es;
     std::optional<GlxLayerFacts> glx; // where the facts came through GLX
     std::optional<EglLayerFacts> egl;
+    MemoryFacts memory; // the pages' context's answer: how the run found it
     std::vector<ProbeFailure> failedProbes; // how it was looked at: the probes that failed
 };

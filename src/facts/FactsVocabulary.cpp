@@ -303,7 +303,7 @@ void AddBeyondRows(std::vector<FactKey>& keys, std::string_view section, DumpSec
     keys.push_back({path("compressed_texture_formats"), G::Extensions, T::Extensions, N::NotNull, true, dump, "Compressed texture formats:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.compressedTextureFormats; }); }});
     // In the context's order, with "" for 1.10 without #version: a list, not a set of names.
-    keys.push_back({path("shading_language_versions"), G::Versions, T::Strings, N::NotNull, true, dump, "Shading language versions:",
+    keys.push_back({path("shading_language_versions"), G::Versions, T::OfferedList, N::NotNull, true, dump, "Shading language versions:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.shadingLanguageVersions; }); }});
     keys.push_back({path("program_binary_formats"), G::Extensions, T::Extensions, N::NotNull, true, dump, "Program binary formats:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.programBinaryFormats; }); }});
@@ -319,8 +319,77 @@ void AddBeyondRows(std::vector<FactKey>& keys, std::string_view section, DumpSec
     // clang-format on
 }
 
+// --- the device's memory as the pages' context found it: how the run looked ---
+
+template <typename Get> FactValue OfMemory(const GLFacts& f, Get get) {
+    return f.memory.Told() ? get(f.memory) : FactValue(Untold{});
+}
+
+template <std::optional<FreeMemory> MemoryFacts::*Pool, typename Get>
+FactValue OfPool(const GLFacts& f, Get get) {
+    const std::optional<FreeMemory>& pool = f.memory.*Pool;
+    return pool ? get(*pool) : FactValue(Untold{});
+}
+
+// The rows of one pool of GL_ATI_meminfo, under memory.NAME.
+template <std::optional<FreeMemory> MemoryFacts::*Pool>
+void AddFreeMemoryRows(std::vector<FactKey>& keys, std::string_view name, const char* totalLabel,
+                       const char* blockLabel, const char* auxiliaryTotalLabel,
+                       const char* auxiliaryBlockLabel) {
+    const auto path = [&](std::string_view key) {
+        return "memory." + std::string(name) + (key.empty() ? "" : ".") + std::string(key);
+    };
+    using Free = const FreeMemory&;
+    // clang-format off
+    keys.push_back({path(""), G::Observed, T::Section, N::None, true, D::Memory, nullptr,
+        [](const GLFacts& f) { return OfMemory(f, [](const MemoryFacts& m) { return There(bool(m.*Pool)); }); }});
+    keys.push_back({path("total_kb"), G::Observed, T::Integer, N::NotNull, true, D::Memory, totalLabel,
+        [](const GLFacts& f) { return OfPool<Pool>(f, [](Free p) -> FactValue { return p.total; }); }});
+    keys.push_back({path("largest_block_kb"), G::Observed, T::Integer, N::NotNull, true, D::Memory, blockLabel,
+        [](const GLFacts& f) { return OfPool<Pool>(f, [](Free p) -> FactValue { return p.largestBlock; }); }});
+    keys.push_back({path("auxiliary_total_kb"), G::Observed, T::Integer, N::NotNull, true, D::Memory, auxiliaryTotalLabel,
+        [](const GLFacts& f) { return OfPool<Pool>(f, [](Free p) -> FactValue { return p.auxiliaryTotal; }); }});
+    keys.push_back({path("auxiliary_largest_block_kb"), G::Observed, T::Integer, N::NotNull, true, D::Memory, auxiliaryBlockLabel,
+        [](const GLFacts& f) { return OfPool<Pool>(f, [](Free p) -> FactValue { return p.auxiliaryLargestBlock; }); }});
+    // clang-format on
+}
+
+// Free memory now says how this run found the device, not what it offers:
+// shown beside a comparison, never a difference. The device's memory it
+// offers is device.video_memory_mb.
+void AddMemoryRows(std::vector<FactKey>& keys) {
+    using M = const MemoryFacts&;
+    // clang-format off
+    keys.push_back({"memory", G::Observed, T::Section, N::None, true, D::Memory, nullptr,
+        [](const GLFacts& f) { return There(f.memory.Told()); }});
+    keys.push_back({"memory.dedicated_video_memory_kb", G::Observed, T::Integer, N::None, true, D::Memory, "Dedicated video memory (KiB):",
+        [](const GLFacts& f) { return OfMemory(f, [](M m) { return Nullable(m.dedicatedVideoMemory); }); }});
+    keys.push_back({"memory.total_available_memory_kb", G::Observed, T::Integer, N::None, true, D::Memory, "Total available memory (KiB):",
+        [](const GLFacts& f) { return OfMemory(f, [](M m) { return Nullable(m.totalAvailableMemory); }); }});
+    keys.push_back({"memory.current_available_video_memory_kb", G::Observed, T::Integer, N::None, true, D::Memory, "Available video memory now (KiB):",
+        [](const GLFacts& f) { return OfMemory(f, [](M m) { return Nullable(m.currentAvailableVideoMemory); }); }});
+    keys.push_back({"memory.eviction_count", G::Observed, T::Integer, N::None, true, D::Memory, "Evictions:",
+        [](const GLFacts& f) { return OfMemory(f, [](M m) { return Nullable(m.evictionCount); }); }});
+    keys.push_back({"memory.evicted_memory_kb", G::Observed, T::Integer, N::None, true, D::Memory, "Evicted memory (KiB):",
+        [](const GLFacts& f) { return OfMemory(f, [](M m) { return Nullable(m.evictedMemory); }); }});
+    // clang-format on
+    AddFreeMemoryRows<&MemoryFacts::vboFree>(
+        keys, "vbo_free", "Free VBO memory (KiB):",
+        "Largest free VBO block (KiB):", "Free auxiliary VBO memory (KiB):",
+        "Largest free auxiliary VBO block (KiB):");
+    AddFreeMemoryRows<&MemoryFacts::textureFree>(
+        keys, "texture_free", "Free texture memory (KiB):",
+        "Largest free texture block (KiB):", "Free auxiliary texture memory (KiB):",
+        "Largest free auxiliary texture block (KiB):");
+    AddFreeMemoryRows<&MemoryFacts::renderbufferFree>(
+        keys, "renderbuffer_free", "Free renderbuffer memory (KiB):",
+        "Largest free renderbuffer block (KiB):", "Free auxiliary renderbuffer memory (KiB):",
+        "Largest free auxiliary renderbuffer block (KiB):");
+}
+
 std::vector<FactKey> AllKeys() {
     std::vector<FactKey> keys = kKeys;
+    AddMemoryRows(keys);
     AddBeyondRows<&CompatibilityBeyond>(keys, "profiles.compatibility", D::Compatibility);
     AddBeyondRows<&CoreBeyond>(keys, "profiles.core", D::Core);
     AddBeyondRows<&EsBeyond>(keys, "profiles.es", D::Es);

@@ -14,6 +14,15 @@ template <typename Stream, typename Beyond> void BeyondFields(Stream& s, Beyond&
       b.shaderBinaryFormats, b.spirvExtensions, b.deviceUuid, b.driverUuid);
 }
 
+template <typename Stream, typename Free> void FreeMemoryFields(Stream& s, Free& f) {
+    s(f.total, f.largestBlock, f.auxiliaryTotal, f.auxiliaryLargestBlock);
+}
+
+template <typename Stream, typename Memory> void MemoryFields(Stream& s, Memory& m) {
+    s(m.dedicatedVideoMemory, m.totalAvailableMemory, m.currentAvailableVideoMemory,
+      m.evictionCount, m.evictedMemory, m.vboFree, m.textureFree, m.renderbufferFree);
+}
+
 template <typename Stream, typename Profile> void ProfileFields(Stream& s, Profile& p) {
     s(p.version, p.shadingLanguageVersion, p.contextFlags, p.profileMask, p.limits, p.extensions,
       p.beyond);
@@ -59,7 +68,7 @@ template <typename Stream, typename Pages> void PagesFields(Stream& s, Pages& f)
       f.origin.platform, f.origin.surface, f.origin.requested, f.origin.requested.doubleBuffered,
       f.origin.doubleBuffered, f.origin.configId, f.origin.collection.programVersion,
       f.origin.collection.host, f.origin.collection.timeUtc, f.origin.collection.kernelRelease,
-      f.compatibility);
+      f.compatibility, f.memory);
 }
 
 template <typename Stream, typename Identity> void IdentityFields(Stream& s, Identity& i) {
@@ -109,6 +118,8 @@ class Writer {
     void Put(const ProfileFacts& value) { ProfileFields(*this, value); }
     void Put(const EsFacts& value) { EsFields(*this, value); }
     void Put(const BeyondLimitsFacts& value) { BeyondFields(*this, value); }
+    void Put(const FreeMemory& value) { FreeMemoryFields(*this, value); }
+    void Put(const MemoryFacts& value) { MemoryFields(*this, value); }
     void Put(const EglDeviceFacts& value) { EglDeviceFields(*this, value); }
     void Put(const RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Put(const IdentityFacts& value) { IdentityFields(*this, value); }
@@ -201,6 +212,8 @@ class Reader {
     void Get(ProfileFacts& value) { ProfileFields(*this, value); }
     void Get(EsFacts& value) { EsFields(*this, value); }
     void Get(BeyondLimitsFacts& value) { BeyondFields(*this, value); }
+    void Get(FreeMemory& value) { FreeMemoryFields(*this, value); }
+    void Get(MemoryFacts& value) { MemoryFields(*this, value); }
     void Get(EglDeviceFacts& value) { EglDeviceFields(*this, value); }
     void Get(RendererQueryFacts& value) { RendererQueryFields(*this, value); }
     void Get(IdentityFacts& value) { IdentityFields(*this, value); }

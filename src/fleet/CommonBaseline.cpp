@@ -91,9 +91,9 @@ QJsonArray CommonConfigs(const std::vector<QJsonValue>& tables) {
 
 std::optional<QJsonValue> Common(const QString& key, const Fact& fact,
                                  const std::vector<QJsonValue>& values) {
-    if (IsConfigTable(*fact.row))
+    if (fact.row->type == FactType::Configs)
         return CommonConfigs(values);
-    if (IsOfferedList(*fact.row)) {
+    if (fact.row->type == FactType::OfferedList) {
         QStringList names = Names(values.front());
         for (auto value = values.begin() + 1; value != values.end(); ++value)
             names = Missing(names, Missing(names, Names(*value)));

@@ -148,11 +148,6 @@ QString PlatformOf(const FactsDocument& document) {
                                                   : QStringLiteral("?");
 }
 
-bool IsOfferedList(const FactKey& row) {
-    return row.type == FactType::Strings && row.path.size() >= 25 &&
-           row.path.substr(row.path.size() - 25) == "shading_language_versions";
-}
-
 const QStringList& ListsMeeting(QStringView key) {
     static const QStringList desktop{"extensions", "profiles.compatibility.extensions",
                                      "profiles.core.extensions"};
@@ -164,10 +159,6 @@ const QStringList& ListsMeeting(QStringView key) {
     if (key == u"extensions" || key == u"profiles.compatibility.extensions")
         return desktop;
     return key == u"egl.extensions" ? egl : none;
-}
-
-bool IsConfigTable(const FactKey& row) {
-    return row.type == FactType::Configs;
 }
 
 namespace {

@@ -62,18 +62,11 @@ QString Shown(const QJsonValue& value);
 // The platform a document was taken on ("surfaceless"), or "?" where it does not say.
 QString PlatformOf(const FactsDocument& document);
 
-// Lists of what a context offers that a baseline names members of
-// (shading_language_versions): each member named must be offered, in any order.
-bool IsOfferedList(const FactKey& row);
-
 // The lists a baseline's list of names may be met from where it names no one
 // context or platform: the top-level extensions from any desktop profile's,
 // egl.extensions from any EGL platform's; empty for any other key, which is
 // met from its own list alone.
 const QStringList& ListsMeeting(QStringView key);
-
-// Tables of framebuffer configurations (glx.fbconfigs, an EGL platform's configs).
-bool IsConfigTable(const FactKey& row);
 
 // Whether an offered configuration has every column the needed one names: a
 // size at least as large, every name of a list, any other value the same; the

@@ -328,6 +328,7 @@ class Reader {
         case FactType::Id:
             return Scalar(path, row, value);
         case FactType::Strings:
+        case FactType::OfferedList:
             return Put(path, row, QtJsonOf(value));
         case FactType::Boolean:
             return Scalar(path, row, value);

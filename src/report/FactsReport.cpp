@@ -457,6 +457,7 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
         section.Add(label, YesNo(value));
         break;
     case FactType::Strings:
+    case FactType::OfferedList:
         section.Add(label, Words(value));
         break;
     case FactType::Extensions:
@@ -503,6 +504,8 @@ std::string Headline(DumpSection section) {
         break;
     case DumpSection::Device:
         return Tr("Device and driver");
+    case DumpSection::Memory:
+        return Tr("Memory as this run found it");
     case DumpSection::RendererQuery:
         return Tr("Renderer query (GLX_MESA_query_renderer)");
     case DumpSection::EglDevices:

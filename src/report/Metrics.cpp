@@ -108,6 +108,37 @@ std::string IdentityText(const WalkedFacts& facts) {
     return accelerated.Text() + memory.Text();
 }
 
+// Whether the renderer is known to run in software, whose memory is the system's.
+bool SoftwareRenderer(const WalkedFacts& facts) {
+    const auto* accelerated = facts.Get<bool>("accelerated");
+    const auto* software = facts.Get<bool>("device.software");
+    return (accelerated && !*accelerated) || (software && *software);
+}
+
+// What a dashboard of the device's memory reads: its free and available
+// video memory now. A software renderer's is the system's, which the
+// system's own exporters tell: no series for it.
+std::string MemoryText(const WalkedFacts& facts) {
+    Family free("talmiro_video_memory_free_bytes",
+                "The device's free memory now in bytes, by pool (vbo, texture, renderbuffer: "
+                "GL_ATI_meminfo); no series for a software renderer, whose memory is the "
+                "system's, or where the driver does not tell.");
+    Family available("talmiro_video_memory_available_bytes",
+                     "The device's dedicated video memory available now in bytes "
+                     "(GL_NVX_gpu_memory_info); no series for a software renderer, whose memory "
+                     "is the system's, or where the driver does not tell.");
+    if (SoftwareRenderer(facts))
+        return {};
+    constexpr double kKiB = 1024;
+    for (const char* pool : {"vbo", "texture", "renderbuffer"})
+        if (const auto* kib =
+                facts.Get<long long>("memory." + std::string(pool) + "_free.total_kb"))
+            free.Add({{"pool", pool}}, double(*kib) * kKiB);
+    if (const auto* kib = facts.Get<long long>("memory.current_available_video_memory_kb"))
+        available.Add({}, double(*kib) * kKiB);
+    return free.Text() + available.Text();
+}
+
 // A limit's values: one series, or one per value; a [smallest, largest]
 // range as bound="min" and bound="max", other lists by index="0", "1", ...
 void AddLimit(Family& family, const std::string& profile, const LimitValue& value) {
@@ -257,7 +288,8 @@ std::string MetricsText(const MetricsRun& run) {
     std::string text = BuildInfoText() + success.Text() + time.Text();
     if (run.facts) {
         const WalkedFacts facts(*run.facts);
-        text += InfoText(facts) + ProbesText(facts) + IdentityText(facts) + ProfilesText(facts);
+        text += InfoText(facts) + ProbesText(facts) + IdentityText(facts) + MemoryText(facts) +
+                ProfilesText(facts);
     }
     return text + BaselinesText(run.baselines);
 }

@@ -334,6 +334,29 @@ TEST(DumpText, NoErrorAndNoIndirectReasonWhereAllWentWell) {
     EXPECT_NE(dump.find("LIBGL_ALWAYS_INDIRECT set\n"), std::string::npos) << dump;
 }
 
+// The memory section shows what the driver tells, and is left out where it
+// tells nothing; a pool the driver does not tell has no lines.
+TEST(DumpText, MemoryWhereTheDriverTellsIt) {
+    LocaleScope plain("C");
+    const EnvScope english("LC_ALL", "C");
+    GLFacts facts = FullyToldFacts();
+    EXPECT_EQ(DumpText(facts).find("Memory as this run found it"), std::string::npos);
+    facts.memory.dedicatedVideoMemory = 8388608;
+    facts.memory.evictionCount = 0;
+    facts.memory.textureFree = FreeMemory{1048576, 524288, 4096, 2048};
+    const std::string dump = DumpText(facts);
+    const size_t at = dump.find("\nMemory as this run found it\n");
+    ASSERT_NE(at, std::string::npos) << dump;
+    const std::string section = dump.substr(at, dump.find("\n\n", at + 1) + 1 - at);
+    for (const char* line : {"Dedicated video memory (KiB): ", "Evictions: ",
+                             "Free texture memory (KiB): ", "Largest free auxiliary texture block (KiB): "})
+        EXPECT_TRUE(HasLineStartingWith(section, line)) << line << " in " << section;
+    EXPECT_NE(section.find(" 8388608\n"), std::string::npos) << section;
+    EXPECT_NE(section.find(" 2048\n"), std::string::npos) << section;
+    EXPECT_FALSE(HasLineStartingWith(section, "Free VBO memory")) << section;
+    EXPECT_FALSE(HasLineStartingWith(section, "Evicted memory")) << section;
+}
+
 // In the user's language, as the messages are.
 TEST(DumpText, EachFailedProbeOnALineOfItsOwn) {
     struct Case {
@@ -454,11 +477,10 @@ TEST(JsonText, OneObjectWithEveryKeyAndPlainNumbers) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = document.object();
     EXPECT_EQ(root.keys(),
-              (QStringList{"accelerated",    "collection", "device",         "devices",
-                           "driver",         "egl",        "extensions",     "failed_probes",
-                           "framebuffer",    "glx",        "limits",         "platform",
-                           "profiles",       "renderer",   "renderer_query", "requested",
-                           "schema_version", "surface",    "vendor",         "version"}));
+              (QStringList{"accelerated", "collection", "device", "devices", "driver", "egl",
+                           "extensions", "failed_probes", "framebuffer", "glx", "limits",
+                           "memory", "platform", "profiles", "renderer", "renderer_query",
+                           "requested", "schema_version", "surface", "vendor", "version"}));
     EXPECT_EQ(root["collection"].toObject(), (QJsonObject{{"program_version", "1.2.3"},
                                                           {"host", "werkbank"},
                                                           {"time", "2026-12-15T20:31:13Z"},

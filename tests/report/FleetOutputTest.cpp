@@ -226,6 +226,44 @@ TEST(MetricsText, VideoMemoryOnlyOfARendererKnownToBeHardware) {
     }
 }
 
+// Free and available video memory are what a dashboard of the device reads;
+// a software renderer's memory is the system's, and has no series.
+TEST(MetricsText, FreeVideoMemoryOnlyOfARendererNotKnownToBeSoftware) {
+    const std::vector<std::string> series{
+        "talmiro_video_memory_free_bytes{pool=\"vbo\"} 1073741824",
+        "talmiro_video_memory_free_bytes{pool=\"texture\"} 536870912",
+        "talmiro_video_memory_available_bytes 268435456"};
+    const struct {
+        const char* what;
+        std::optional<bool> accelerated, softwareDevice;
+        bool meminfo, published;
+    } cases[] = {
+        {"accelerated", true, std::nullopt, true, true},
+        {"through EGL, acceleration unknown", std::nullopt, std::nullopt, true, true},
+        {"not accelerated (zink on lavapipe through GLX)", false, std::nullopt, true, false},
+        {"a software EGL device", std::nullopt, true, true, false},
+        {"accelerated, without the extensions", true, std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        GLFacts facts = SampleFacts();
+        facts.identity.accelerated = c.accelerated;
+        facts.identity.device.software = c.softwareDevice;
+        if (c.meminfo) {
+            facts.memory.currentAvailableVideoMemory = 262144;
+            facts.memory.dedicatedVideoMemory = 8388608;
+            facts.memory.vboFree = FreeMemory{1048576, 1048576, 0, 0};
+            facts.memory.textureFree = FreeMemory{524288, 262144, 0, 0};
+        }
+        const std::set<std::string> lines = Lines(Metrics(facts));
+        for (const std::string& line : series)
+            EXPECT_EQ(lines.count(line), c.published ? 1u : 0u) << c.what << ": " << line;
+        const bool renderbuffer = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("pool=\"renderbuffer\"") != std::string::npos;
+        });
+        EXPECT_FALSE(renderbuffer) << c.what << ": a pool the driver does not tell";
+    }
+}
+
 // Every probe has one series of one label set whether it failed or not; how a
 // failed one failed is a series beside it.
 TEST(MetricsText, EachProbeFailedOrNotWithHowItFailed) {

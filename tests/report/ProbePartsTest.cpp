@@ -71,6 +71,9 @@ GLFacts SentFacts() {
     gbm.error = "eglInitialize failed (EGL_NOT_INITIALIZED)";
     egl.platforms[int(EglPlatform::Gbm)] = gbm;
     facts.egl = egl;
+    facts.memory.dedicatedVideoMemory = 8388608;
+    facts.memory.evictionCount = 3;
+    facts.memory.textureFree = FreeMemory{1048576, 524288, 4096, 2048};
     return facts;
 }
 

@@ -190,3 +190,46 @@ BeyondLimitsFacts QueryBeyondLimits() {
     ClearErrors();
     return facts;
 }
+
+namespace {
+
+// A value of GL_NVX_gpu_memory_info; nullopt where the query fails.
+std::optional<long long> MemoryValue(GLenum name) {
+    ClearErrors();
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    if (glGetError() != GL_NO_ERROR)
+        return std::nullopt;
+    return value;
+}
+
+// A pool's four values of GL_ATI_meminfo; nullopt where the query fails.
+std::optional<FreeMemory> FreeMemoryOf(GLenum pool) {
+    ClearErrors();
+    GLint values[4] = {};
+    glGetIntegerv(pool, values);
+    if (glGetError() != GL_NO_ERROR)
+        return std::nullopt;
+    return FreeMemory{values[0], values[1], values[2], values[3]};
+}
+
+} // namespace
+
+MemoryFacts QueryMemory() {
+    MemoryFacts facts;
+    if (Offers("GL_NVX_gpu_memory_info")) {
+        facts.dedicatedVideoMemory = MemoryValue(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX);
+        facts.totalAvailableMemory = MemoryValue(GL_GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX);
+        facts.currentAvailableVideoMemory =
+            MemoryValue(GL_GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX);
+        facts.evictionCount = MemoryValue(GL_GPU_MEMORY_INFO_EVICTION_COUNT_NVX);
+        facts.evictedMemory = MemoryValue(GL_GPU_MEMORY_INFO_EVICTED_MEMORY_NVX);
+    }
+    if (Offers("GL_ATI_meminfo")) {
+        facts.vboFree = FreeMemoryOf(GL_VBO_FREE_MEMORY_ATI);
+        facts.textureFree = FreeMemoryOf(GL_TEXTURE_FREE_MEMORY_ATI);
+        facts.renderbufferFree = FreeMemoryOf(GL_RENDERBUFFER_FREE_MEMORY_ATI);
+    }
+    ClearErrors();
+    return facts;
+}

@@ -10,6 +10,10 @@
 
 BeyondLimitsFacts QueryBeyondLimits();
 
+// What the current context tells of the device's memory now, where it offers
+// GL_NVX_gpu_memory_info or GL_ATI_meminfo.
+MemoryFacts QueryMemory();
+
 // A compressed texture format's GL name; "0x" and four hex digits for one
 // this program does not know.
 std::string CompressedFormatName(unsigned format);

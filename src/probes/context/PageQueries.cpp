@@ -241,6 +241,7 @@ GLFacts QueryFacts() {
     facts.version = QueryVersionFacts();
     facts.buffer = QueryBufferFacts();
     facts.compatibility = QueryProfileFacts();
+    facts.memory = QueryMemory();
     return facts;
 }
 
