@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -342,7 +343,11 @@ ProbeRows ProbeTable() {
 }
 
 const ProbeRow& ProbeRowOf(ProbePart part) {
-    // A part is its row's index: a part without a row is a mistake of this program.
+    // A part is its row's index. One added to ProbePart without its row is
+    // this program's mistake, and stops whatever asks for it.
+    if (size_t(part) >= std::size(kProbeTable))
+        throw std::logic_error("the probe part " + std::to_string(int(part)) +
+                               " has no row in the probe table");
     return kProbeTable[size_t(part)];
 }
 

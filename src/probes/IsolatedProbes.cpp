@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
@@ -108,17 +109,31 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// The header and the payload written as they are, without a copy of the
+// payload (a part's facts take hundreds of KiB).
 void WriteFrame(int fd, FrameType type, ProbePart part, std::string_view payload = {}) {
     const auto length = static_cast<std::uint32_t>(payload.size());
-    const char header[kHeaderBytes] = {char(type),
-                                       char(part),
-                                       char(length & 0xff),
-                                       char((length >> 8) & 0xff),
-                                       char((length >> 16) & 0xff),
-                                       char(length >> 24)};
-    std::string frame(header, kHeaderBytes);
-    frame += payload;
-    WriteAll(fd, frame.data(), frame.size());
+    char header[kHeaderBytes] = {char(type),
+                                 char(part),
+                                 char(length & 0xff),
+                                 char((length >> 8) & 0xff),
+                                 char((length >> 16) & 0xff),
+                                 char(length >> 24)};
+    iovec pieces[2] = {{header, kHeaderBytes}, {const_cast<char*>(payload.data()), payload.size()}};
+    ssize_t written = 0;
+    do
+        written = ::writev(fd, pieces, 2);
+    while (written < 0 && errno == EINTR);
+    if (written < 0)
+        return;
+    // What a full pipe took of it, the rest after.
+    const size_t done = static_cast<size_t>(written);
+    if (done < kHeaderBytes) {
+        WriteAll(fd, header + done, kHeaderBytes - done);
+        WriteAll(fd, payload.data(), payload.size());
+    } else {
+        WriteAll(fd, payload.data() + (done - kHeaderBytes), payload.size() - (done - kHeaderBytes));
+    }
 }
 
 // What the probe processes print (a driver's warnings, why there is no

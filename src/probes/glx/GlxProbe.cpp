@@ -237,6 +237,9 @@ void AddGlxIdentity(Display* display, int screen, GLFacts& facts, ProbeChannel& 
                 [&] { AddGlxRendererQuery(display, screen, facts.identity); });
     channel.Run(ProbePart::Devices, facts, [&] { facts.identity.devices = EglDeviceList(); });
     channel.Run(ProbePart::Glx, facts, [&] { facts.glx = GlxLayer(display, screen); });
+    // Sent, its configuration tables are the probe process's largest data:
+    // the contexts made after them take the room.
+    facts.glx.reset();
 }
 
 ContextMaker GlxCoreContexts(Display* display, int screen) {
