@@ -20,8 +20,8 @@ Every NAME=PATH is a build of the program (default: this=$TALMIRO). Figures:
   4. with several builds, each build against the first, round by round:
      --compare of two real files, --compare of two files of nearly 16 MiB
      (the largest read) that differ in every tenth of their limits, and
-     --common of 5,000 files; the medians of the paired ratios of wall time,
-     CPU time and peak RSS.
+     --common of 5,000 files; the median, smallest and largest of the paired
+     ratios of wall time, CPU time and peak RSS.
 With several builds, each option's runs alternate between them round by
 round, so that a before/after pair shares the machine's load.
 --require takes this machine's facts first (through EGL without a display):
@@ -181,9 +181,9 @@ def paired(builds, rounds, directory):
         "--common of 5000 files": (["--common"] + [MACHINE] * 5000, 1),
     }
     first = builds[0][0]
-    print("\n%-12s %-34s %8s %8s %9s %7s %7s %7s" % ("build", "paired with " + first, "wall s",
-                                                    "CPU s", "RSS MiB", "wall x", "CPU x",
-                                                    "RSS x"))
+    print("\n%-12s %-34s %8s %8s %9s %18s %18s %18s" % (
+        "build", "paired with " + first, "wall s", "CPU s", "RSS MiB",
+        "wall x (min-max)", "CPU x (min-max)", "RSS x (min-max)"))
     for case, (arguments, repeats) in cases.items():
         runs = {name: [] for name, _ in builds}
         for turn in range(rounds):
@@ -194,12 +194,13 @@ def paired(builds, rounds, directory):
         for name, _ in builds:
             ratios = [[mine[i] / theirs[i] if theirs[i] else float("nan") for i in range(3)]
                       for mine, theirs in zip(runs[name], runs[first])]
-            print("%-12s %-34s %8.3f %8.3f %9.1f %7.3f %7.3f %7.3f" % (
+            spread = ["%6.3f (%.2f-%.2f)" % (statistics.median(r[i] for r in ratios),
+                                             min(r[i] for r in ratios), max(r[i] for r in ratios))
+                      for i in range(3)]
+            print("%-12s %-34s %8.3f %8.3f %9.1f %18s %18s %18s" % (
                 name, case, statistics.median(r[0] for r in runs[name]),
                 statistics.median(r[1] for r in runs[name]),
-                statistics.median(r[2] for r in runs[name]) / 1024,
-                statistics.median(r[0] for r in ratios), statistics.median(r[1] for r in ratios),
-                statistics.median(r[2] for r in ratios)))
+                statistics.median(r[2] for r in runs[name]) / 1024, *spread))
 
 
 def main():

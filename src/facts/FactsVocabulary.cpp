@@ -301,7 +301,7 @@ void AddBeyondRows(std::vector<FactKey>& keys, std::string_view section, DumpSec
     keys.push_back({path("compressed_texture_formats"), G::Extensions, T::Extensions, N::NotNull, true, dump, "Compressed texture formats:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.compressedTextureFormats; }); }});
     // In the context's order, with "" for 1.10 without #version: a list, not a set of names.
-    keys.push_back({path("shading_language_versions"), G::Versions, T::Strings, N::NotNull, true, dump, "Shading language versions:",
+    keys.push_back({path("shading_language_versions"), G::Versions, T::OfferedList, N::NotNull, true, dump, "Shading language versions:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.shadingLanguageVersions; }); }});
     keys.push_back({path("program_binary_formats"), G::Extensions, T::Extensions, N::NotNull, true, dump, "Program binary formats:",
         [](const GLFacts& f) { return OfBeyond<Beyond>(f, [](B b) -> FactValue { return b.programBinaryFormats; }); }});

@@ -30,6 +30,9 @@ enum class FactType {
     Capability, // true, false or null: whether the machine has it; a baseline may ask for true
     Version,    // a GL version string: its leading major.minor counts
     Strings,    // an array of names (flags, profile mask)
+    // An array of names each offered on its own, in the context's order
+    // (shading-language versions): a baseline may name a few of them.
+    OfferedList,
     Extensions, // an array of extension names
     Limits,     // an object of the limits table's rows
     Buffers,    // an object of framebuffer bits (requested or granted)

@@ -91,9 +91,9 @@ QJsonArray CommonConfigs(const std::vector<QJsonValue>& tables) {
 
 std::optional<QJsonValue> Common(const QString& key, const Fact& fact,
                                  const std::vector<QJsonValue>& values) {
-    if (IsConfigTable(*fact.row))
+    if (fact.row->type == FactType::Configs)
         return CommonConfigs(values);
-    if (IsOfferedList(*fact.row)) {
+    if (fact.row->type == FactType::OfferedList) {
         QStringList names = Names(values.front());
         for (auto value = values.begin() + 1; value != values.end(); ++value)
             names = Missing(names, Missing(names, Names(*value)));
@@ -146,7 +146,8 @@ void RunningBaseline::Add(const FactsDocument& document) {
     for (auto kept = facts_->begin(); kept != facts_->end();) {
         const Fact* other = Find(document, kept->first);
         std::optional<QJsonValue> common;
-        if (other && other->Kind() == kept->second.Kind() && Needable(document, kept->first, *other))
+        if (other && other->Kind() == kept->second.Kind() &&
+            Needable(document, kept->first, *other))
             common = Common(kept->first, kept->second, {kept->second.value, other->value});
         if (!common) {
             kept = facts_->erase(kept);

@@ -148,15 +148,6 @@ QString PlatformOf(const FactsDocument& document) {
                                                   : QStringLiteral("?");
 }
 
-bool IsOfferedList(const FactKey& row) {
-    return row.type == FactType::Strings && row.path.size() >= 25 &&
-           row.path.substr(row.path.size() - 25) == "shading_language_versions";
-}
-
-bool IsConfigTable(const FactKey& row) {
-    return row.type == FactType::Configs;
-}
-
 namespace {
 
 // Columns of which a configuration with more is as good: sizes and samples.

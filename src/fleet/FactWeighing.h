@@ -62,13 +62,6 @@ QString Shown(const QJsonValue& value);
 // The platform a document was taken on ("surfaceless"), or "?" where it does not say.
 QString PlatformOf(const FactsDocument& document);
 
-// Lists of what a context offers that a baseline names members of
-// (shading_language_versions): each member named must be offered, in any order.
-bool IsOfferedList(const FactKey& row);
-
-// Tables of framebuffer configurations (glx.fbconfigs, an EGL platform's configs).
-bool IsConfigTable(const FactKey& row);
-
 // Whether an offered configuration has every column the needed one names: a
 // size at least as large, every name of a list, any other value the same; the
 // numbers of a table (id, visual_id, native_visual_id) are not weighed.

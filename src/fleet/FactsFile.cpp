@@ -199,15 +199,19 @@ class Reader {
     // The path of a key in the object at path. A dot in the key would make a
     // path that names another fact, and a baseline that cannot be read back.
     QString Child(const QString& path, const JsonMember& member) const {
-        const QString key = StringOf(member.name);
-        if (key.contains('.'))
+        const std::string_view name = NameOf(member);
+        if (name.find('.') != std::string_view::npos)
             Fail(document_.source, Tr("'%1' holds the key \"%2\"; no key of the facts has a dot",
-                                      Printable(path), Printable(key)));
+                                      Printable(path), Printable(StringOf(member.name))));
         if (path.isEmpty())
-            return key;
+            return StringOf(member.name);
         QString child;
-        child.reserve(path.size() + 1 + key.size());
-        return child.append(path).append('.').append(key);
+        child.reserve(path.size() + 1 + qsizetype(name.size())); // UTF-16 is no longer than UTF-8
+        child.append(path).append(u'.');
+        // ASCII, as the keys of the facts are, is Latin-1 too: no string of its own to decode into.
+        if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return child.append(QLatin1StringView(name.data(), qsizetype(name.size())));
+        return child.append(StringOf(member.name));
     }
 
     // No path comes twice: the keys of an object differ and hold no dot.
@@ -328,6 +332,7 @@ class Reader {
         case FactType::Id:
             return Scalar(path, row, value);
         case FactType::Strings:
+        case FactType::OfferedList:
             return Put(path, row, QtJsonOf(value));
         case FactType::Boolean:
             return Scalar(path, row, value);

@@ -54,7 +54,7 @@ const std::vector<std::string_view>& ColumnsOf(const QString& key) {
 bool AsksSomething(const Fact& fact) {
     if (!fact.Offered())
         return false;
-    if (IsOfferedList(*fact.row) || IsConfigTable(*fact.row))
+    if (fact.row->type == FactType::OfferedList || fact.row->type == FactType::Configs)
         return fact.value.isArray() && !fact.value.toArray().isEmpty();
     switch (fact.Kind()) {
     case FactKind::Extensions:
@@ -109,9 +109,9 @@ class Weighing {
     }
 
     void Check(const QString& key, const Fact& needed) {
-        if (IsOfferedList(*needed.row))
+        if (needed.row->type == FactType::OfferedList)
             return ListedVersions(key, needed.value);
-        if (IsConfigTable(*needed.row))
+        if (needed.row->type == FactType::Configs)
             return Configs(key, needed.value);
         switch (needed.Kind()) {
         case FactKind::Extensions:
@@ -413,7 +413,7 @@ namespace {
 QStringList UnknownColumns(const FactsDocument& baseline) {
     QStringList unknown;
     for (const auto& [key, fact] : baseline.facts) {
-        if (!fact.row || !IsConfigTable(*fact.row))
+        if (!fact.row || fact.row->type != FactType::Configs)
             continue;
         const std::vector<std::string_view>& columns = ColumnsOf(key);
         const QJsonArray configs = fact.value.toArray();
@@ -522,7 +522,7 @@ namespace {
 
 bool IsListedVersion(const QString& key) {
     const FactKey* row = FindFactKey(QStringView(key));
-    return row && IsOfferedList(*row);
+    return row && row->type == FactType::OfferedList;
 }
 
 // A test case's name: the key, and for an extension its name.

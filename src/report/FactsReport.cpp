@@ -457,6 +457,7 @@ bool AddKey(Section& section, const FactKey& key, const FactValue& value) {
         section.Add(label, YesNo(value));
         break;
     case FactType::Strings:
+    case FactType::OfferedList:
         section.Add(label, Words(value));
         break;
     case FactType::Extensions:

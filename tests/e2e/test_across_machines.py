@@ -140,6 +140,25 @@ class BadInput(unittest.TestCase):
             # as it has megabytes at most (bench/facts_files.py measures it).
             self.assertEqual(run(["--common", MACHINE, big]).returncode, 0)
 
+    def test_any_memory_limit_gives_the_facts_or_the_message(self):
+        """Wherever memory runs out while a file is read, that is the message, never a crash."""
+        if b"__asan_init" in pathlib.Path(program_path()).read_bytes():
+            self.skipTest("AddressSanitizer reserves more address space than the limit leaves")
+        machine = json.loads(pathlib.Path(MACHINE).read_text())
+        machine["limits"].update(("vendor_limit_%06d" % i, i) for i in range(400000))
+        with tempfile.TemporaryDirectory() as directory:
+            big = write(directory, "big.json", json.dumps(machine))
+            outcomes = set()
+            for mebibytes in range(60, 260, 20):
+                def limited(mebibytes=mebibytes):
+                    resource.setrlimit(resource.RLIMIT_AS, (mebibytes << 20, mebibytes << 20))
+                result = run(["--common", MACHINE, big], preexec_fn=limited)
+                with self.subTest(mebibytes=mebibytes):
+                    self.assertIn((result.returncode, result.stderr.decode()),
+                                  {(0, ""), (2, "talmiro: %s: too little memory to read it\n" % big)})
+                outcomes.add(result.returncode)
+            self.assertEqual(outcomes, {0, 2})
+
     def test_in_german(self):
         result = run(["--compare", MACHINE, "/nonexistent.json"], env={"LC_ALL": "de_DE.UTF-8"})
         self.assertEqual(result.returncode, 2)

@@ -86,6 +86,7 @@ QString JsonType(FactType type) {
     case FactType::Capability:
         return "boolean";
     case FactType::Strings:
+    case FactType::OfferedList:
     case FactType::Extensions:
     case FactType::Devices:
     case FactType::Configs:

@@ -406,6 +406,23 @@ TEST(ParseFacts, KeysGivenTwiceAreRefusedByPathAndPlace) {
               "");
 }
 
+// Keys are walked in the order QString gives them, by UTF-16 code units:
+// characters beyond U+FFFF (surrogates) before U+E000-U+FFFF, where UTF-8's
+// bytes would put them after.
+TEST(ParseFacts, UnknownKeysComeInTheOrderOfTheirUtf16) {
+    const FactsDocument document = ParseFacts(
+        "{\"schema_version\": 2, \"\\ue000\": 1, \"\\ud83d\\ude00\": 2, \"z\": 3, \"\\u00e9\": 4, "
+        "\"a\": 5, \"limits\": {\"\\uffff\": 1, \"\\ud800\\udc00\": 2}, "
+        "\"framebuffer\": {\"\\ue000\": 1, \"\\ud83d\\ude00\": 2, \"red\": 8}}",
+        "a.json");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(document.unknownKeys,
+              (QStringList{"a", "framebuffer." + emoji, QString("framebuffer.") + QChar(0xE000),
+                           "z", QString(QChar(0xE9)), emoji, QString(QChar(0xE000))}));
+    EXPECT_EQ(document.facts.count(QString("limits.") + QChar(0xFFFF)), 1u);
+    EXPECT_EQ(document.facts.count("limits." + QString::fromUtf8("\xF0\x90\x80\x80")), 1u);
+}
+
 // A \\u escape of half a surrogate pair stands for no character.
 TEST(ParseFacts, HalfASurrogatePairIsRefused) {
     const std::pair<QByteArray, std::string> cases[] = {

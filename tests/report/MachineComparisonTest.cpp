@@ -1,6 +1,7 @@
 #include "MachineComparison.h"
 #include "ComparisonReport.h"
 #include "EnvScope.h"
+#include "FactsFile.h"
 #include "FactsFixture.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,29 @@ TEST(Compare, JsonHasEveryGroupAndBothValues) {
               (QJsonArray{QJsonObject{{"key", "platform"}, {"a", "xcb"}, {"b", "wayland"}}}));
     EXPECT_EQ(json["unknown"],
               (QJsonArray{QJsonObject{{"key", "driver.name"}, {"a", "llvmpipe"}}}));
+}
+
+// A section that one side lacks is shown as its file gives it, with the
+// keys this program does not know, whether read from a file or not.
+TEST(Compare, JsonShowsASectionOneSideLacksWhole) {
+    const QJsonObject egl{{"vendor_note", "x"}, {"platforms", QJsonObject{}}};
+    const QJsonObject query{{"vendor_note", QJsonArray{1, 2}}};
+    QJsonObject a = Fixture("machine.json");
+    Set(a, "egl", egl);
+    Set(a, "renderer_query", query);
+    QJsonObject b = Fixture("machine.json");
+    Set(b, "egl", QJsonValue::Null);
+    Set(b, "renderer_query", QJsonValue::Null);
+    const QByteArray text = QJsonDocument(a).toJson();
+    for (const FactsDocument& read : {Document(a, "a.json"), ParseFacts(text, "a.json")}) {
+        const QJsonObject json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(
+                                        ComparisonJson(Compare(read, Document(b, "b.json")), false)))
+                .object();
+        EXPECT_EQ(json["unknown"], (QJsonArray{QJsonObject{{"key", "egl"}, {"a", egl}}}));
+        EXPECT_EQ(json["observed"],
+                  (QJsonArray{QJsonObject{{"key", "renderer_query"}, {"a", query}}}));
+    }
 }
 
 TEST(Compare, HeadingsAndNotesInGerman) {
