@@ -2,15 +2,20 @@
 // they need it. TALMIRO_FAULT is "how:where": where is the kind of context
 // eglCreateContext and GLX's glXCreateContextAttribsARB make ("core", "es",
 // "compatibility"), "renderer_query" (GLX_MESA_query_renderer) or
-// "initialize" (eglInitialize); every other call goes on as usual. how:
+// "initialize" (eglInitialize), or a tear-down: "release_KIND" (eglMakeCurrent
+// or glXMakeCurrent / glXMakeContextCurrent releasing a context of KIND),
+// "destroy_KIND" (eglDestroyContext, glXDestroyContext), "release" and
+// "destroy" (of any context) or "terminate" (eglTerminate); every other call
+// goes on as usual. how:
 // crash (SIGSEGV), hang, exit (status 7, as a driver's exit() does),
 // garbage (bytes that are no report on the probe's pipe), oversized (a
 // frame longer than any report), short (half a frame, then the process
 // ends), closed (every descriptor closed), helper (a child that lives on,
 // holding the pipes, as a driver's helper process does), helper_crash (such
 // a child, then a crash) and chatter_crash (lines on stderr, more than a pipe
-// holds and the last one cut short, then a crash). With "fork", no process can be forked (EAGAIN, as
-// at the user's process limit).
+// holds and the last one cut short, then a crash), stop (the probe process
+// stops itself, SIGSTOP, the first time, and goes on once continued). With "fork", no
+// process can be forked (EAGAIN, as at the user's process limit).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/glx.h>
@@ -24,6 +29,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -83,8 +89,39 @@ void StartHelper() {
             pause();
 }
 
+// The kind each context was made as, for the calls that take it down.
+struct MadeContext {
+    const void* context;
+    const char* kind;
+};
+MadeContext made[256];
+int madeCount = 0;
+
+void Remember(const void* context, const char* kind) {
+    if (context && madeCount < 256)
+        made[madeCount++] = {context, kind};
+}
+
+const char* KindOf(const void* context) {
+    for (int i = madeCount - 1; i >= 0; --i)
+        if (made[i].context == context)
+            return made[i].kind;
+    return "other";
+}
+
 bool Is(const char* fault, const char* how) {
     return std::strncmp(fault, how, std::strlen(how)) == 0 && fault[std::strlen(how)] == ':';
+}
+
+void FailAsNamed(const char* kind);
+
+// Fails as TALMIRO_FAULT says where it names what (release, destroy) of a
+// context of kind, or what alone (of any context).
+void FailTakingDown(const char* what, const void* context) {
+    char named[64];
+    snprintf(named, sizeof named, "%s_%s", what, KindOf(context));
+    FailAsNamed(named);
+    FailAsNamed(what);
 }
 
 // Fails as TALMIRO_FAULT says where it names kind.
@@ -97,6 +134,12 @@ void FailAsNamed(const char* kind) {
         raise(SIGSEGV);
     if (Is(fault, "exit"))
         exit(7);
+    if (Is(fault, "stop")) {
+        static bool stopped = false;
+        if (!std::exchange(stopped, true))
+            raise(SIGSTOP);
+        return;
+    }
     if (Is(fault, "garbage")) {
         const char garbage[] = "\xff\xfe this is no report \x01\x02";
         Send(garbage, sizeof garbage);
@@ -154,7 +197,9 @@ GLXContext CreateGlxContext(Display* display, GLXFBConfig config, GLXContext sha
     FailAsNamed(GlxContextKind(attributes));
     const auto create = reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(
         RealGlxProcAddress()(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
-    return create(display, config, share, direct, attributes);
+    const GLXContext context = create(display, config, share, direct, attributes);
+    Remember(context, GlxContextKind(attributes));
+    return context;
 }
 
 Bool QueryRendererInteger(int attribute, unsigned int* value) {
@@ -181,7 +226,62 @@ extern "C" EGLContext eglCreateContext(EGLDisplay display, EGLConfig config, EGL
     FailAsNamed(ContextKind(attributes));
     using Create = EGLContext (*)(EGLDisplay, EGLConfig, EGLContext, const EGLint*);
     const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "eglCreateContext"));
-    return create(display, config, share, attributes);
+    const EGLContext context = create(display, config, share, attributes);
+    Remember(context, ContextKind(attributes));
+    return context;
+}
+
+extern "C" EGLBoolean eglMakeCurrent(EGLDisplay display, EGLSurface draw, EGLSurface read,
+                                     EGLContext context) {
+    if (context == EGL_NO_CONTEXT)
+        FailTakingDown("release", eglGetCurrentContext());
+    using MakeCurrent = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext);
+    return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "eglMakeCurrent"))(display, draw, read,
+                                                                             context);
+}
+
+extern "C" EGLBoolean eglDestroyContext(EGLDisplay display, EGLContext context) {
+    FailTakingDown("destroy", context);
+    using Destroy = EGLBoolean (*)(EGLDisplay, EGLContext);
+    return reinterpret_cast<Destroy>(dlsym(RTLD_NEXT, "eglDestroyContext"))(display, context);
+}
+
+extern "C" EGLBoolean eglTerminate(EGLDisplay display) {
+    FailAsNamed("terminate");
+    using Terminate = EGLBoolean (*)(EGLDisplay);
+    return reinterpret_cast<Terminate>(dlsym(RTLD_NEXT, "eglTerminate"))(display);
+}
+
+namespace {
+
+GLXContext CurrentGlxContext() {
+    using Current = GLXContext (*)();
+    return reinterpret_cast<Current>(dlsym(RTLD_NEXT, "glXGetCurrentContext"))();
+}
+
+} // namespace
+
+extern "C" Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContext context) {
+    if (!context)
+        FailTakingDown("release", CurrentGlxContext());
+    using MakeCurrent = Bool (*)(Display*, GLXDrawable, GLXContext);
+    return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "glXMakeCurrent"))(display, drawable,
+                                                                             context);
+}
+
+extern "C" Bool glXMakeContextCurrent(Display* display, GLXDrawable draw, GLXDrawable read,
+                                      GLXContext context) {
+    if (!context)
+        FailTakingDown("release", CurrentGlxContext());
+    using MakeCurrent = Bool (*)(Display*, GLXDrawable, GLXDrawable, GLXContext);
+    return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "glXMakeContextCurrent"))(display, draw,
+                                                                                    read, context);
+}
+
+extern "C" void glXDestroyContext(Display* display, GLXContext context) {
+    FailTakingDown("destroy", context);
+    using Destroy = void (*)(Display*, GLXContext);
+    reinterpret_cast<Destroy>(dlsym(RTLD_NEXT, "glXDestroyContext"))(display, context);
 }
 
 extern "C" pid_t fork() {

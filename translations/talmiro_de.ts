@@ -1101,6 +1101,54 @@ verlangt: %2
         <translation>der Abfrageprozess hat beim Abfragen der EGL-Plattformen einen unlesbaren Bericht geschickt; die EGL-Schicht fehlt</translation>
     </message>
     <message>
+        <source>the driver crashed (signal %1) while tearing down the compatibility context; its facts are kept</source>
+        <translation>der Treiber ist beim Abbau des Kompatibilitätskontexts abgestürzt (Signal %1); seine Fakten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while tearing down the compatibility context; its facts are kept</source>
+        <translation>der Treiber hat beim Abbau des Kompatibilitätskontexts nicht binnen %1 s geantwortet; seine Fakten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the driver ended the probe with status %1 while tearing down the compatibility context; its facts are kept</source>
+        <translation>der Treiber hat den Abfrageprozess beim Abbau des Kompatibilitätskontexts mit Status %1 beendet; seine Fakten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while tearing down the compatibility context; its facts are kept</source>
+        <translation>der Abfrageprozess hat beim Abbau des Kompatibilitätskontexts einen unlesbaren Bericht geschickt; seine Fakten bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while tearing down the core-profile context; the core profile is kept</source>
+        <translation>der Treiber ist beim Abbau des Kernprofil-Kontexts abgestürzt (Signal %1); das Kernprofil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while tearing down the core-profile context; the core profile is kept</source>
+        <translation>der Treiber hat beim Abbau des Kernprofil-Kontexts nicht binnen %1 s geantwortet; das Kernprofil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver ended the probe with status %1 while tearing down the core-profile context; the core profile is kept</source>
+        <translation>der Treiber hat den Abfrageprozess beim Abbau des Kernprofil-Kontexts mit Status %1 beendet; das Kernprofil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while tearing down the core-profile context; the core profile is kept</source>
+        <translation>der Abfrageprozess hat beim Abbau des Kernprofil-Kontexts einen unlesbaren Bericht geschickt; das Kernprofil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver crashed (signal %1) while tearing down the OpenGL ES context; OpenGL ES is kept</source>
+        <translation>der Treiber ist beim Abbau des OpenGL-ES-Kontexts abgestürzt (Signal %1); OpenGL ES bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver did not answer within %1 s while tearing down the OpenGL ES context; OpenGL ES is kept</source>
+        <translation>der Treiber hat beim Abbau des OpenGL-ES-Kontexts nicht binnen %1 s geantwortet; OpenGL ES bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the driver ended the probe with status %1 while tearing down the OpenGL ES context; OpenGL ES is kept</source>
+        <translation>der Treiber hat den Abfrageprozess beim Abbau des OpenGL-ES-Kontexts mit Status %1 beendet; OpenGL ES bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>the probe process sent a garbled report while tearing down the OpenGL ES context; OpenGL ES is kept</source>
+        <translation>der Abfrageprozess hat beim Abbau des OpenGL-ES-Kontexts einen unlesbaren Bericht geschickt; OpenGL ES bleibt erhalten</translation>
+    </message>
+    <message>
         <source>the driver crashed (signal %1) while creating an OpenGL ES context; OpenGL ES is left out</source>
         <translation>der Treiber ist beim Anlegen eines OpenGL-ES-Kontexts abgestürzt (Signal %1); OpenGL ES fehlt</translation>
     </message>

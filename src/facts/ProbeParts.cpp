@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -342,7 +343,11 @@ ProbeRows ProbeTable() {
 }
 
 const ProbeRow& ProbeRowOf(ProbePart part) {
-    // A part is its row's index: a part without a row is a mistake of this program.
+    // A part is its row's index. One added to ProbePart without its row is
+    // this program's mistake, and stops whatever asks for it.
+    if (size_t(part) >= std::size(kProbeTable))
+        throw std::logic_error("the probe part " + std::to_string(int(part)) +
+                               " has no row in the probe table");
     return kProbeTable[size_t(part)];
 }
 
@@ -423,6 +428,57 @@ std::string ProbeFailureMessage(const ProbeFailure& failure) {
         return TranslatedText("Probes", texts.ended, failure.status);
     case ProbeFailure::How::Garbled:
         return TranslatedText("Probes", texts.garbled);
+    }
+    return {};
+}
+
+namespace {
+
+// The lines for a tear-down, by the context taken down.
+struct TearDownTexts {
+    ProbePart part;
+    const char* crashed;  // %1: the signal
+    const char* timedOut; // %1: the seconds
+    const char* ended;    // %1: the exit status
+    const char* garbled;
+};
+
+// clang-format off
+const TearDownTexts kTearDownTexts[] = {
+    {ProbePart::Context,
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while tearing down the compatibility context; its facts are kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while tearing down the compatibility context; its facts are kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while tearing down the compatibility context; its facts are kept"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while tearing down the compatibility context; its facts are kept")},
+    {ProbePart::Core,
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while tearing down the core-profile context; the core profile is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while tearing down the core-profile context; the core profile is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while tearing down the core-profile context; the core profile is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while tearing down the core-profile context; the core profile is kept")},
+    {ProbePart::Es,
+     QT_TRANSLATE_NOOP("Probes", "the driver crashed (signal %1) while tearing down the OpenGL ES context; OpenGL ES is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver did not answer within %1 s while tearing down the OpenGL ES context; OpenGL ES is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the driver ended the probe with status %1 while tearing down the OpenGL ES context; OpenGL ES is kept"),
+     QT_TRANSLATE_NOOP("Probes", "the probe process sent a garbled report while tearing down the OpenGL ES context; OpenGL ES is kept")},
+};
+// clang-format on
+
+} // namespace
+
+std::string TearDownFailureMessage(const ProbeFailure& failure) {
+    const auto texts = std::find_if(std::begin(kTearDownTexts), std::end(kTearDownTexts),
+                                    [&](const TearDownTexts& t) { return t.part == failure.part; });
+    if (texts == std::end(kTearDownTexts))
+        return {};
+    switch (failure.how) {
+    case ProbeFailure::How::Crashed:
+        return TranslatedText("Probes", texts->crashed, failure.signal);
+    case ProbeFailure::How::TimedOut:
+        return TranslatedText("Probes", texts->timedOut, failure.seconds);
+    case ProbeFailure::How::Ended:
+        return TranslatedText("Probes", texts->ended, failure.status);
+    case ProbeFailure::How::Garbled:
+        return TranslatedText("Probes", texts->garbled);
     }
     return {};
 }

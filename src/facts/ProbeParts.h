@@ -74,6 +74,10 @@ bool ProbePartTells(ProbePart part, std::string_view key);
 // The one stderr line that says which probe failed, how, and what is left out.
 std::string ProbeFailureMessage(const ProbeFailure& failure);
 
+// The line for a driver that failed taking down the context of part
+// (Context, Core or Es) after that part's facts had come: they are kept.
+std::string TearDownFailureMessage(const ProbeFailure& failure);
+
 // The line for a failure of the pages' own context, after which nothing can
 // be told.
 std::string CompatibilityFailureMessage(const ProbeFailure& failure);

@@ -410,38 +410,12 @@ std::optional<JsonSyntaxError> KeyGivenTwice(const Text& text) {
     return Check(nothing, text, true).fault;
 }
 
-// Whether key a comes before key b in UTF-16 code units, as QString orders
-// them. UTF-8's bytes order by code points: the same, but for the characters
-// beyond U+FFFF (lead bytes F0-F4), which UTF-16's surrogates put before
-// U+E000-U+FFFF (EE, EF).
-bool Utf16Before(std::string_view a, std::string_view b) {
-    const auto rank = [](char byte) {
-        const unsigned c = static_cast<unsigned char>(byte);
-        return c == 0xEE || c == 0xEF ? c + 0x10 : c;
-    };
-    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (differ.first == a.end() || differ.second == b.end())
-        return a.size() < b.size();
-    return rank(*differ.first) < rank(*differ.second);
-}
-
-// Below U+E000 the bytes' order is UTF-16's.
-bool BytesBefore(std::string_view a, std::string_view b) {
-    return a < b;
-}
-
-bool BelowE000(std::string_view key) {
-    return std::all_of(key.begin(), key.end(),
-                       [](char byte) { return static_cast<unsigned char>(byte) < 0xEE; });
-}
-
-// Puts the members of an object into key order; false where it has a key
-// twice, which that order puts beside itself.
+// Puts the members of an object into the order of their keys' code points,
+// which is that of their UTF-8 bytes; false where it has a key twice, which
+// that order puts beside itself.
 bool IntoKeyOrder(JsonMember* begin, JsonMember* end) {
-    const bool bytesWillDo = std::all_of(
-        begin, end, [](const JsonMember& member) { return BelowE000(NameOf(member)); });
-    const auto before = [bytesWillDo](const JsonMember& a, const JsonMember& b) {
-        return bytesWillDo ? BytesBefore(NameOf(a), NameOf(b)) : Utf16Before(NameOf(a), NameOf(b));
+    const auto before = [](const JsonMember& a, const JsonMember& b) {
+        return NameOf(a) < NameOf(b);
     };
     if (!std::is_sorted(begin, end, before))
         std::sort(begin, end, before);

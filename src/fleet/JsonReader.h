@@ -75,8 +75,7 @@ using JsonMember = JsonValue::Member;
 // another value. The bytes are taken as UTF-8 already checked; a UTF-8 byte
 // order mark before the value is allowed. Integers that fit 64 bits are kept
 // exact, other numbers as the nearest double; an object's keys must differ.
-// The members of each object are in the order of their keys as QString
-// orders them (by UTF-16 code units), as a QJsonObject holds them.
+// The members of each object are in the order of their keys' code points.
 std::variant<std::unique_ptr<JsonDocument>, JsonSyntaxError, JsonNotAnObject>
 ReadJsonObject(const QByteArray& bytes);
 

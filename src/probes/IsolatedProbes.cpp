@@ -16,21 +16,74 @@
 #include <string>
 #include <string_view>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+// SIGCONT, read from a descriptor: a process that waits for answers learns
+// that it was stopped, and the stop is not charged to what it waits for.
+// Blocked from the start on, so that no continuation is missed.
+class Continuations {
+  public:
+    Continuations() {
+        sigset_t continued;
+        sigemptyset(&continued);
+        sigaddset(&continued, SIGCONT);
+        ::sigprocmask(SIG_BLOCK, &continued, &before_);
+        fd_ = ::signalfd(-1, &continued, SFD_NONBLOCK | SFD_CLOEXEC);
+    }
+    ~Continuations() { Release(); }
+    Continuations(const Continuations&) = delete;
+    Continuations& operator=(const Continuations&) = delete;
+
+    // The descriptor to wait on, -1 where there is none.
+    int Fd() const { return fd_; }
+
+    // Reads the continuations that came.
+    void Take() const {
+        signalfd_siginfo info;
+        while (::read(fd_, &info, sizeof info) == ssize_t(sizeof info)) {
+        }
+    }
+
+    // SIGCONT as it was, for a process that waits for no answers.
+    void Release() {
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+    }
+
+  private:
+    sigset_t before_{};
+    int fd_ = -1;
+};
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // What goes through the pipes: from a probe process to its supervisor
-// Begin, Done, Finish and Stop (it ends after saying why, with the status in
+// Begin, Done, TearDown (a part's facts are sent, what gave them is taken
+// down now), Finish and Stop (it ends after saying why, with the status in
 // the payload); from the supervisor to the program Done, Failed, Stopped (a
-// failure the probe process said itself) and End.
-enum class FrameType : std::uint8_t { Begin = 1, Done, Failed, Finish, End, Stop, Stopped };
+// failure the probe process said itself), TearDownFailed (the facts of the
+// part came, the driver failed after) and End.
+enum class FrameType : std::uint8_t {
+    Begin = 1,
+    Done,
+    Failed,
+    Finish,
+    End,
+    Stop,
+    Stopped,
+    TearDown,
+    TearDownFailed
+};
+constexpr FrameType kLastFrameType = FrameType::TearDownFailed;
 
 struct Frame {
     FrameType type = FrameType::End;
@@ -56,17 +109,31 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// The header and the payload written as they are, without a copy of the
+// payload (a part's facts take hundreds of KiB).
 void WriteFrame(int fd, FrameType type, ProbePart part, std::string_view payload = {}) {
     const auto length = static_cast<std::uint32_t>(payload.size());
-    const char header[kHeaderBytes] = {char(type),
-                                       char(part),
-                                       char(length & 0xff),
-                                       char((length >> 8) & 0xff),
-                                       char((length >> 16) & 0xff),
-                                       char(length >> 24)};
-    std::string frame(header, kHeaderBytes);
-    frame += payload;
-    WriteAll(fd, frame.data(), frame.size());
+    char header[kHeaderBytes] = {char(type),
+                                 char(part),
+                                 char(length & 0xff),
+                                 char((length >> 8) & 0xff),
+                                 char((length >> 16) & 0xff),
+                                 char(length >> 24)};
+    iovec pieces[2] = {{header, kHeaderBytes}, {const_cast<char*>(payload.data()), payload.size()}};
+    ssize_t written = 0;
+    do
+        written = ::writev(fd, pieces, 2);
+    while (written < 0 && errno == EINTR);
+    if (written < 0)
+        return;
+    // What a full pipe took of it, the rest after.
+    const size_t done = static_cast<size_t>(written);
+    if (done < kHeaderBytes) {
+        WriteAll(fd, header + done, kHeaderBytes - done);
+        WriteAll(fd, payload.data(), payload.size());
+    } else {
+        WriteAll(fd, payload.data() + (done - kHeaderBytes), payload.size() - (done - kHeaderBytes));
+    }
 }
 
 // What the probe processes print (a driver's warnings, why there is no
@@ -121,39 +188,70 @@ class Chatter {
 // Garbled: bytes that are no frame, or a frame cut short by the pipe's end.
 enum class Got { Frame, End, TimedOut, Garbled };
 
+// How long a wait may take. A process stopped meanwhile (Ctrl-Z, a debugger,
+// SIGSTOP) begins it anew once continued: its own stop is no one's slowness.
+class Deadline {
+  public:
+    explicit Deadline(std::chrono::seconds limit) { Restart(limit); }
+
+    void Restart(std::chrono::seconds limit) {
+        limit_ = limit;
+        end_ = Clock::now() + limit;
+    }
+    void Restart() { Restart(limit_); }
+
+    std::chrono::seconds Limit() const { return limit_; }
+    long long LeftMilliseconds() const {
+        return std::max<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(end_ - Clock::now()).count(), 0);
+    }
+
+  private:
+    std::chrono::seconds limit_{};
+    Clock::time_point end_;
+};
+
 // Frames read from a pipe, each by a deadline.
 class FrameReader {
   public:
-    explicit FrameReader(int fd) : fd_(fd) {}
+    FrameReader(int fd, const Continuations& continuations)
+        : fd_(fd), continuations_(continuations) {}
 
     // The next frame. Where process (a pidfd) is given, its end is the pipe's
     // end once what it wrote is read: a child it forked may hold the pipe open.
-    // What chatter's pipe brings meanwhile is read into it.
-    Got Next(Frame& frame, Clock::time_point deadline, int process = -1,
-             Chatter* chatter = nullptr) {
+    // What chatter's pipe brings meanwhile is read into it. Past the deadline,
+    // what the pipe holds still comes before a time-out: a writer may have
+    // answered while this process was kept from reading.
+    Got Next(Frame& frame, Deadline& deadline, int process = -1, Chatter* chatter = nullptr) {
         for (;;) {
             if (const std::optional<bool> complete = Complete(frame))
                 return *complete ? Got::Frame : Got::Garbled;
             if (ended_)
                 return buffer_.empty() ? Got::End : Got::Garbled;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0)
-                return Got::TimedOut;
-            pollfd waits[3] = {{fd_, POLLIN, 0},
+            const long long left = deadline.LeftMilliseconds();
+            pollfd waits[4] = {{fd_, POLLIN, 0},
                                {process, POLLIN, 0},
-                               {chatter ? chatter->Fd() : -1, POLLIN, 0}};
-            const int ready = ::poll(waits, 3, int(left.count()));
+                               {chatter ? chatter->Fd() : -1, POLLIN, 0},
+                               {continuations_.Fd(), POLLIN, 0}};
+            const int ready = ::poll(waits, 4, int(left));
             if (ready < 0 && errno != EINTR)
                 ended_ = true;
+            if (ready == 0 && left == 0)
+                return Got::TimedOut;
             if (ready <= 0)
                 continue;
+            if (waits[3].revents != 0) {
+                continuations_.Take();
+                deadline.Restart();
+            }
             if (waits[2].revents != 0)
                 chatter->Read();
             if (waits[0].revents != 0)
                 ReadSome();
             else if (waits[1].revents != 0)
                 ReadWhatIsLeft();
+            else if (left == 0 && waits[3].revents == 0)
+                return Got::TimedOut; // what a chatty writer prints is no answer
         }
     }
 
@@ -188,8 +286,8 @@ class FrameReader {
         const auto byte = [&](int i) { return std::uint32_t(std::uint8_t(buffer_[i])); };
         const std::uint32_t length = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
         const std::optional<ProbePart> part = ProbePartNumbered(int(byte(1)));
-        if (byte(0) < std::uint32_t(FrameType::Begin) ||
-            byte(0) > std::uint32_t(FrameType::Stopped) || !part || length > kMostPayloadBytes)
+        if (byte(0) < std::uint32_t(FrameType::Begin) || byte(0) > std::uint32_t(kLastFrameType) ||
+            !part || length > kMostPayloadBytes)
             return false;
         if (std::uint64_t(buffer_.size()) < kHeaderBytes + std::uint64_t(length))
             return std::nullopt;
@@ -201,6 +299,7 @@ class FrameReader {
     }
 
     int fd_;
+    const Continuations& continuations_;
     std::string buffer_;
     bool ended_ = false;
 };
@@ -263,15 +362,24 @@ ProbeFailure Garbled(ProbePart part) {
 struct ProbeRun {
     bool finished = false;
     std::optional<ProbeFailure> failure;
-    bool said = false; // the probe process said why it failed
+    bool said = false;        // the probe process said why it failed
+    bool tearingDown = false; // it failed taking down what gave the part's facts
     std::set<ProbePart> done;
     pid_t finishing = -1; // a process that finished and is still to be waited for
 };
 
+// What a probe process is to do: the parts to skip, and whether it takes
+// down what it made.
+struct ProbeTask {
+    std::set<ProbePart> settled;
+    bool tearsDown = true;
+};
+
 [[noreturn]] void RunProbeProcess(const std::function<void(ProbeChannel&)>& probe,
-                                  const std::set<ProbePart>& settled, int fd, pid_t supervisor,
-                                  int chatter) {
+                                  const ProbeTask& task, int fd, pid_t supervisor, int chatter,
+                                  Continuations& continuations) {
     DieWithParent(supervisor, SIGKILL);
+    continuations.Release();
     Quieten();
     // What a driver prints on stdout is no output of ours: it goes to stderr.
     if (chatter >= 0) {
@@ -279,7 +387,7 @@ struct ProbeRun {
         ::dup2(chatter, STDERR_FILENO);
     }
     std::signal(SIGTERM, SIG_DFL);
-    ProbeChannel channel(fd, settled);
+    ProbeChannel channel(fd, task.settled, task.tearsDown);
     probe(channel);
     channel.Finish();
     ::_exit(0);
@@ -301,19 +409,17 @@ ProbeRun CannotStart(int chatter) {
     ProbeFailure failure;
     failure.how = ProbeFailure::How::Ended;
     failure.status = 1;
-    return {false, failure, true, {}};
+    return {false, failure, true, false, {}};
 }
 
 // The status of a probe process whose pipe has ended: it may live on
 // without it (a driver closed every descriptor), and is given until deadline.
-std::optional<int> StatusAtEnd(pid_t pid, int process, Clock::time_point deadline) {
+std::optional<int> StatusAtEnd(pid_t pid, int process, const Deadline& deadline) {
     if (process >= 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd wait{process, POLLIN, 0};
         int ready = 0;
         do
-            ready = ::poll(&wait, 1, int(std::max<long long>(left.count(), 0)));
+            ready = ::poll(&wait, 1, int(deadline.LeftMilliseconds()));
         while (ready < 0 && errno == EINTR);
         if (ready == 0) {
             ::kill(pid, SIGKILL);
@@ -339,13 +445,13 @@ bool IsReport(const Frame& frame) {
         GLFacts facts;
         return DecodePart(frame.part, frame.payload, facts);
     }
-    return frame.type == FrameType::Begin || frame.type == FrameType::Finish ||
-           frame.type == FrameType::Stop;
+    return frame.type == FrameType::Begin || frame.type == FrameType::TearDown ||
+           frame.type == FrameType::Finish || frame.type == FrameType::Stop;
 }
 
 // Runs one probe process and passes its answers on to out.
-ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
-                      const std::set<ProbePart>& settled, int out, int chatter) {
+ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe, const ProbeTask& task,
+                      int out, int chatter, Continuations& continuations) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return CannotStart(chatter);
@@ -354,7 +460,7 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
     if (pid == 0) {
         ::close(pipeFds[0]);
         ::close(out); // the program sees the supervisor's end, not a probe's
-        RunProbeProcess(probe, settled, pipeFds[1], supervisor, chatter);
+        RunProbeProcess(probe, task, pipeFds[1], supervisor, chatter, continuations);
     }
     if (pid < 0) {
         const ProbeRun run = CannotStart(chatter);
@@ -365,11 +471,10 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
     ::close(pipeFds[1]);
     // Its end as soon as it comes, also where a child of it holds the pipe open.
     const int process = int(::syscall(SYS_pidfd_open, pid, 0));
-    FrameReader reader(pipeFds[0]);
+    FrameReader reader(pipeFds[0], continuations);
     ProbePart current = ProbePart::Context;
     bool inPart = true; // between two parts, a death is nobody's
-    std::chrono::seconds limit = kProbeStartLimit;
-    auto deadline = Clock::now() + limit;
+    Deadline deadline(kProbeStartLimit);
     ProbeRun run;
     for (Frame frame;;) {
         Got got = reader.Next(frame, deadline, process);
@@ -379,7 +484,7 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
             ::kill(pid, SIGKILL);
             WaitFor(pid);
             if (inPart)
-                run.failure = TimedOut(current, limit);
+                run.failure = TimedOut(current, deadline.Limit());
             break;
         }
         if (got == Got::Garbled) {
@@ -391,14 +496,18 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
         if (got == Got::End) {
             const std::optional<int> status = StatusAtEnd(pid, process, deadline);
             if (inPart)
-                run.failure = status ? FailureOf(current, *status) : TimedOut(current, limit);
+                run.failure =
+                    status ? FailureOf(current, *status) : TimedOut(current, deadline.Limit());
             break;
         }
-        limit = kProbeLimit;
-        deadline = Clock::now() + limit;
         if (frame.type == FrameType::Begin) {
             current = frame.part;
             inPart = true;
+            run.tearingDown = false;
+        } else if (frame.type == FrameType::TearDown) {
+            current = frame.part;
+            inPart = true;
+            run.tearingDown = true;
         } else if (frame.type == FrameType::Done) {
             WriteFrame(out, FrameType::Done, frame.part, frame.payload);
             run.done.insert(frame.part);
@@ -417,6 +526,8 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe,
             run.finishing = pid;
             break;
         }
+        // Measured from here: passing the answer on may wait for the program.
+        deadline.Restart(kProbeLimit);
     }
     if (process >= 0)
         ::close(process);
@@ -478,31 +589,40 @@ void EndSupervising(int) {
 
 // The supervising process: probe processes in turn, each skipping what is
 // answered or failed, until one finishes.
-[[noreturn]] void Supervise(const std::function<void(ProbeChannel&)>& probe, int out,
-                            pid_t program) {
+[[noreturn]] void Supervise(const std::function<void(ProbeChannel&)>& probe, int out, pid_t program,
+                            Continuations& continuations) {
     std::signal(SIGTERM, &EndSupervising);
     DieWithParent(program, SIGTERM);
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     const int stderrCopy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     Quieten();
     std::signal(SIGPIPE, SIG_DFL);
-    std::set<ProbePart> settled;
+    ProbeTask task;
     pid_t finishing = -1;
     // Each run settles a part or makes no headway: a few runs end it either way.
     for (int run = 0; run < 8; ++run) {
-        const ProbeRun outcome = SuperviseOne(probe, settled, out, run == 0 ? stderrCopy : -1);
-        settled.insert(outcome.done.begin(), outcome.done.end());
+        const ProbeRun outcome =
+            SuperviseOne(probe, task, out, run == 0 ? stderrCopy : -1, continuations);
+        task.settled.insert(outcome.done.begin(), outcome.done.end());
         finishing = outcome.finishing;
         if (outcome.finished)
             break;
         if (!outcome.failure)
             continue;
+        // The part's facts came: a driver that fails taking down what gave
+        // them costs no part, and is given no second tear-down to fail in.
+        if (outcome.tearingDown) {
+            WriteFrame(out, FrameType::TearDownFailed, outcome.failure->part,
+                       EncodeFailure(*outcome.failure));
+            task.tearsDown = false;
+            continue;
+        }
         WriteFrame(out, outcome.said ? FrameType::Stopped : FrameType::Failed,
                    outcome.failure->part, EncodeFailure(*outcome.failure));
         // Without the context every other probe starts from, there is nothing left to ask.
         if (outcome.failure->part == ProbePart::Context)
             break;
-        settled.insert(outcome.failure->part);
+        task.settled.insert(outcome.failure->part);
     }
     // The answers are complete: the program writes them while the last probe
     // process takes its driver down, and waits for this one to end.
@@ -521,8 +641,19 @@ std::chrono::seconds AnswersLimit() {
 
 } // namespace
 
-ProbeChannel::ProbeChannel(int fd, std::set<ProbePart> settled)
-    : fd_(fd), settled_(std::move(settled)) {}
+ProbeChannel::ProbeChannel(int fd, std::set<ProbePart> settled, bool tearsDown)
+    : fd_(fd), settled_(std::move(settled)), tearsDown_(tearsDown) {}
+
+void ProbeChannel::Answer(ProbePart part, const GLFacts& facts) {
+    Done(part, facts);
+    answered_.insert(part);
+}
+
+bool ProbeChannel::TearingDown(ProbePart part) {
+    if (tearsDown_)
+        WriteFrame(fd_, FrameType::TearDown, part);
+    return tearsDown_;
+}
 
 void ProbeChannel::Begin(ProbePart part) {
     WriteFrame(fd_, FrameType::Begin, part);
@@ -550,7 +681,8 @@ void ProbeChannel::EndAfterSayingWhy(int status) {
     ::_exit(status);
 }
 
-IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
+IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe)
+    : continuations_(std::make_unique<Continuations>()) {
     int pipeFds[2];
     int chatterFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -571,7 +703,7 @@ IsolatedProbes::IsolatedProbes(std::function<void(ProbeChannel&)> probe) {
         ::close(chatterFds[0]);
         ::dup2(chatterFds[1], STDERR_FILENO);
         ::close(chatterFds[1]);
-        Supervise(probe, pipeFds[1], program);
+        Supervise(probe, pipeFds[1], program, *continuations_);
     }
     ::close(pipeFds[1]);
     ::close(chatterFds[1]);
@@ -637,6 +769,7 @@ std::string SupervisorTrouble(Got got, int status, int stopSignal) {
 } // namespace
 
 IsolatedProbes::~IsolatedProbes() {
+    continuations_->Release();
     if (supervisor_ > 0)
         EndSupervisor(supervisor_);
     WriteLastChatter();
@@ -684,9 +817,9 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
             failure = Garbled(ProbePart::Context);
         facts.failedProbes.push_back(failure);
     };
-    FrameReader reader(fd_);
+    FrameReader reader(fd_, *continuations_);
     Chatter chatter(chatter_);
-    const auto deadline = Clock::now() + AnswersLimit();
+    Deadline deadline(AnswersLimit());
     for (Frame frame;;) {
         const Got got = reader.Next(frame, deadline, -1, &chatter);
         if (got != Got::Frame) {
@@ -699,6 +832,9 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
                 pages = true;
         } else if (frame.type == FrameType::Failed && DecodeFailure(frame.payload, failure)) {
             fail(failure);
+        } else if (frame.type == FrameType::TearDownFailed &&
+                   DecodeFailure(frame.payload, failure)) {
+            lines.push_back(TearDownFailureMessage(failure));
         } else if (frame.type == FrameType::Stopped && DecodeFailure(frame.payload, failure)) {
             // The probe process said why: its line is in its chatter.
             if (failure.part == ProbePart::Context && !pages)
@@ -711,6 +847,7 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
             break;
         }
     }
+    continuations_->Release();
     if (!pages && !ending)
         pagesFailed(Garbled(ProbePart::Context));
     chatter.WriteWith(lines);

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,19 +28,30 @@ constexpr std::chrono::seconds kProbeStartLimit{30};
 // A probe process's side: which parts are still wanted, and their answers.
 class ProbeChannel {
   public:
-    ProbeChannel(int fd, std::set<ProbePart> settled);
+    // tearsDown: false once a driver failed taking down what a probe made;
+    // the process's end frees it then.
+    ProbeChannel(int fd, std::set<ProbePart> settled, bool tearsDown);
 
     bool Wanted(ProbePart part) const { return settled_.count(part) == 0; }
 
     // Runs probe for part where it is wanted, saying so before, and sends
-    // part's facts after.
+    // part's facts after, unless probe answered already.
     template <typename Probe> void Run(ProbePart part, GLFacts& facts, Probe probe) {
         if (!Wanted(part))
             return;
         Begin(part);
         probe();
-        Done(part, facts);
+        if (answered_.count(part) == 0)
+            Done(part, facts);
     }
+
+    // Sends part's facts while what gave them is still to be taken down, so
+    // that a driver failing in the tear-down costs none of them.
+    void Answer(ProbePart part, const GLFacts& facts);
+
+    // Says that what part made is taken down now, where it is to be: not
+    // once a driver failed in a tear-down (false).
+    bool TearingDown(ProbePart part);
 
     // Every part wanted has been run.
     void Finish();
@@ -60,7 +72,11 @@ class ProbeChannel {
 
     int fd_;
     std::set<ProbePart> settled_;
+    std::set<ProbePart> answered_;
+    bool tearsDown_;
 };
+
+class Continuations;
 
 class IsolatedProbes {
   public:
@@ -88,6 +104,9 @@ class IsolatedProbes {
     // What the probe processes still print, written once they are all gone.
     void WriteLastChatter();
 
+    // While the answers are awaited: a stop of the program's own is not
+    // charged to the probes.
+    std::unique_ptr<Continuations> continuations_;
     pid_t supervisor_ = -1;
     int startError_ = 0; // errno where the supervising process could not be started
     int fd_ = -1;

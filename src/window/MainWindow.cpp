@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "ChildExposureWatch.h"
 #include "DestructionWatch.h"
-#include "SizeWatch.h"
 #include "FontScale.h"
 #include "GLBinding.h"
 #include "GLTools.h"
@@ -11,6 +10,7 @@
 #include "Messages.h"
 #include "PageQueries.h"
 #include "Pages.h"
+#include "SizeWatch.h"
 #include "StandardOutput.h"
 #include "WindowManager.h"
 
@@ -37,6 +37,23 @@ const struct {
     {"Verschiedene Daten  ||", kMiscPage},
 };
 
+// The window's normal place and size, moved and cut into the screen's work
+// area where they do not fit it: at a scale of 2, 656 x 461 is wider than a
+// screen of 1280 pixels, and the program is not to make its own window larger
+// than the screens (which SizeWatch takes for another client's doing).
+QRect NormalGeometry(const QScreen* screen) {
+    const QRect designed(212, 188, 656, 461);
+    if (!screen)
+        return designed;
+    const QRect area = screen->availableGeometry();
+    QRect fitted(designed.topLeft(), designed.size().boundedTo(area.size()));
+    fitted.moveLeft(
+        std::clamp(fitted.left(), area.left(), area.left() + area.width() - fitted.width()));
+    fitted.moveTop(
+        std::clamp(fitted.top(), area.top(), area.top() + area.height() - fitted.height()));
+    return fitted;
+}
+
 } // namespace
 
 void GLChildWindow::exposeEvent(QExposeEvent*) {
@@ -48,7 +65,7 @@ void GLChildWindow::exposeEvent(QExposeEvent*) {
 MainWindow::MainWindow(std::uint8_t pageCode, QWidget* parent)
     : QMainWindow(parent), pageCode_(pageCode), childWindow_(new GLChildWindow) {
     setWindowTitle("Projekt TALMIRO");
-    setGeometry(212, 188, 656, 461);
+    setGeometry(NormalGeometry(screen()));
     QPalette buttonFace = palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);

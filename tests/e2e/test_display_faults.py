@@ -308,6 +308,21 @@ class WindowSizeFaults(Checks):
         # A frame at 32767 x 32767 would take the driver 4 GiB, and a draw of it Qt's layer aborts.
         self.assertLess(peak, 1024 * 1024, "memory stays bounded")
 
+    def test_a_high_scale_opens_within_the_screens_without_a_word(self):
+        # 656 x 461 at a scale of 2 would be wider than the 1280 pixels of the
+        # screen: the program's own window is no size to be fitted back from.
+        with Desktop(window_manager=False) as desktop:
+            program = desktop.start_program({"QT_SCALE_FACTOR": "2"})
+            window = program.wait_for_window()
+            program.wait_for_frames(window, 5, "frames at a scale of 2")
+            geometry = desktop.geometry(window)
+            desktop.x("xdotool", "windowclose", str(window))
+            status, _ = program.wait_for_exit(RUN_LIMIT)
+            stderr = program.stderr()
+        self.assertEqual((status, our_lines(stderr)), (0, []), stderr)
+        self.assertLessEqual(geometry.width, 1280)
+        self.assertLessEqual(geometry.height, 1024)
+
 
 if __name__ == "__main__":
     unittest.main()

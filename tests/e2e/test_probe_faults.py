@@ -30,6 +30,12 @@ NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "XDG_SESSION_TYPE": None
               "QT_QPA_PLATFORM": None}
 TEXTURE_FLOAT_REMOVED = {"MESA_EXTENSION_OVERRIDE": "-GL_ARB_texture_float"}
 PARTS = {"core": ("profiles", "core"), "es": ("profiles", "es")}
+# What a part that answered tells, by its name in answered.
+TOLD = {"core": lambda facts: facts["profiles"]["core"]["version"],
+        "es": lambda facts: facts["profiles"]["es"]["version"],
+        "devices": lambda facts: facts["devices"],
+        "glx": lambda facts: facts["glx"]["fbconfigs"],
+        "egl": lambda facts: facts["egl"]["platforms"]}
 CORE_CRASHED = (r"the driver crashed \(signal 11\) while creating a core-profile context; "
                 r"the core profile is left out")
 ES_CRASHED = (r"the driver crashed \(signal 11\) while creating an OpenGL ES context; "
@@ -49,6 +55,9 @@ COMPATIBILITY_GARBLED = (r"the probe process sent a garbled report while creatin
                          r"context that every page needs; no facts can be told")
 COMPATIBILITY_FAILED = (FAILED_ANYHOW + r"creating the compatibility context that every page "
                         r"needs; no facts can be told")
+CORE_TORN_DOWN_BADLY = (r"the driver crashed \(signal 11\) while tearing down the core-profile "
+                        r"context; the core profile is kept")
+EVERY_PART = ["core", "es", "devices", "egl"]
 
 
 def shim(fault):
@@ -191,6 +200,39 @@ ROWS = [
     # No process can be started for the probes: said, and no facts.
     Row("no_process_for_the_probes", ["--json"], dict(NO_DISPLAY, **shim("fork")), 1,
         [r"cannot start a process for the probes: Resource temporarily unavailable"]),
+    # A driver that fails while a context is taken down does so after the
+    # context's facts came: they are kept, the line says where it failed, and
+    # no part is counted as failed. A driver that fails in every tear-down
+    # does so once: the probe processes after it take nothing down.
+    Row("teardown_crash_of_core", ["--json"], dict(NO_DISPLAY, **shim("crash:release_core")), 0,
+        [CORE_TORN_DOWN_BADLY], answered=EVERY_PART),
+    Row("teardown_crash_of_core_in_the_metrics", ["--metrics"],
+        dict(NO_DISPLAY, **shim("crash:destroy_core")), 0, [CORE_TORN_DOWN_BADLY],
+        stdout=r"\ntalmiro_collection_success 1\n(?:.*\n)*"
+        r"talmiro_probe_failed\{probe=\"core\"\} 0\n"),
+    Row("teardown_crash_of_core_in_german", ["--json"],
+        dict(NO_DISPLAY, LC_ALL="de_DE.UTF-8", **shim("crash:release_core")), 0,
+        [r"der Treiber ist beim Abbau des Kernprofil-Kontexts abgestürzt \(Signal 11\); das "
+         r"Kernprofil bleibt erhalten"], answered=EVERY_PART),
+    Row("teardown_exit_of_es", ["--json"], dict(NO_DISPLAY, **shim("exit:destroy_es")), 0,
+        [r"the driver ended the probe with status 7 while tearing down the OpenGL ES context; "
+         r"OpenGL ES is kept"], answered=EVERY_PART),
+    Row("teardown_hangs_everywhere", ["--json"], dict(NO_DISPLAY, **shim("hang:release")), 0,
+        [r"the driver did not answer within 5 s while tearing down the core-profile context; the "
+         r"core profile is kept"], answered=EVERY_PART),
+    # EGL displays are not terminated in the probes: the process's end frees them.
+    Row("terminate_crashes", ["--json"], dict(NO_DISPLAY, **shim("crash:terminate")), 0, [],
+        answered=EVERY_PART),
+    # Through GLX the pages' context is taken down before the others are made.
+    Row("teardown_crash_of_compatibility_through_glx", ["--json"],
+        shim("crash:release_compatibility"), 0,
+        [r"the driver crashed \(signal 11\) while tearing down the compatibility context; its "
+         r"facts are kept"], answered=EVERY_PART + ["glx"], x11=True),
+    Row("teardown_hangs_everywhere_through_glx", ["--json"], shim("hang:destroy"), 0,
+        [r"the driver did not answer within 5 s while tearing down the compatibility context; its "
+         r"facts are kept"], answered=EVERY_PART + ["glx"], x11=True),
+    Row("teardown_crash_of_core_through_glx", ["--json"], shim("crash:release_core"), 0,
+        [CORE_TORN_DOWN_BADLY], answered=EVERY_PART + ["glx"], x11=True),
     # Too little address space for the driver's state: where the limit lands
     # (llvmpipe starts a thread per core, glibc an arena per thread) decides
     # which context fails first, so every sound end is taken. Two rendering
@@ -281,8 +323,7 @@ class ProbeFaults(unittest.TestCase):
                 section, key = PARTS[probe]
                 self.assertIsNone(facts[section][key], probe)
         for part in row.answered:
-            section, key = PARTS[part]
-            self.assertTrue(facts[section][key]["version"], part)
+            self.assertTrue(TOLD[part](facts), part)
         # What the pages' context told is all there.
         self.assertTrue(facts["renderer"])
         self.assertTrue(facts["version"])
@@ -404,6 +445,116 @@ class DriverApart(unittest.TestCase):
             self.assertEqual(ours, ["talmiro: the process supervising the probes was ended by "
                                     "signal 9 before the compatibility context that every page "
                                     "needs answered; no facts can be told"])
+
+    def test_a_stop_of_the_programs_own_blames_no_probe(self):
+        """The program or its supervising process is stopped (SIGSTOP) longer
+        than a probe may take, while the probes answer, and continued: what
+        they answered meanwhile is read, and no probe is blamed for the stop."""
+        import signal
+        import time
+
+        def children(pid):
+            with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                return [int(child) for child in f.read().split()]
+
+        def at_rest(pid):
+            """Blocked on a full pipe, waiting for a child, or ended."""
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open("/proc/%d/wchan" % pid) as f:
+                    waits = f.read()
+            except FileNotFoundError:
+                return True
+            return state == "Z" or "pipe_write" in waits or waits == "do_wait"
+
+        for stopped in ["supervisor", "program"]:
+            with self.subTest(stopped=stopped), Desktop(window_manager=False) as desktop:
+                program = subprocess.Popen([program_path(), "--json"], env=desktop.env,
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                           text=True)
+                try:
+                    supervisor = wait_until(lambda: (children(program.pid) or [None])[0], 30,
+                                            "the supervising process", interval=0.001)
+                    probe = wait_until(lambda: (children(supervisor) or [None])[0], 30,
+                                       "the first probe process", interval=0.001)
+                    target, waiting = ((supervisor, probe) if stopped == "supervisor"
+                                       else (program.pid, supervisor))
+                    os.kill(target, signal.SIGSTOP)
+                    stop = time.monotonic()
+                    wait_until(lambda: at_rest(waiting), 60, "the probes answering")
+                    # The stop outlasts a probe's limit of 5 s: that is the case.
+                    time.sleep(max(0.0, stop + 6 - time.monotonic()))
+                    os.kill(target, signal.SIGCONT)
+                    stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+                finally:
+                    program.kill()
+                    program.wait()
+                self.assertEqual(program.returncode, 0, stderr)
+                self.assertEqual([line for line in stderr.splitlines()
+                                  if line.startswith("talmiro: ")], [])
+                facts = json.loads(stdout)
+                self.assertEqual(facts["failed_probes"], [])
+                self.assertTrue(facts["glx"]["fbconfigs"])
+                self.assertTrue(facts["profiles"]["es"]["version"])
+
+    def test_a_stop_of_the_whole_run_blames_no_probe(self):
+        """The supervising process and the probe are stopped together, longer
+        than a probe may take (Ctrl-Z, then fg), and continued: the probe is
+        given its time anew, not blamed for the stop. The probe stops itself
+        where it creates its core-profile context, so that the supervisor
+        waits for it then."""
+        import signal
+        import time
+
+        env = environment(os.environ, dict(NO_DISPLAY, LD_PRELOAD=os.environ["TALMIRO_FAULT_SHIM"],
+                                           TALMIRO_FAULT="stop:core",
+                                           ASAN_OPTIONS=lambda: asan_options(
+                                               "verify_asan_link_order=0")))
+        program = subprocess.Popen([program_path(), "--json"], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+
+        def children(pid):
+            with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                return [int(child) for child in f.read().split()]
+
+        def stopped_probe():
+            for supervisor in children(program.pid):
+                for probe in children(supervisor):
+                    with open("/proc/%d/stat" % probe) as f:
+                        if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                            return supervisor, probe
+            return None
+        try:
+            supervisor, probe = wait_until(stopped_probe, 60, "the probe stopping itself")
+            os.kill(supervisor, signal.SIGSTOP)
+            stop = time.monotonic()
+            # The stop outlasts a probe's limit of 5 s: that is the case.
+            time.sleep(max(0.0, stop + 6 - time.monotonic()))
+            os.kill(supervisor, signal.SIGCONT)
+
+            def waiting_again():
+                with open("/proc/%d/stat" % supervisor) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open("/proc/%d/wchan" % supervisor) as f:
+                    return state == "S" and "poll" in f.read()
+            # The probe goes on once the supervisor waits again (or has
+            # given up on it, killing it).
+            wait_until(waiting_again, 60, "the supervisor waiting again")
+            try:
+                os.kill(probe, signal.SIGCONT)
+            except ProcessLookupError:
+                pass
+            stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+        finally:
+            program.kill()
+            program.wait()
+        self.assertEqual(program.returncode, 0, stderr)
+        self.assertEqual([line for line in stderr.splitlines() if line.startswith("talmiro: ")],
+                         [])
+        facts = json.loads(stdout)
+        self.assertEqual(facts["failed_probes"], [])
+        self.assertTrue(facts["profiles"]["core"]["version"])
 
     def test_no_probe_outlives_the_program(self):
         """The output comes while the last probe process still takes its driver

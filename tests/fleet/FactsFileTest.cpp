@@ -406,21 +406,21 @@ TEST(ParseFacts, KeysGivenTwiceAreRefusedByPathAndPlace) {
               "");
 }
 
-// Keys are walked in the order QString gives them, by UTF-16 code units:
-// characters beyond U+FFFF (surrogates) before U+E000-U+FFFF, where UTF-8's
-// bytes would put them after.
-TEST(ParseFacts, UnknownKeysComeInTheOrderOfTheirUtf16) {
-    const FactsDocument document = ParseFacts(
-        "{\"schema_version\": 2, \"\\ue000\": 1, \"\\ud83d\\ude00\": 2, \"z\": 3, \"\\u00e9\": 4, "
-        "\"a\": 5, \"limits\": {\"\\uffff\": 1, \"\\ud800\\udc00\": 2}, "
-        "\"framebuffer\": {\"\\ue000\": 1, \"\\ud83d\\ude00\": 2, \"red\": 8}}",
-        "a.json");
+// Keys are walked in the order of their code points, however they are
+// written: U+E000 before U+1F600, where UTF-16's surrogates come first.
+TEST(ParseFacts, UnknownKeysComeInTheOrderOfTheirCodePoints) {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    EXPECT_EQ(document.unknownKeys,
-              (QStringList{"a", "framebuffer." + emoji, QString("framebuffer.") + QChar(0xE000),
-                           "z", QString(QChar(0xE9)), emoji, QString(QChar(0xE000))}));
-    EXPECT_EQ(document.facts.count(QString("limits.") + QChar(0xFFFF)), 1u);
-    EXPECT_EQ(document.facts.count("limits." + QString::fromUtf8("\xF0\x90\x80\x80")), 1u);
+    const QString e000(QChar(0xE000));
+    const QByteArray escaped =
+        "{\"schema_version\": 2, \"\\ue000\": 1, \"\\ud83d\\ude00\": 2, \"z\": 3, \"\\u00e9\": 4, "
+        "\"a\": 5, \"framebuffer\": {\"\\ud83d\\ude00\": 2, \"\\ue000\": 1, \"red\": 8}}";
+    const QByteArray written = QJsonDocument::fromJson(escaped).toJson();
+    ASSERT_TRUE(written.contains("\xEE\x80\x80")); // as UTF-8, not escaped
+    for (const QByteArray& text : {escaped, written})
+        EXPECT_EQ(ParseFacts(text, "a.json").unknownKeys,
+                  (QStringList{"a", "framebuffer." + e000, "framebuffer." + emoji, "z",
+                               QString(QChar(0xE9)), e000, emoji}))
+            << text.toStdString();
 }
 
 // A \\u escape of half a surrogate pair stands for no character.

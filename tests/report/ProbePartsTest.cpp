@@ -2,8 +2,10 @@
 // sent, field for field; bytes that are no such part change nothing.
 
 #include "ProbeParts.h"
+#include "EnvScope.h"
 #include "FactsReport.h"
 #include "LimitTable.h"
+#include "LocaleScope.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -104,15 +106,27 @@ TEST(ProbeParts, TheSchemaNamesEveryProbeInTheTablesOrder) {
     EXPECT_EQ(probe["enum"].toVariant().toStringList(), inTable);
 }
 
-TEST(ProbeParts, EachProbeSaysEveryWayItFails) {
+// Each line whole, in English and in German.
+TEST(ProbeParts, EachProbeSaysEveryWayItFailsInEitherLanguage) {
     std::set<std::string> names;
     for (const ProbeRow& row : ProbeTable()) {
         EXPECT_TRUE(names.insert(row.name).second) << row.name << " twice";
         for (const auto how : {ProbeFailure::How::Crashed, ProbeFailure::How::TimedOut,
                                ProbeFailure::How::Ended, ProbeFailure::How::Garbled}) {
-            const std::string line = ProbeFailureMessage({row.part, how, 11, 5, 3});
-            EXPECT_NE(line.find("left out"), std::string::npos) << row.name << ": " << line;
-            EXPECT_EQ(line.find('%'), std::string::npos) << row.name << ": " << line;
+            const ProbeFailure failure{row.part, how, 11, 5, 3};
+            std::string english, german;
+            {
+                const EnvScope c("LC_ALL", "C");
+                english = ProbeFailureMessage(failure);
+            }
+            {
+                const EnvScope de("LC_ALL", kGermanLocale);
+                german = ProbeFailureMessage(failure);
+            }
+            EXPECT_NE(english.find("left out"), std::string::npos) << row.name << ": " << english;
+            EXPECT_EQ(english.find('%'), std::string::npos) << row.name << ": " << english;
+            EXPECT_EQ(german.find('%'), std::string::npos) << row.name << ": " << german;
+            EXPECT_NE(german, english) << row.name << ": no German line";
         }
     }
 }

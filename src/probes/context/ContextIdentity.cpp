@@ -112,6 +112,9 @@ std::optional<std::string> DriverName(EGLDisplay display) {
 
 // A device's driver: what the device tells (EGL_EXT_device_persistent_id),
 // else what a display on it tells; from display itself where that is on it.
+// A display initialised for this is left to the process's end, as every
+// display of the probes is: EGL gives every asker of the device the same one,
+// and a driver's tear-down does not belong inside the listing.
 std::optional<std::string> DeviceDriver(EGLDeviceEXT device, const char* extensions,
                                         EGLDisplay inUse, EGLDeviceEXT inUseDevice) {
     const auto queryString = EglFunction<PFNEGLQUERYDEVICESTRINGEXTPROC>("eglQueryDeviceStringEXT");
@@ -125,9 +128,7 @@ std::optional<std::string> DeviceDriver(EGLDeviceEXT device, const char* extensi
     const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, device, nullptr);
     if (display == EGL_NO_DISPLAY || display == inUse || !eglInitialize(display, nullptr, nullptr))
         return std::nullopt;
-    std::optional<std::string> name = DriverName(display);
-    eglTerminate(display);
-    return name;
+    return DriverName(display);
 }
 
 std::vector<EglDeviceFacts> Devices(EGLDisplay inUse, EGLDeviceEXT inUseDevice) {

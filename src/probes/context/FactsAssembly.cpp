@@ -25,6 +25,13 @@ void CheckAnswered(const GLFacts& facts, const FactsBinding& binding) {
     throw Failure("OpenGL", "The OpenGL context gives no facts: it answers no OpenGL version");
 }
 
+// Sends part's facts while its context is current yet, and says whether
+// the context is to be deleted then.
+bool Answer(ProbeChannel& channel, ProbePart part, const GLFacts& facts) {
+    channel.Answer(part, facts);
+    return channel.TearingDown(part);
+}
+
 } // namespace
 
 GLFacts AssembleFacts(const FactsBinding& binding, ProbeChannel* channel) {
@@ -36,18 +43,24 @@ GLFacts AssembleFacts(const FactsBinding& binding, ProbeChannel* channel) {
         channel->Run(ProbePart::Context, facts, [] {});
         binding.identity(facts, *channel);
     }
-    if (binding.release)
+    if (binding.release && (!channel || channel->TearingDown(ProbePart::Context)))
         binding.release();
     if (!channel)
         return facts;
     const std::optional<RendererQueryFacts>& query = facts.identity.rendererQuery;
     channel->Run(ProbePart::Core, facts, [&] {
         facts.core = CoreProfile(query ? GLVersionNumber(query->maxCoreVersion.value_or("")) : 0,
-                                 binding.core);
+                                 binding.core, [&](const ProfileFacts& core) {
+                                     facts.core = core;
+                                     return Answer(*channel, ProbePart::Core, facts);
+                                 });
     });
     channel->Run(ProbePart::Es, facts, [&] {
-        facts.es =
-            EsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0, binding.es);
+        facts.es = EsProfile(query ? GLVersionNumber(query->maxGles2Version.value_or("")) : 0,
+                             binding.es, [&](const EsFacts& es) {
+                                 facts.es = es;
+                                 return Answer(*channel, ProbePart::Es, facts);
+                             });
     });
     channel->Run(ProbePart::Egl, facts, [&] { facts.egl = EglLayer(); });
     return facts;

@@ -39,7 +39,7 @@ class EglBindingKept {
 // Makes a context of api with attributes current without a surface and asks
 // it; false where it cannot be made.
 bool WithEglContext(EGLDisplay display, EGLenum api, EGLint renderable,
-                    const std::vector<EGLint>& attributes, const std::function<void()>& ask) {
+                    const std::vector<EGLint>& attributes, const std::function<bool()>& ask) {
     if (!HasDisplayExtension(display, "EGL_KHR_surfaceless_context"))
         return false;
     const EglBindingKept kept;
@@ -56,9 +56,13 @@ bool WithEglContext(EGLDisplay display, EGLenum api, EGLint renderable,
     if (context == EGL_NO_CONTEXT)
         return false;
     const bool current = eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-    if (current)
-        ask();
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    // Released only where it was made current: else the context current
+    // before would be.
+    if (current) {
+        if (!ask())
+            return true;
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
     eglDestroyContext(display, context);
     return current;
 }
@@ -81,15 +85,22 @@ std::vector<EGLint> EglVersionAttributes(int version, bool core) {
 }
 
 // The facts query gives of the newest of versions, from newest down, whose
-// context make can make and that accept takes.
+// context make can make and that accept takes; answered has them before
+// their context goes.
 template <typename Facts, typename Query, typename Accept>
 std::optional<Facts> Newest(const std::vector<int>& versions, int newest, const ContextMaker& make,
-                            Query query, Accept accept) {
+                            Query query, Accept accept, const Answered<Facts>& answered) {
     for (int version : versions) {
         if (newest != 0 && version > newest)
             continue;
         std::optional<Facts> facts;
-        if (make(version, [&] { facts = query(); }) && facts && accept(*facts))
+        const auto ask = [&] {
+            facts = query();
+            if (!accept(*facts))
+                facts.reset();
+            return !facts || !answered || answered(*facts);
+        };
+        if (make(version, ask) && facts)
             return facts;
     }
     return std::nullopt;
@@ -97,24 +108,27 @@ std::optional<Facts> Newest(const std::vector<int>& versions, int newest, const 
 
 } // namespace
 
-std::optional<ProfileFacts> CoreProfile(int newest, const ContextMaker& make) {
-    return Newest<ProfileFacts>(kCoreVersions, newest, make, QueryProfileFacts, IsCoreProfile);
+std::optional<ProfileFacts> CoreProfile(int newest, const ContextMaker& make,
+                                        const Answered<ProfileFacts>& answered) {
+    return Newest<ProfileFacts>(kCoreVersions, newest, make, QueryProfileFacts, IsCoreProfile,
+                                answered);
 }
 
-std::optional<EsFacts> EsProfile(int newest, const ContextMaker& make) {
-    return Newest<EsFacts>(kEsVersions, newest, make, QueryEsFacts,
-                           [](const EsFacts&) { return true; });
+std::optional<EsFacts> EsProfile(int newest, const ContextMaker& make,
+                                 const Answered<EsFacts>& answered) {
+    return Newest<EsFacts>(
+        kEsVersions, newest, make, QueryEsFacts, [](const EsFacts&) { return true; }, answered);
 }
 
 ContextMaker EglCoreContexts(EGLDisplay display) {
-    return [display](int version, const std::function<void()>& ask) {
+    return [display](int version, const std::function<bool()>& ask) {
         return WithEglContext(display, EGL_OPENGL_API, EGL_OPENGL_BIT,
                               EglVersionAttributes(version, true), ask);
     };
 }
 
 ContextMaker EglEsContexts(EGLDisplay display) {
-    return [display](int version, const std::function<void()>& ask) {
+    return [display](int version, const std::function<bool()>& ask) {
         const EGLint renderable = version >= 30 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT;
         return WithEglContext(display, EGL_OPENGL_ES_API, renderable,
                               EglVersionAttributes(version, false), ask);

@@ -12,6 +12,7 @@
 
 #include <EGL/eglext.h>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -174,15 +175,15 @@ void HeadlessContext::Close() noexcept {
 
 GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel* channel) {
     const FramebufferBits request = RequestedFramebuffer(kWindowFramebuffer);
-    HeadlessContext context(request, platforms);
-    const EGLDisplay display = context.Display();
+    auto context = std::make_unique<HeadlessContext>(request, platforms);
+    const EGLDisplay display = context->Display();
     FactsBinding binding;
     binding.origin = [&] {
         FactsOrigin origin;
-        origin.platform = context.Chosen();
+        origin.platform = context->Chosen();
         origin.surface = "pbuffer";
         origin.requested = request;
-        origin.configId = context.ConfigId();
+        origin.configId = context->ConfigId();
         origin.doubleBuffered = QueryDoubleBuffered();
         return origin;
     };
@@ -191,5 +192,10 @@ GLFacts ProbeHeadlessFacts(const std::vector<Platform>& platforms, ProbeChannel*
     };
     binding.core = EglCoreContexts(display);
     binding.es = EglEsContexts(display);
-    return AssembleFacts(binding, channel);
+    GLFacts facts = AssembleFacts(binding, channel);
+    // A probe process ends at once once it answered, as it is: its end frees
+    // the context, and a driver that would fail in taking it down costs nothing.
+    if (channel)
+        static_cast<void>(context.release());
+    return facts;
 }

@@ -6,9 +6,13 @@
 
 #include <GL/glxext.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -104,6 +108,72 @@ ConfigRow ConfigOf(long long id, long long visualId, int visualDepth, std::strin
 
 template <typename T> using XFreed = std::unique_ptr<T, decltype(&XFree)>;
 
+constexpr unsigned kMostThreads = 4;
+
+// What ConfigOf reads of a configuration, besides what its caller reads.
+constexpr int kRowAttributes[] = {
+    GLX_DRAWABLE_TYPE,   GLX_TRANSPARENT_TYPE, GLX_BUFFER_SIZE,
+    GLX_LEVEL,           GLX_RENDER_TYPE,      GLX_DOUBLEBUFFER,
+    GLX_STEREO,          GLX_RED_SIZE,         GLX_GREEN_SIZE,
+    GLX_BLUE_SIZE,       GLX_ALPHA_SIZE,       GLX_FRAMEBUFFER_SRGB_CAPABLE_ARB,
+    GLX_AUX_BUFFERS,     GLX_DEPTH_SIZE,       GLX_STENCIL_SIZE,
+    GLX_ACCUM_RED_SIZE,  GLX_ACCUM_GREEN_SIZE, GLX_ACCUM_BLUE_SIZE,
+    GLX_ACCUM_ALPHA_SIZE, GLX_SAMPLES,         GLX_SAMPLE_BUFFERS,
+    GLX_SWAP_METHOD_OML, GLX_CONFIG_CAVEAT,
+};
+
+// Each of count configurations' attributes, as read(i, name) gives them for
+// the i-th: the names first, then kRowAttributes. GLX reads each attribute
+// with a linear search of its list of configurations (hundreds of them, two
+// dozen attributes each), so they are read on a few threads at once, each
+// taking every n-th configuration so that each has as many near the list's
+// end; what no thread could be started for is read on this one. The rows are
+// made from them here: the threads share no memory but the blocks.
+class AttributeBlocks {
+  public:
+    template <typename Read>
+    AttributeBlocks(int count, std::initializer_list<int> names, const Read& read)
+        : names_(names) {
+        names_.insert(names_.end(), std::begin(kRowAttributes), std::end(kRowAttributes));
+        values_.resize(static_cast<size_t>(std::max(count, 0)) * names_.size());
+        const unsigned lanes = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+        const auto readEvery = [&](unsigned first) {
+            for (size_t i = first; i < Count(); i += lanes)
+                for (size_t n = 0; n < names_.size(); ++n)
+                    values_[i * names_.size() + n] = read(static_cast<int>(i), names_[n]);
+        };
+        std::vector<std::thread> threads;
+        unsigned started = 1;
+        for (; started < lanes; ++started) {
+            try {
+                threads.emplace_back(readEvery, started);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        readEvery(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        for (unsigned rest = started; rest < lanes; ++rest)
+            readEvery(rest);
+    }
+
+    size_t Count() const { return names_.empty() ? 0 : values_.size() / names_.size(); }
+
+    // The i-th configuration's attributes; a name not read is read by read.
+    template <typename Read> Attribute Of(size_t i, const Read& read) const {
+        return [this, i, read](int name) {
+            const auto found = std::find(names_.begin(), names_.end(), name);
+            return found == names_.end() ? read(static_cast<int>(i), name)
+                                         : values_[i * names_.size() + size_t(found - names_.begin())];
+        };
+    }
+
+  private:
+    std::vector<int> names_;
+    std::vector<int> values_;
+};
+
 // The X visuals of screen GLX renders to, in the server's order.
 std::vector<ConfigRow> Visuals(Display* display, int screen) {
     XVisualInfo wanted{};
@@ -111,18 +181,22 @@ std::vector<ConfigRow> Visuals(Display* display, int screen) {
     int count = 0;
     const XFreed<XVisualInfo> visuals(XGetVisualInfo(display, VisualScreenMask, &wanted, &count),
                                       &XFree);
+    if (!visuals)
+        return {};
+    const auto read = [&](int i, int name) {
+        int value = 0;
+        return glXGetConfig(display, &visuals.get()[i], name, &value) == Success ? value : 0;
+    };
+    const AttributeBlocks blocks(count, {GLX_USE_GL}, read);
     std::vector<ConfigRow> rows;
-    for (int i = 0; visuals && i < count; ++i) {
-        XVisualInfo* visual = &visuals.get()[i];
-        const Attribute attribute = [&](int name) {
-            int value = 0;
-            return glXGetConfig(display, visual, name, &value) == Success ? value : 0;
-        };
+    for (size_t i = 0; i < blocks.Count(); ++i) {
+        const XVisualInfo& visual = visuals.get()[i];
+        const Attribute attribute = blocks.Of(i, read);
         if (!attribute(GLX_USE_GL))
             continue;
-        rows.push_back(ConfigOf(static_cast<long long>(visual->visualid),
-                                static_cast<long long>(visual->visualid), visual->depth,
-                                VisualClass(visual->c_class), attribute));
+        rows.push_back(ConfigOf(static_cast<long long>(visual.visualid),
+                                static_cast<long long>(visual.visualid), visual.depth,
+                                VisualClass(visual.c_class), attribute));
     }
     return rows;
 }
@@ -147,14 +221,18 @@ std::vector<ConfigRow> FbConfigs(Display* display, int screen) {
     const std::map<VisualID, int> depths = VisualDepths(display, screen);
     int count = 0;
     const XFreed<GLXFBConfig> configs(glXGetFBConfigs(display, screen, &count), &XFree);
+    if (!configs)
+        return {};
+    const auto read = [&](int i, int name) {
+        int value = 0;
+        return glXGetFBConfigAttrib(display, configs.get()[i], name, &value) == Success ? value
+                                                                                         : 0;
+    };
+    const AttributeBlocks blocks(count, {GLX_FBCONFIG_ID, GLX_VISUAL_ID, GLX_X_VISUAL_TYPE}, read);
     std::vector<ConfigRow> rows;
-    rows.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int i = 0; configs && i < count; ++i) {
-        const GLXFBConfig config = configs.get()[i];
-        const Attribute attribute = [&](int name) {
-            int value = 0;
-            return glXGetFBConfigAttrib(display, config, name, &value) == Success ? value : 0;
-        };
+    rows.reserve(blocks.Count());
+    for (size_t i = 0; i < blocks.Count(); ++i) {
+        const Attribute attribute = blocks.Of(i, read);
         const VisualID visual = static_cast<VisualID>(attribute(GLX_VISUAL_ID));
         const auto depth = depths.find(visual);
         rows.push_back(ConfigOf(attribute(GLX_FBCONFIG_ID), static_cast<long long>(visual),

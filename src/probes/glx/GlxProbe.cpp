@@ -178,10 +178,11 @@ GlxRequest OffscreenRequest(Display* display, int screen) {
 }
 
 // Makes a context of create current on a 1x1 pbuffer (Qt's off-screen
-// surface) and asks it; false where either cannot be made.
+// surface) and asks it, deleting both after unless ask says to leave them;
+// false where either cannot be made.
 template <typename Create>
 bool WithPbufferContext(Display* display, int screen, Create create,
-                        const std::function<void()>& ask) {
+                        const std::function<bool()>& ask) {
     const GLXFBConfig config = FindGlxConfig(display, screen, OffscreenRequest(display, screen));
     if (!config)
         return false;
@@ -199,9 +200,13 @@ bool WithPbufferContext(Display* display, int screen, Create create,
         return false;
     const GLXContext context = create(config);
     const bool current = context && glXMakeContextCurrent(display, pbuffer, pbuffer, context);
-    if (current)
-        ask();
-    glXMakeContextCurrent(display, None, None, nullptr);
+    // Released only where it was made current: else the context current
+    // before would be.
+    if (current) {
+        if (!ask())
+            return true;
+        glXMakeContextCurrent(display, None, None, nullptr);
+    }
     if (context)
         glXDestroyContext(display, context);
     glXDestroyPbuffer(display, pbuffer);
@@ -232,10 +237,13 @@ void AddGlxIdentity(Display* display, int screen, GLFacts& facts, ProbeChannel& 
                 [&] { AddGlxRendererQuery(display, screen, facts.identity); });
     channel.Run(ProbePart::Devices, facts, [&] { facts.identity.devices = EglDeviceList(); });
     channel.Run(ProbePart::Glx, facts, [&] { facts.glx = GlxLayer(display, screen); });
+    // Sent, its configuration tables are the probe process's largest data:
+    // the contexts made after them take the room.
+    facts.glx.reset();
 }
 
 ContextMaker GlxCoreContexts(Display* display, int screen) {
-    return [display, screen](int version, const std::function<void()>& ask) {
+    return [display, screen](int version, const std::function<bool()>& ask) {
         const ContextCreation creation(display, screen);
         return WithPbufferContext(
             display, screen,
@@ -245,7 +253,7 @@ ContextMaker GlxCoreContexts(Display* display, int screen) {
 }
 
 ContextMaker GlxEsContexts(Display* display, int screen) {
-    return [display, screen](int version, const std::function<void()>& ask) {
+    return [display, screen](int version, const std::function<bool()>& ask) {
         const ContextCreation creation(display, screen);
         return WithPbufferContext(
             display, screen,
@@ -275,5 +283,10 @@ GLFacts ProbeGlxFacts(const GlxConnection& connection, ProbeChannel* channel) {
     binding.core = GlxCoreContexts(display, screen);
     binding.es = GlxEsContexts(display, screen);
     binding.indirect = !context->Direct();
-    return AssembleFacts(binding, channel);
+    GLFacts facts = AssembleFacts(binding, channel);
+    // Where the pages' context was not taken down (a driver failed in a
+    // tear-down before), the probe process's end frees it.
+    if (channel)
+        static_cast<void>(context.release());
+    return facts;
 }

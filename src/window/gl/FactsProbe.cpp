@@ -57,7 +57,7 @@ FactsBinding BindingOf(QOpenGLContext* context, std::unique_ptr<HiddenContext>& 
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!glx || !x11) {
         binding.identity = [](GLFacts&, ProbeChannel&) {};
-        binding.core = binding.es = [](int, const std::function<void()>&) { return false; };
+        binding.core = binding.es = [](int, const std::function<bool()>&) { return false; };
         return binding;
     }
     Display* display = x11->display();
@@ -75,5 +75,10 @@ FactsBinding BindingOf(QOpenGLContext* context, std::unique_ptr<HiddenContext>& 
 
 GLFacts ProbeFacts(ProbeChannel* channel) {
     auto pages = std::make_unique<HiddenContext>();
-    return AssembleFacts(BindingOf(QOpenGLContext::currentContext(), pages), channel);
+    GLFacts facts = AssembleFacts(BindingOf(QOpenGLContext::currentContext(), pages), channel);
+    // Where the pages' context was not taken down (a driver failed in a
+    // tear-down before), the probe process's end frees it.
+    if (channel)
+        static_cast<void>(pages.release());
+    return facts;
 }
