@@ -111,7 +111,10 @@ struct MemoryFacts {
         currentAvailableVideoMemory, evictionCount, evictedMemory;
     std::optional<FreeMemory> vboFree, textureFree, renderbufferFree;
 
-    bool Told() const { return dedicatedVideoMemory || vboFree; }
+    bool Told() const {
+        return dedicatedVideoMemory || totalAvailableMemory || currentAvailableVideoMemory ||
+               evictionCount || evictedMemory || vboFree || textureFree || renderbufferFree;
+    }
 };
 
 // What a context of a desktop OpenGL profile says of itself, and its limits.

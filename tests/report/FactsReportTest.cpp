@@ -355,6 +355,13 @@ TEST(DumpText, MemoryWhereTheDriverTellsIt) {
     EXPECT_NE(section.find(" 2048\n"), std::string::npos) << section;
     EXPECT_FALSE(HasLineStartingWith(section, "Free VBO memory")) << section;
     EXPECT_FALSE(HasLineStartingWith(section, "Evicted memory")) << section;
+
+    GLFacts atiOnly = FullyToldFacts(); // GL_ATI_meminfo without GL_NVX_gpu_memory_info
+    atiOnly.memory.renderbufferFree = FreeMemory{1024, 1024, 0, 0};
+    const std::string atiDump = DumpText(atiOnly);
+    EXPECT_NE(atiDump.find("\nMemory as this run found it\n"), std::string::npos) << atiDump;
+    EXPECT_TRUE(HasLineStartingWith(atiDump, "Free renderbuffer memory (KiB): ")) << atiDump;
+    EXPECT_FALSE(HasLineStartingWith(atiDump, "Dedicated video memory")) << atiDump;
 }
 
 // In the user's language, as the messages are.
