@@ -233,6 +233,8 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) { return There(f.egl.has_value()); }},
     {"egl.client_extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Egl, "Client extensions:",
      [](const GLFacts& f) { return Of(f.egl, [](const EglLayerFacts& e) -> FactValue { return e.clientExtensions; }); }},
+    // Only read: a baseline's EGL display extensions that any platform may offer.
+    {"egl.extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Egl, nullptr, nullptr},
     {"egl.platforms", G::Versions, T::Section, N::NotNull, true, D::Egl, nullptr,
      [](const GLFacts& f) { return There(f.egl.has_value()); }},
 };
