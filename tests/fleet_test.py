@@ -4,7 +4,8 @@
   fleet_test.py PROGRAM promtool x11|wayland|no-display
       promtool check metrics accepts --metrics (alone and with --require) on
       that kind of display; --summary fits a screen of 40 lines, --summary
-      --json (which spells out the layers and configurations) 50.
+      --json (which spells out the layers and configurations) 50 and follows
+      data/summary.schema.json.
   fleet_test.py PROGRAM node-exporter SERVICE
       runs the service unit's commands as systemd would, into a temporary
       textfile folder (whole files of mode 0644, the facts beside a baseline
@@ -126,6 +127,12 @@ def promtool(program, kind):
                               capture_output=True, text=True, timeout=60)
         check(lint.returncode == 0, "promtool on the failure's series: " + lint.stdout)
     summary = json.loads(run(program, ["--summary", "--json"], changes).stdout)
+    import jsonschema
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                           "summary.schema.json"), encoding="utf-8") as f:
+        errors = [e.message for e in
+                  jsonschema.Draft202012Validator(json.load(f)).iter_errors(summary)]
+    check(not errors, "--summary --json breaks data/summary.schema.json: %s" % errors[:3])
     whole = json.loads(facts.stdout)
     for key in ("platform", "vendor", "renderer", "accelerated"):
         check(summary[key] == whole[key], "--summary --json's %s differs from --json's" % key)

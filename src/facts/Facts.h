@@ -284,6 +284,6 @@ struct GLFacts {
     std::optional<EsFacts> es;
     std::optional<GlxLayerFacts> glx; // where the facts came through GLX
     std::optional<EglLayerFacts> egl;
-    MemoryFacts memory; // the pages' context's answer: how the run found it
+    MemoryFacts memory;                     // the pages' context's answer: how the run found it
     std::vector<ProbeFailure> failedProbes; // how it was looked at: the probes that failed
 };

@@ -374,13 +374,11 @@ void AddMemoryRows(std::vector<FactKey>& keys) {
         [](const GLFacts& f) { return OfMemory(f, [](M m) { return Nullable(m.evictedMemory); }); }});
     // clang-format on
     AddFreeMemoryRows<&MemoryFacts::vboFree>(
-        keys, "vbo_free", "Free VBO memory (KiB):",
-        "Largest free VBO block (KiB):", "Free auxiliary VBO memory (KiB):",
-        "Largest free auxiliary VBO block (KiB):");
+        keys, "vbo_free", "Free VBO memory (KiB):", "Largest free VBO block (KiB):",
+        "Free auxiliary VBO memory (KiB):", "Largest free auxiliary VBO block (KiB):");
     AddFreeMemoryRows<&MemoryFacts::textureFree>(
-        keys, "texture_free", "Free texture memory (KiB):",
-        "Largest free texture block (KiB):", "Free auxiliary texture memory (KiB):",
-        "Largest free auxiliary texture block (KiB):");
+        keys, "texture_free", "Free texture memory (KiB):", "Largest free texture block (KiB):",
+        "Free auxiliary texture memory (KiB):", "Largest free auxiliary texture block (KiB):");
     AddFreeMemoryRows<&MemoryFacts::renderbufferFree>(
         keys, "renderbuffer_free", "Free renderbuffer memory (KiB):",
         "Largest free renderbuffer block (KiB):", "Free auxiliary renderbuffer memory (KiB):",

@@ -348,8 +348,9 @@ TEST(DumpText, MemoryWhereTheDriverTellsIt) {
     const size_t at = dump.find("\nMemory as this run found it\n");
     ASSERT_NE(at, std::string::npos) << dump;
     const std::string section = dump.substr(at, dump.find("\n\n", at + 1) + 1 - at);
-    for (const char* line : {"Dedicated video memory (KiB): ", "Evictions: ",
-                             "Free texture memory (KiB): ", "Largest free auxiliary texture block (KiB): "})
+    for (const char* line :
+         {"Dedicated video memory (KiB): ", "Evictions: ", "Free texture memory (KiB): ",
+          "Largest free auxiliary texture block (KiB): "})
         EXPECT_TRUE(HasLineStartingWith(section, line)) << line << " in " << section;
     EXPECT_NE(section.find(" 8388608\n"), std::string::npos) << section;
     EXPECT_NE(section.find(" 2048\n"), std::string::npos) << section;
