@@ -202,6 +202,40 @@ class StoppedAndOddDisplays(Checks):
             self.assertIn('"platform": "xcb"', result.stdout)
 
 
+class DisplaysThatEndWithTheirClients(Checks):
+    """An X server that ends when its last client leaves (-terminate; a server
+    that resets instead drops a client that arrives meanwhile). EGL's x11
+    platform is asked in every run where DISPLAY is set, also where the facts
+    come from elsewhere; the program holds the display while Mesa tries its
+    ways to it one connection after another, so the display is still there
+    for the last of them."""
+
+    ROWS = [  # (name, arguments, environment changes, platform)
+        ("surfaceless", ["--json", "--platform", "surfaceless"], {}, "surfaceless"),
+        ("device", ["--json", "--platform", "device"], {}, "device"),
+        ("offscreen", ["--json"], {"QT_QPA_PLATFORM": "offscreen"}, "surfaceless"),
+    ]
+
+    def check(self, arguments, changes, platform):
+        with Desktop(window_manager=False, server_args=["-terminate"]) as desktop:
+            result, _ = run(arguments, environment(desktop.env, changes))
+        self.assertEqual((result.returncode, our_lines(result.stderr)), (0, []), result.stderr)
+        facts = json.loads(result.stdout)
+        self.assertEqual(facts["platform"], platform)
+        x11 = facts["egl"]["platforms"]["x11"]
+        self.assertEqual((x11["initialised"], x11["error"]), (True, None))
+
+    @classmethod
+    def add_rows(cls):
+        for name, arguments, changes, platform in cls.ROWS:
+            def test(self, row=(arguments, changes, platform)):
+                self.check(*row)
+            setattr(cls, "test_" + name, test)
+
+
+DisplaysThatEndWithTheirClients.add_rows()
+
+
 def start_weston(runtime, name):
     weston = subprocess.Popen(
         ["weston", "--backend=headless-backend.so", "--use-gl", "--width=1280",

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <initializer_list>
 #include <string>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -154,6 +155,20 @@ EglPlatformFacts OnFirstDevice() {
     return PlatformFacts(EGL_PLATFORM_DEVICE_EXT, devices.front());
 }
 
+// Mesa's x11 platform tries DRI3, DRI2 and software rendering in turn, each
+// on a connection of its own that it closes when that way fails. An X server
+// that resets when its last client leaves (as xvfb-run's does) would reset
+// between two of them and drop the next as it arrives: the platform would be
+// said not to initialise on a display that offers it. A connection of ours,
+// held meanwhile, keeps the server from resetting; it asks nothing.
+EglPlatformFacts OnX11() {
+    xcb_connection_t* const held = xcb_connect(nullptr, nullptr);
+    EglPlatformFacts facts =
+        OnPlatform(EGL_PLATFORM_X11_KHR, "EGL_KHR_platform_x11", EGL_DEFAULT_DISPLAY);
+    xcb_disconnect(held);
+    return facts;
+}
+
 } // namespace
 
 EglLayerFacts EglLayer() {
@@ -161,8 +176,7 @@ EglLayerFacts EglLayer() {
     egl.clientExtensions = ExtensionNames(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS));
     auto& platforms = egl.platforms;
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        platforms[int(EglPlatform::X11)] =
-            OnPlatform(EGL_PLATFORM_X11_KHR, "EGL_KHR_platform_x11", EGL_DEFAULT_DISPLAY);
+        platforms[int(EglPlatform::X11)] = OnX11();
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         platforms[int(EglPlatform::Wayland)] =
             OnPlatform(EGL_PLATFORM_WAYLAND_KHR, "EGL_KHR_platform_wayland", EGL_DEFAULT_DISPLAY);
