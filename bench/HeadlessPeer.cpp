@@ -1,17 +1,25 @@
 // The same work as talmiro --json without a display, as a plain program
 // would do it: Mesa's surfaceless EGL display, a compatibility context on a
-// small pbuffer, a core 4.5 and an OpenGL ES 3.2 context without a surface;
-// the strings, the extension lists and the limits of each, and the pbuffer's
-// framebuffer, printed; then the EGL layer as eglinfo asks it: the client
-// extensions and, on each platform (gbm, surfaceless, the first device), the
-// display's strings and every configuration's attributes. Nothing
-// of the program's own code, no Qt: the yardstick of bench/facts_paths.py.
+// small pbuffer, the newest core profile (4.6 asked first) and an OpenGL ES
+// 3.2 context without a surface; the strings, the extension lists, the
+// limits (the limits table's queries, the ARB assembly programs' among them)
+// and what lies beyond them (compressed formats, shading-language versions,
+// binary formats, SPIR-V extensions, UUIDs) of each, the memory a driver
+// tells, the pbuffer's framebuffer and the driver's name, printed; every EGL
+// device with its extensions, render node and driver; then the EGL layer as
+// eglinfo asks it: the client extensions and, on each platform (gbm,
+// surfaceless, the first device), the display's strings, its driver and
+// every configuration's attributes. Nothing of the program's own code, no
+// Qt: the yardstick of bench/facts_paths.py.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,177 +28,36 @@ struct Limit {
     int count;
     bool isFloat;
     bool indexed;
+    int program; // 0: glGet, 1: the ARB vertex program's, 2: the ARB fragment program's
+    bool desktop;
+    bool es;
 };
 
-// The limits table's queries (src/facts/LimitTable.cpp) when this was written.
-// clang-format off
+// The limits table's queries (src/facts/LimitTable.cpp), written out when
+// this is built.
 const Limit kLimits[] = {
-    {0x0B22, 2, true, false}, // GL_LINE_WIDTH_RANGE
-    {0x0B23, 1, true, false}, // GL_LINE_WIDTH_GRANULARITY
-    {0x0D31, 1, false, false}, // GL_MAX_LIGHTS
-    {0x0D36, 1, false, false}, // GL_MAX_MODELVIEW_STACK_DEPTH
-    {0x0D38, 1, false, false}, // GL_MAX_PROJECTION_STACK_DEPTH
-    {0x0C00, 1, false, false}, // GL_AUX_BUFFERS
-    {0x0D35, 1, false, false}, // GL_MAX_ATTRIB_STACK_DEPTH
-    {0x0D3B, 1, false, false}, // GL_MAX_CLIENT_ATTRIB_STACK_DEPTH
-    {0x0D32, 1, false, false}, // GL_MAX_CLIP_PLANES
-    {0x80E8, 1, false, false}, // GL_MAX_ELEMENTS_VERTICES
-    {0x80E9, 1, false, false}, // GL_MAX_ELEMENTS_INDICES
-    {0x0D30, 1, false, false}, // GL_MAX_EVAL_ORDER
-    {0x0B31, 1, false, false}, // GL_MAX_LIST_NESTING
-    {0x0D37, 1, false, false}, // GL_MAX_NAME_STACK_DEPTH
-    {0x0D34, 1, false, false}, // GL_MAX_PIXEL_MAP_TABLE
-    {0x0D39, 1, false, false}, // GL_MAX_TEXTURE_STACK_DEPTH
-    {0x0D50, 1, false, false}, // GL_SUBPIXEL_BITS
-    {0x0D33, 1, false, false}, // GL_MAX_TEXTURE_SIZE
-    {0x8073, 1, false, false}, // GL_MAX_3D_TEXTURE_SIZE
-    {0x88FF, 1, false, false}, // GL_MAX_ARRAY_TEXTURE_LAYERS
-    {0x851C, 1, false, false}, // GL_MAX_CUBE_MAP_TEXTURE_SIZE
-    {0x84F8, 1, false, false}, // GL_MAX_RECTANGLE_TEXTURE_SIZE
-    {0x84FD, 1, true, false}, // GL_MAX_TEXTURE_LOD_BIAS
-    {0x84FF, 1, true, false}, // GL_MAX_TEXTURE_MAX_ANISOTROPY
-    {0x8C2B, 1, false, false}, // GL_MAX_TEXTURE_BUFFER_SIZE
-    {0x919F, 1, false, false}, // GL_TEXTURE_BUFFER_OFFSET_ALIGNMENT
-    {0x86A2, 1, false, false}, // GL_NUM_COMPRESSED_TEXTURE_FORMATS
-    {0x0D3A, 2, false, false}, // GL_MAX_VIEWPORT_DIMS
-    {0x825B, 1, false, false}, // GL_MAX_VIEWPORTS
-    {0x846E, 2, true, false}, // GL_ALIASED_LINE_WIDTH_RANGE
-    {0x0B12, 2, true, false}, // GL_POINT_SIZE_RANGE
-    {0x0B13, 1, true, false}, // GL_POINT_SIZE_GRANULARITY
-    {0x846D, 2, true, false}, // GL_ALIASED_POINT_SIZE_RANGE
-    {0x84E2, 1, false, false}, // GL_MAX_TEXTURE_UNITS
-    {0x8824, 1, false, false}, // GL_MAX_DRAW_BUFFERS
-    {0x88FC, 1, false, false}, // GL_MAX_DUAL_SOURCE_DRAW_BUFFERS
-    {0x84E8, 1, false, false}, // GL_MAX_RENDERBUFFER_SIZE
-    {0x8CDF, 1, false, false}, // GL_MAX_COLOR_ATTACHMENTS
-    {0x8D57, 1, false, false}, // GL_MAX_SAMPLES
-    {0x910E, 1, false, false}, // GL_MAX_COLOR_TEXTURE_SAMPLES
-    {0x910F, 1, false, false}, // GL_MAX_DEPTH_TEXTURE_SAMPLES
-    {0x9110, 1, false, false}, // GL_MAX_INTEGER_SAMPLES
-    {0x8E59, 1, false, false}, // GL_MAX_SAMPLE_MASK_WORDS
-    {0x9315, 1, false, false}, // GL_MAX_FRAMEBUFFER_WIDTH
-    {0x9316, 1, false, false}, // GL_MAX_FRAMEBUFFER_HEIGHT
-    {0x9317, 1, false, false}, // GL_MAX_FRAMEBUFFER_LAYERS
-    {0x9318, 1, false, false}, // GL_MAX_FRAMEBUFFER_SAMPLES
-    {0x8E70, 1, false, false}, // GL_MAX_TRANSFORM_FEEDBACK_BUFFERS
-    {0x8C8A, 1, false, false}, // GL_MAX_TRANSFORM_FEEDBACK_INTERLEAVED_COMPONENTS
-    {0x8C8B, 1, false, false}, // GL_MAX_TRANSFORM_FEEDBACK_SEPARATE_ATTRIBS
-    {0x8C80, 1, false, false}, // GL_MAX_TRANSFORM_FEEDBACK_SEPARATE_COMPONENTS
-    {0x8E71, 1, false, false}, // GL_MAX_VERTEX_STREAMS
-    {0x8869, 1, false, false}, // GL_MAX_VERTEX_ATTRIBS
-    {0x82D9, 1, false, false}, // GL_MAX_VERTEX_ATTRIB_RELATIVE_OFFSET
-    {0x82DA, 1, false, false}, // GL_MAX_VERTEX_ATTRIB_BINDINGS
-    {0x82E5, 1, false, false}, // GL_MAX_VERTEX_ATTRIB_STRIDE
-    {0x8D6B, 1, false, false}, // GL_MAX_ELEMENT_INDEX
-    {0x8B4A, 1, false, false}, // GL_MAX_VERTEX_UNIFORM_COMPONENTS
-    {0x8DFB, 1, false, false}, // GL_MAX_VERTEX_UNIFORM_VECTORS
-    {0x8A2B, 1, false, false}, // GL_MAX_VERTEX_UNIFORM_BLOCKS
-    {0x9122, 1, false, false}, // GL_MAX_VERTEX_OUTPUT_COMPONENTS
-    {0x8B4C, 1, false, false}, // GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS
-    {0x8B49, 1, false, false}, // GL_MAX_FRAGMENT_UNIFORM_COMPONENTS
-    {0x8DFD, 1, false, false}, // GL_MAX_FRAGMENT_UNIFORM_VECTORS
-    {0x8A2D, 1, false, false}, // GL_MAX_FRAGMENT_UNIFORM_BLOCKS
-    {0x9125, 1, false, false}, // GL_MAX_FRAGMENT_INPUT_COMPONENTS
-    {0x8872, 1, false, false}, // GL_MAX_TEXTURE_IMAGE_UNITS
-    {0x8871, 1, false, false}, // GL_MAX_TEXTURE_COORDS
-    {0x8DDF, 1, false, false}, // GL_MAX_GEOMETRY_UNIFORM_COMPONENTS
-    {0x8A2C, 1, false, false}, // GL_MAX_GEOMETRY_UNIFORM_BLOCKS
-    {0x9123, 1, false, false}, // GL_MAX_GEOMETRY_INPUT_COMPONENTS
-    {0x9124, 1, false, false}, // GL_MAX_GEOMETRY_OUTPUT_COMPONENTS
-    {0x8DE0, 1, false, false}, // GL_MAX_GEOMETRY_OUTPUT_VERTICES
-    {0x8DE1, 1, false, false}, // GL_MAX_GEOMETRY_TOTAL_OUTPUT_COMPONENTS
-    {0x8C29, 1, false, false}, // GL_MAX_GEOMETRY_TEXTURE_IMAGE_UNITS
-    {0x8E5A, 1, false, false}, // GL_MAX_GEOMETRY_SHADER_INVOCATIONS
-    {0x8E7E, 1, false, false}, // GL_MAX_TESS_GEN_LEVEL
-    {0x8E7D, 1, false, false}, // GL_MAX_PATCH_VERTICES
-    {0x8E84, 1, false, false}, // GL_MAX_TESS_PATCH_COMPONENTS
-    {0x8E89, 1, false, false}, // GL_MAX_TESS_CONTROL_UNIFORM_BLOCKS
-    {0x8E7F, 1, false, false}, // GL_MAX_TESS_CONTROL_UNIFORM_COMPONENTS
-    {0x8E81, 1, false, false}, // GL_MAX_TESS_CONTROL_TEXTURE_IMAGE_UNITS
-    {0x886C, 1, false, false}, // GL_MAX_TESS_CONTROL_INPUT_COMPONENTS
-    {0x8E83, 1, false, false}, // GL_MAX_TESS_CONTROL_OUTPUT_COMPONENTS
-    {0x8E85, 1, false, false}, // GL_MAX_TESS_CONTROL_TOTAL_OUTPUT_COMPONENTS
-    {0x8E1E, 1, false, false}, // GL_MAX_COMBINED_TESS_CONTROL_UNIFORM_COMPONENTS
-    {0x8E8A, 1, false, false}, // GL_MAX_TESS_EVALUATION_UNIFORM_BLOCKS
-    {0x8E80, 1, false, false}, // GL_MAX_TESS_EVALUATION_UNIFORM_COMPONENTS
-    {0x8E82, 1, false, false}, // GL_MAX_TESS_EVALUATION_TEXTURE_IMAGE_UNITS
-    {0x886D, 1, false, false}, // GL_MAX_TESS_EVALUATION_INPUT_COMPONENTS
-    {0x8E86, 1, false, false}, // GL_MAX_TESS_EVALUATION_OUTPUT_COMPONENTS
-    {0x8E1F, 1, false, false}, // GL_MAX_COMBINED_TESS_EVALUATION_UNIFORM_COMPONENTS
-    {0x8B4B, 1, false, false}, // GL_MAX_VARYING_FLOATS
-    {0x8DFC, 1, false, false}, // GL_MAX_VARYING_VECTORS
-    {0x8B4D, 1, false, false}, // GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS
-    {0x8A2E, 1, false, false}, // GL_MAX_COMBINED_UNIFORM_BLOCKS
-    {0x8A2F, 1, false, false}, // GL_MAX_UNIFORM_BUFFER_BINDINGS
-    {0x8A30, 1, false, false}, // GL_MAX_UNIFORM_BLOCK_SIZE
-    {0x8A31, 1, false, false}, // GL_MAX_COMBINED_VERTEX_UNIFORM_COMPONENTS
-    {0x8A33, 1, false, false}, // GL_MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS
-    {0x8A32, 1, false, false}, // GL_MAX_COMBINED_GEOMETRY_UNIFORM_COMPONENTS
-    {0x8A34, 1, false, false}, // GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT
-    {0x826E, 1, false, false}, // GL_MAX_UNIFORM_LOCATIONS
-    {0x92CC, 1, false, false}, // GL_MAX_VERTEX_ATOMIC_COUNTER_BUFFERS
-    {0x92CD, 1, false, false}, // GL_MAX_TESS_CONTROL_ATOMIC_COUNTER_BUFFERS
-    {0x92CE, 1, false, false}, // GL_MAX_TESS_EVALUATION_ATOMIC_COUNTER_BUFFERS
-    {0x92CF, 1, false, false}, // GL_MAX_GEOMETRY_ATOMIC_COUNTER_BUFFERS
-    {0x92D0, 1, false, false}, // GL_MAX_FRAGMENT_ATOMIC_COUNTER_BUFFERS
-    {0x92D1, 1, false, false}, // GL_MAX_COMBINED_ATOMIC_COUNTER_BUFFERS
-    {0x92D2, 1, false, false}, // GL_MAX_VERTEX_ATOMIC_COUNTERS
-    {0x92D3, 1, false, false}, // GL_MAX_TESS_CONTROL_ATOMIC_COUNTERS
-    {0x92D4, 1, false, false}, // GL_MAX_TESS_EVALUATION_ATOMIC_COUNTERS
-    {0x92D5, 1, false, false}, // GL_MAX_GEOMETRY_ATOMIC_COUNTERS
-    {0x92D6, 1, false, false}, // GL_MAX_FRAGMENT_ATOMIC_COUNTERS
-    {0x92D7, 1, false, false}, // GL_MAX_COMBINED_ATOMIC_COUNTERS
-    {0x92D8, 1, false, false}, // GL_MAX_ATOMIC_COUNTER_BUFFER_SIZE
-    {0x92DC, 1, false, false}, // GL_MAX_ATOMIC_COUNTER_BUFFER_BINDINGS
-    {0x8F38, 1, false, false}, // GL_MAX_IMAGE_UNITS
-    {0x8F39, 1, false, false}, // GL_MAX_COMBINED_IMAGE_UNITS_AND_FRAGMENT_OUTPUTS
-    {0x906D, 1, false, false}, // GL_MAX_IMAGE_SAMPLES
-    {0x90CA, 1, false, false}, // GL_MAX_VERTEX_IMAGE_UNIFORMS
-    {0x90CB, 1, false, false}, // GL_MAX_TESS_CONTROL_IMAGE_UNIFORMS
-    {0x90CC, 1, false, false}, // GL_MAX_TESS_EVALUATION_IMAGE_UNIFORMS
-    {0x90CD, 1, false, false}, // GL_MAX_GEOMETRY_IMAGE_UNIFORMS
-    {0x90CE, 1, false, false}, // GL_MAX_FRAGMENT_IMAGE_UNIFORMS
-    {0x90CF, 1, false, false}, // GL_MAX_COMBINED_IMAGE_UNIFORMS
-    {0x91BE, 3, false, true}, // GL_MAX_COMPUTE_WORK_GROUP_COUNT
-    {0x91BF, 3, false, true}, // GL_MAX_COMPUTE_WORK_GROUP_SIZE
-    {0x90EB, 1, false, false}, // GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS
-    {0x91BB, 1, false, false}, // GL_MAX_COMPUTE_UNIFORM_BLOCKS
-    {0x91BC, 1, false, false}, // GL_MAX_COMPUTE_TEXTURE_IMAGE_UNITS
-    {0x91BD, 1, false, false}, // GL_MAX_COMPUTE_IMAGE_UNIFORMS
-    {0x8262, 1, false, false}, // GL_MAX_COMPUTE_SHARED_MEMORY_SIZE
-    {0x8263, 1, false, false}, // GL_MAX_COMPUTE_UNIFORM_COMPONENTS
-    {0x8264, 1, false, false}, // GL_MAX_COMPUTE_ATOMIC_COUNTER_BUFFERS
-    {0x8265, 1, false, false}, // GL_MAX_COMPUTE_ATOMIC_COUNTERS
-    {0x8266, 1, false, false}, // GL_MAX_COMBINED_COMPUTE_UNIFORM_COMPONENTS
-    {0x90D6, 1, false, false}, // GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS
-    {0x90D7, 1, false, false}, // GL_MAX_GEOMETRY_SHADER_STORAGE_BLOCKS
-    {0x90D8, 1, false, false}, // GL_MAX_TESS_CONTROL_SHADER_STORAGE_BLOCKS
-    {0x90D9, 1, false, false}, // GL_MAX_TESS_EVALUATION_SHADER_STORAGE_BLOCKS
-    {0x90DA, 1, false, false}, // GL_MAX_FRAGMENT_SHADER_STORAGE_BLOCKS
-    {0x90DB, 1, false, false}, // GL_MAX_COMPUTE_SHADER_STORAGE_BLOCKS
-    {0x90DC, 1, false, false}, // GL_MAX_COMBINED_SHADER_STORAGE_BLOCKS
-    {0x90DD, 1, false, false}, // GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS
-    {0x90DE, 1, false, false}, // GL_MAX_SHADER_STORAGE_BLOCK_SIZE
-    {0x82F9, 1, false, false}, // GL_MAX_CULL_DISTANCES
-    {0x82FA, 1, false, false}, // GL_MAX_COMBINED_CLIP_AND_CULL_DISTANCES
-    {0x9111, 1, false, false}, // GL_MAX_SERVER_WAIT_TIMEOUT
-    {0x9143, 1, false, false}, // GL_MAX_DEBUG_MESSAGE_LENGTH
-    {0x9144, 1, false, false}, // GL_MAX_DEBUG_LOGGED_MESSAGES
-    {0x826C, 1, false, false}, // GL_MAX_DEBUG_GROUP_STACK_DEPTH
-    {0x82E8, 1, false, false}, // GL_MAX_LABEL_LENGTH
-    {0x82E9, 1, false, false}, // GL_NUM_SHADING_LANGUAGE_VERSIONS
+#include "PeerLimits.inc"
 };
-// clang-format on
 
 PFNGLGETSTRINGIPROC getStringi;
 PFNGLGETINTEGER64VPROC getInteger64v;
 PFNGLGETINTEGERI_VPROC getIntegeri;
+PFNGLGETPROGRAMIVARBPROC getProgram;
 
-void PrintLimits() {
+void PrintLimits(bool desktop) {
     for (const Limit& limit : kLimits) {
+        if (desktop ? !limit.desktop : !limit.es)
+            continue;
         double values[16] = {};
         GLint64 integers[16] = {};
-        if (limit.isFloat) {
+        if (limit.program != 0) {
+            if (!desktop || !getProgram)
+                continue;
+            GLint value = 0;
+            getProgram(limit.program == 1 ? GL_VERTEX_PROGRAM_ARB : GL_FRAGMENT_PROGRAM_ARB,
+                       limit.name, &value);
+            integers[0] = value;
+        } else if (limit.isFloat) {
             GLfloat floats[16] = {};
             glGetFloatv(limit.name, floats);
             for (int i = 0; i < limit.count; ++i)
@@ -214,22 +81,102 @@ void PrintLimits() {
     }
 }
 
+// A list of enums whose length countName tells.
+void PrintEnums(GLenum countName, GLenum listName) {
+    GLint count = 0;
+    glGetIntegerv(countName, &count);
+    if (glGetError() != GL_NO_ERROR || count <= 0 || count > 4096)
+        return;
+    GLint values[4096];
+    glGetIntegerv(listName, values);
+    for (GLint i = 0; glGetError() == GL_NO_ERROR && i < count; ++i)
+        std::printf(" 0x%04X", values[i]);
+    std::printf("\n");
+}
+
+// The strings of an indexed list whose length countName tells.
+void PrintStrings(GLenum countName, GLenum name) {
+    GLint count = 0;
+    glGetIntegerv(countName, &count);
+    for (GLint i = 0; glGetError() == GL_NO_ERROR && i < count; ++i) {
+        const GLubyte* text = getStringi(name, GLuint(i));
+        std::printf("%s\n", text ? reinterpret_cast<const char*>(text) : "");
+    }
+}
+
+bool Offers(const char* extension) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i)
+        if (std::strcmp(reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, GLuint(i))),
+                        extension) == 0)
+            return true;
+    return false;
+}
+
+// What a context tells beyond the limits: compressed formats, the shading
+// language versions, binary formats, SPIR-V extensions and the UUIDs.
+void PrintBeyondLimits() {
+    PrintEnums(GL_NUM_COMPRESSED_TEXTURE_FORMATS, GL_COMPRESSED_TEXTURE_FORMATS);
+    PrintStrings(GL_NUM_SHADING_LANGUAGE_VERSIONS, GL_SHADING_LANGUAGE_VERSION);
+    PrintEnums(GL_NUM_PROGRAM_BINARY_FORMATS, GL_PROGRAM_BINARY_FORMATS);
+    PrintEnums(GL_NUM_SHADER_BINARY_FORMATS, GL_SHADER_BINARY_FORMATS);
+    PrintStrings(GL_NUM_SPIR_V_EXTENSIONS, GL_SPIR_V_EXTENSIONS);
+    const auto getUuid =
+        reinterpret_cast<PFNGLGETUNSIGNEDBYTEVEXTPROC>(eglGetProcAddress("glGetUnsignedBytevEXT"));
+    if (getUuid && Offers("GL_EXT_memory_object"))
+        for (GLenum name : {GL_DEVICE_UUID_EXT, GL_DRIVER_UUID_EXT}) {
+            GLubyte bytes[GL_UUID_SIZE_EXT] = {};
+            getUuid(name, bytes);
+            for (GLubyte byte : bytes)
+                std::printf("%02x", byte);
+            std::printf("\n");
+        }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+// The memory GL_NVX_gpu_memory_info and GL_ATI_meminfo tell, where offered.
+void PrintMemory() {
+    const std::pair<const char*, std::vector<GLenum>> queries[] = {
+        {"GL_NVX_gpu_memory_info", {0x9047, 0x9048, 0x9049, 0x904A, 0x904B}},
+        {"GL_ATI_meminfo", {0x87FB, 0x87FC, 0x87FD}}};
+    for (const auto& [extension, names] : queries) {
+        if (!Offers(extension))
+            continue;
+        for (GLenum name : names) {
+            GLint values[4] = {};
+            glGetIntegerv(name, values);
+            std::printf("0x%04x %d %d %d %d\n", name, values[0], values[1], values[2], values[3]);
+        }
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
 void PrintContext(bool desktop) {
     getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(eglGetProcAddress("glGetStringi"));
     getInteger64v = reinterpret_cast<PFNGLGETINTEGER64VPROC>(eglGetProcAddress("glGetInteger64v"));
     getIntegeri = reinterpret_cast<PFNGLGETINTEGERI_VPROC>(eglGetProcAddress("glGetIntegeri_v"));
+    getProgram = reinterpret_cast<PFNGLGETPROGRAMIVARBPROC>(eglGetProcAddress("glGetProgramivARB"));
     for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
         const auto* text = reinterpret_cast<const char*>(glGetString(name));
         std::printf("%s\n", text ? text : "");
     }
+    if (desktop)
+        for (GLenum name : {GL_CONTEXT_FLAGS, GL_CONTEXT_PROFILE_MASK}) {
+            GLint value = 0;
+            glGetIntegerv(name, &value);
+            std::printf("0x%04x %d\n", name, value);
+        }
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i)
         std::printf("%s\n", reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, GLuint(i))));
-    if (desktop)
-        PrintLimits();
     while (glGetError() != GL_NO_ERROR) {
     }
+    PrintLimits(desktop);
+    PrintBeyondLimits();
 }
 
 // The surface's framebuffer as the program reports it: colour, depth,
@@ -266,8 +213,19 @@ bool Surfaceless(EGLDisplay display, EGLenum api, EGLint renderable, const EGLin
     return true;
 }
 
+// The driver's name a display tells (EGL_MESA_query_driver).
+void PrintDriverName(EGLDisplay display) {
+    const auto driverName = reinterpret_cast<PFNEGLGETDISPLAYDRIVERNAMEPROC>(
+        eglGetProcAddress("eglGetDisplayDriverName"));
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    const char* name = driverName && extensions && std::strstr(extensions, "EGL_MESA_query_driver")
+                           ? driverName(display)
+                           : nullptr;
+    std::printf("driver %s\n", name ? name : "");
+}
+
 // A platform's display as the EGL layer asks it: initialised, its strings,
-// and each configuration's attributes.
+// its driver and each configuration's attributes.
 void PrintPlatform(EGLenum platform, void* native) {
     const EGLDisplay display = eglGetPlatformDisplay(platform, native, nullptr);
     EGLint major = 0, minor = 0;
@@ -280,6 +238,7 @@ void PrintPlatform(EGLenum platform, void* native) {
         const char* text = eglQueryString(display, name);
         std::printf("%s\n", text ? text : "");
     }
+    PrintDriverName(display);
     EGLint count = 0;
     eglGetConfigs(display, nullptr, 0, &count);
     EGLConfig configs[512];
@@ -300,6 +259,39 @@ void PrintPlatform(EGLenum platform, void* native) {
             std::printf(" %d", value);
         }
         std::printf("\n");
+    }
+}
+
+// Every EGL device: its extensions, its DRM render node and its driver, as a
+// display on it tells (the one in use, or one initialised for it).
+void PrintDevices(EGLDisplay inUse) {
+    const auto queryDevices =
+        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    const auto queryString =
+        reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
+    const auto queryDisplay = reinterpret_cast<PFNEGLQUERYDISPLAYATTRIBEXTPROC>(
+        eglGetProcAddress("eglQueryDisplayAttribEXT"));
+    EGLAttrib inUseDevice = 0;
+    if (queryDisplay)
+        queryDisplay(inUse, EGL_DEVICE_EXT, &inUseDevice);
+    EGLDeviceEXT devices[16];
+    EGLint count = 0;
+    if (!queryDevices || !queryString || !queryDevices(16, devices, &count))
+        return;
+    for (EGLint i = 0; i < count; ++i) {
+        const char* extensions = queryString(devices[i], EGL_EXTENSIONS);
+        std::printf("device %s\n", extensions ? extensions : "");
+        if (extensions && std::strstr(extensions, "EGL_EXT_device_drm_render_node")) {
+            const char* node = queryString(devices[i], EGL_DRM_RENDER_NODE_FILE_EXT);
+            std::printf("node %s\n", node ? node : "");
+        }
+        EGLDisplay display = inUse;
+        if (reinterpret_cast<EGLDeviceEXT>(inUseDevice) != devices[i]) {
+            display = eglGetPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+            if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+                continue;
+        }
+        PrintDriverName(display);
     }
 }
 
@@ -350,6 +342,9 @@ int main() {
         return 1;
     PrintContext(true);
     PrintFramebuffer();
+    PrintMemory();
+    PrintDriverName(display);
+    PrintDevices(display);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION,
                            4,
@@ -358,7 +353,17 @@ int main() {
                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                            EGL_NONE};
-    Surfaceless(display, EGL_OPENGL_API, EGL_OPENGL_BIT, core, true);
+    // The newest core profile there is: 4.6 asked first, as nothing tells
+    // the highest version without a context.
+    const EGLint core46[] = {EGL_CONTEXT_MAJOR_VERSION,
+                             4,
+                             EGL_CONTEXT_MINOR_VERSION,
+                             6,
+                             EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                             EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                             EGL_NONE};
+    if (!Surfaceless(display, EGL_OPENGL_API, EGL_OPENGL_BIT, core46, true))
+        Surfaceless(display, EGL_OPENGL_API, EGL_OPENGL_BIT, core, true);
     const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2, EGL_NONE};
     Surfaceless(display, EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, es, false);
     PrintEglLayer();

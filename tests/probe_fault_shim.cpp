@@ -13,8 +13,9 @@
 // ends), closed (every descriptor closed), helper (a child that lives on,
 // holding the pipes, as a driver's helper process does), helper_crash (such
 // a child, then a crash) and chatter_crash (lines on stderr, more than a pipe
-// holds and the last one cut short, then a crash). With "fork", no process can be forked (EAGAIN, as
-// at the user's process limit).
+// holds and the last one cut short, then a crash), stop (the probe process
+// stops itself, SIGSTOP, the first time, and goes on once continued). With "fork", no
+// process can be forked (EAGAIN, as at the user's process limit).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/glx.h>
@@ -28,6 +29,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -132,6 +134,12 @@ void FailAsNamed(const char* kind) {
         raise(SIGSEGV);
     if (Is(fault, "exit"))
         exit(7);
+    if (Is(fault, "stop")) {
+        static bool stopped = false;
+        if (!std::exchange(stopped, true))
+            raise(SIGSTOP);
+        return;
+    }
     if (Is(fault, "garbage")) {
         const char garbage[] = "\xff\xfe this is no report \x01\x02";
         Send(garbage, sizeof garbage);
@@ -229,7 +237,7 @@ extern "C" EGLBoolean eglMakeCurrent(EGLDisplay display, EGLSurface draw, EGLSur
         FailTakingDown("release", eglGetCurrentContext());
     using MakeCurrent = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext);
     return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "eglMakeCurrent"))(display, draw, read,
-                                                                              context);
+                                                                             context);
 }
 
 extern "C" EGLBoolean eglDestroyContext(EGLDisplay display, EGLContext context) {
@@ -258,7 +266,7 @@ extern "C" Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContex
         FailTakingDown("release", CurrentGlxContext());
     using MakeCurrent = Bool (*)(Display*, GLXDrawable, GLXContext);
     return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "glXMakeCurrent"))(display, drawable,
-                                                                              context);
+                                                                             context);
 }
 
 extern "C" Bool glXMakeContextCurrent(Display* display, GLXDrawable draw, GLXDrawable read,
@@ -266,8 +274,8 @@ extern "C" Bool glXMakeContextCurrent(Display* display, GLXDrawable draw, GLXDra
     if (!context)
         FailTakingDown("release", CurrentGlxContext());
     using MakeCurrent = Bool (*)(Display*, GLXDrawable, GLXDrawable, GLXContext);
-    return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "glXMakeContextCurrent"))(
-        display, draw, read, context);
+    return reinterpret_cast<MakeCurrent>(dlsym(RTLD_NEXT, "glXMakeContextCurrent"))(display, draw,
+                                                                                    read, context);
 }
 
 extern "C" void glXDestroyContext(Display* display, GLXContext context) {

@@ -466,9 +466,8 @@ const TearDownTexts kTearDownTexts[] = {
 } // namespace
 
 std::string TearDownFailureMessage(const ProbeFailure& failure) {
-    const auto texts =
-        std::find_if(std::begin(kTearDownTexts), std::end(kTearDownTexts),
-                     [&](const TearDownTexts& t) { return t.part == failure.part; });
+    const auto texts = std::find_if(std::begin(kTearDownTexts), std::end(kTearDownTexts),
+                                    [&](const TearDownTexts& t) { return t.part == failure.part; });
     if (texts == std::end(kTearDownTexts))
         return {};
     switch (failure.how) {

@@ -362,7 +362,7 @@ ProbeFailure Garbled(ProbePart part) {
 struct ProbeRun {
     bool finished = false;
     std::optional<ProbeFailure> failure;
-    bool said = false;       // the probe process said why it failed
+    bool said = false;        // the probe process said why it failed
     bool tearingDown = false; // it failed taking down what gave the part's facts
     std::set<ProbePart> done;
     pid_t finishing = -1; // a process that finished and is still to be waited for
@@ -589,8 +589,8 @@ void EndSupervising(int) {
 
 // The supervising process: probe processes in turn, each skipping what is
 // answered or failed, until one finishes.
-[[noreturn]] void Supervise(const std::function<void(ProbeChannel&)>& probe, int out,
-                            pid_t program, Continuations& continuations) {
+[[noreturn]] void Supervise(const std::function<void(ProbeChannel&)>& probe, int out, pid_t program,
+                            Continuations& continuations) {
     std::signal(SIGTERM, &EndSupervising);
     DieWithParent(program, SIGTERM);
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);

@@ -55,7 +55,7 @@ class JsonTextWriter {
             text_ += '"';
             return;
         }
-        text_ += QtScalarText(QString::fromStdString(CodePage::DriverStringToUtf8(bytes)));
+        text_ += QtScalarText(CodePage::FromDriverString(bytes));
     }
 
     void Integer(long long number) { text_ += std::to_string(number); }

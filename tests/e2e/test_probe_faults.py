@@ -498,6 +498,64 @@ class DriverApart(unittest.TestCase):
                 self.assertTrue(facts["glx"]["fbconfigs"])
                 self.assertTrue(facts["profiles"]["es"]["version"])
 
+    def test_a_stop_of_the_whole_run_blames_no_probe(self):
+        """The supervising process and the probe are stopped together, longer
+        than a probe may take (Ctrl-Z, then fg), and continued: the probe is
+        given its time anew, not blamed for the stop. The probe stops itself
+        where it creates its core-profile context, so that the supervisor
+        waits for it then."""
+        import signal
+        import time
+
+        env = environment(os.environ, dict(NO_DISPLAY, LD_PRELOAD=os.environ["TALMIRO_FAULT_SHIM"],
+                                           TALMIRO_FAULT="stop:core",
+                                           ASAN_OPTIONS=lambda: asan_options(
+                                               "verify_asan_link_order=0")))
+        program = subprocess.Popen([program_path(), "--json"], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+
+        def children(pid):
+            with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                return [int(child) for child in f.read().split()]
+
+        def stopped_probe():
+            for supervisor in children(program.pid):
+                for probe in children(supervisor):
+                    with open("/proc/%d/stat" % probe) as f:
+                        if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                            return supervisor, probe
+            return None
+        try:
+            supervisor, probe = wait_until(stopped_probe, 60, "the probe stopping itself")
+            os.kill(supervisor, signal.SIGSTOP)
+            stop = time.monotonic()
+            # The stop outlasts a probe's limit of 5 s: that is the case.
+            time.sleep(max(0.0, stop + 6 - time.monotonic()))
+            os.kill(supervisor, signal.SIGCONT)
+
+            def waiting_again():
+                with open("/proc/%d/stat" % supervisor) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open("/proc/%d/wchan" % supervisor) as f:
+                    return state == "S" and "poll" in f.read()
+            # The probe goes on once the supervisor waits again (or has
+            # given up on it, killing it).
+            wait_until(waiting_again, 60, "the supervisor waiting again")
+            try:
+                os.kill(probe, signal.SIGCONT)
+            except ProcessLookupError:
+                pass
+            stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+        finally:
+            program.kill()
+            program.wait()
+        self.assertEqual(program.returncode, 0, stderr)
+        self.assertEqual([line for line in stderr.splitlines() if line.startswith("talmiro: ")],
+                         [])
+        facts = json.loads(stdout)
+        self.assertEqual(facts["failed_probes"], [])
+        self.assertTrue(facts["profiles"]["core"]["version"])
+
     def test_no_probe_outlives_the_program(self):
         """The output comes while the last probe process still takes its driver
         down; the program ends after it all the same, and so does a helper a

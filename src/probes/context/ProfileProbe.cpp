@@ -116,8 +116,8 @@ std::optional<ProfileFacts> CoreProfile(int newest, const ContextMaker& make,
 
 std::optional<EsFacts> EsProfile(int newest, const ContextMaker& make,
                                  const Answered<EsFacts>& answered) {
-    return Newest<EsFacts>(kEsVersions, newest, make, QueryEsFacts,
-                           [](const EsFacts&) { return true; }, answered);
+    return Newest<EsFacts>(
+        kEsVersions, newest, make, QueryEsFacts, [](const EsFacts&) { return true; }, answered);
 }
 
 ContextMaker EglCoreContexts(EGLDisplay display) {
