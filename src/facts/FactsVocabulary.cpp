@@ -429,6 +429,15 @@ void WalkFacts(const GLFacts& facts, FactsPrinter& printer) {
     }
 }
 
+std::vector<size_t> ConfigTable::ColumnsByName() const {
+    std::vector<size_t> order(columns->size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [this](size_t a, size_t b) { return (*columns)[a] < (*columns)[b]; });
+    return order;
+}
+
 const FactValue& WalkedFacts::At(std::string_view path) const {
     static const FactValue untold = Untold{};
     const auto value = std::find_if(values_.begin(), values_.end(),
