@@ -62,7 +62,8 @@ expected="./etc/default/talmiro
 ./usr/share/talmiro/baseline.schema.json
 ./usr/share/talmiro/compare.schema.json
 ./usr/share/talmiro/facts.schema.json
-./usr/share/talmiro/require.schema.json"
+./usr/share/talmiro/require.schema.json
+./usr/share/talmiro/summary.schema.json"
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ from the expected ones:"
   diff <(echo "$expected") <(echo "$contents") || true

@@ -3,7 +3,9 @@
 
   fleet_test.py PROGRAM promtool x11|wayland|no-display
       promtool check metrics accepts --metrics (alone and with --require) on
-      that kind of display; --summary fits a screen of 40 lines.
+      that kind of display; --summary fits a screen of 40 lines, --summary
+      --json (which spells out the layers and configurations) 50 and follows
+      data/summary.schema.json.
   fleet_test.py PROGRAM node-exporter SERVICE
       runs the service unit's commands as systemd would, into a temporary
       textfile folder (whole files of mode 0644, the facts beside a baseline
@@ -104,10 +106,10 @@ def promtool(program, kind):
             check(value(series, "talmiro_collection_success") == 1, "collection_success not 1")
             check(abs(value(series, "talmiro_collection_timestamp_seconds") - time.time()) < 120,
                   "collection time is not now")
-    for arguments in (["--summary"], ["--summary", "--json"]):
+    for arguments, most in ((["--summary"], 40), (["--summary", "--json"], 50)):
         result = run(program, arguments, changes)
         lines = result.stdout.splitlines()
-        check(result.returncode == 0 and 10 < len(lines) <= 40,
+        check(result.returncode == 0 and 10 < len(lines) <= most,
               "%s: status %d, %d lines" % (arguments, result.returncode, len(lines)))
         check(max(map(len, lines)) <= 100, "%s: a line wider than 100 columns" % arguments)
     if kind == "no-display":
@@ -125,9 +127,41 @@ def promtool(program, kind):
                               capture_output=True, text=True, timeout=60)
         check(lint.returncode == 0, "promtool on the failure's series: " + lint.stdout)
     summary = json.loads(run(program, ["--summary", "--json"], changes).stdout)
+    import jsonschema
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                           "summary.schema.json"), encoding="utf-8") as f:
+        errors = [e.message for e in
+                  jsonschema.Draft202012Validator(json.load(f)).iter_errors(summary)]
+    check(not errors, "--summary --json breaks data/summary.schema.json: %s" % errors[:3])
     whole = json.loads(facts.stdout)
     for key in ("platform", "vendor", "renderer", "accelerated"):
         check(summary[key] == whole[key], "--summary --json's %s differs from --json's" % key)
+    # The layers under the same keys as in --json, and the configurations
+    # counted from the table they were chosen from.
+    if whole["glx"] is None:
+        check(summary["glx"] is None, "--summary --json tells a GLX layer --json does not")
+    else:
+        for key in ("direct_rendering", "version"):
+            check(summary["glx"][key] == whole["glx"][key],
+                  "--summary --json's glx.%s differs from --json's" % key)
+    for name, platform in (summary["egl"] or {}).get("platforms", {}).items():
+        check(platform["version"] == whole["egl"]["platforms"][name]["version"],
+              "--summary --json's EGL %s version differs from --json's" % name)
+    configs = summary["configs"]
+    table = whole
+    for part in configs["table"].split("."):
+        table = table[part]
+    check(configs["count"] == len(table), "--summary --json counts %d configurations, --json "
+          "has %d" % (configs["count"], len(table)))
+    check(configs["multisampled"] == sum(1 for c in table if c["samples"] > 1)
+          and configs["srgb"] == sum(1 for c in table if c.get("srgb"))
+          and configs["ten_bit"] == sum(1 for c in table if c["red"] == 10)
+          and configs["float"] == sum(1 for c in table if c.get("float")),
+          "--summary --json's configuration counts differ from --json's table: %s" % configs)
+    chosen = [c for c in table if c["id"] == whole["framebuffer"].get("config_id")]
+    check(len(chosen) == 1 and configs["chosen"]["id"] == chosen[0]["id"]
+          and configs["chosen"]["samples"] == chosen[0]["samples"],
+          "--summary --json's chosen configuration is not --json's: %s" % configs["chosen"])
     check(summary["profiles"]["compatibility"]["extension_count"] == len(whole["extensions"]),
           "--summary --json's extension count differs from --json's")
 

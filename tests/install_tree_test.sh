@@ -36,7 +36,8 @@ share/metainfo/$id.metainfo.xml
 share/talmiro/baseline.schema.json
 share/talmiro/compare.schema.json
 share/talmiro/facts.schema.json
-share/talmiro/require.schema.json"
+share/talmiro/require.schema.json
+share/talmiro/summary.schema.json"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
 if [ "$actual" != "$expected" ]; then
   echo "install tree differs from the expected one:"
@@ -110,7 +111,7 @@ doc="$prefix/share/doc/talmiro"
 zcat "$doc/README.md.gz" | cmp - "$(dirname "$0")/../README.md"
 schema_doc="$(zcat "$doc/schemas.md.gz")"
 for key in '`schema_version`' '`profiles.core.limits`' '`max_texture_size`' '`extensions.only_in_a`' \
-  '`renderer_query`'; do
+  '`renderer_query`' '`configs.ten_bit`'; do
   grep -qF -- "$key" <<<"$schema_doc" || { echo "schemas.md lacks $key"; exit 1; }
 done
 

@@ -904,7 +904,7 @@ def agree(program, kind, driver, arguments, changes, platform, renderer_query, t
     platforms, devices = eglinfo_sections(egl.stdout)
     glx = None
     if kind != "wayland" and os.environ.get("DISPLAY"):
-        glx = glxinfo_sections("".join(run(["glxinfo"] + option, DRIVERS[driver]).stdout
+        glx = glxinfo_sections("".join(tool_output(["glxinfo"] + option, DRIVERS[driver])
                                        for option in (["-B"], ["-l"])))
     facts = talmiro(program, arguments, changes)
     if taken is not None:

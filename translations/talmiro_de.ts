@@ -843,6 +843,10 @@ Rückgabewert: 0 bei Erfolg, 1, wenn das Fenster kein Display findet oder kein O
         <translation>Extension %1 fehlt in %2</translation>
     </message>
     <message>
+        <source>extension %1 is missing on every EGL platform</source>
+        <translation>Extension %1 fehlt auf jeder EGL-Plattform</translation>
+    </message>
+    <message>
         <source>shading language version %1 is not offered in %2</source>
         <translation>Shading-Language-Version %1 wird in %2 nicht geboten</translation>
     </message>

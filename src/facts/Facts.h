@@ -111,7 +111,10 @@ struct MemoryFacts {
         currentAvailableVideoMemory, evictionCount, evictedMemory;
     std::optional<FreeMemory> vboFree, textureFree, renderbufferFree;
 
-    bool Told() const { return dedicatedVideoMemory || vboFree; }
+    bool Told() const {
+        return dedicatedVideoMemory || totalAvailableMemory || currentAvailableVideoMemory ||
+               evictionCount || evictedMemory || vboFree || textureFree || renderbufferFree;
+    }
 };
 
 // What a context of a desktop OpenGL profile says of itself, and its limits.
@@ -281,6 +284,6 @@ struct GLFacts {
     std::optional<EsFacts> es;
     std::optional<GlxLayerFacts> glx; // where the facts came through GLX
     std::optional<EglLayerFacts> egl;
-    MemoryFacts memory; // the pages' context's answer: how the run found it
+    MemoryFacts memory;                     // the pages' context's answer: how the run found it
     std::vector<ProbeFailure> failedProbes; // how it was looked at: the probes that failed
 };

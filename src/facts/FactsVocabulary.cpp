@@ -233,6 +233,8 @@ const std::vector<FactKey> kKeys = {
      [](const GLFacts& f) { return There(f.egl.has_value()); }},
     {"egl.client_extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Egl, "Client extensions:",
      [](const GLFacts& f) { return Of(f.egl, [](const EglLayerFacts& e) -> FactValue { return e.clientExtensions; }); }},
+    // Only read: a baseline's EGL display extensions that any platform may offer.
+    {"egl.extensions", G::Extensions, T::Extensions, N::NotNull, true, D::Egl, nullptr, nullptr},
     {"egl.platforms", G::Versions, T::Section, N::NotNull, true, D::Egl, nullptr,
      [](const GLFacts& f) { return There(f.egl.has_value()); }},
 };
@@ -372,13 +374,11 @@ void AddMemoryRows(std::vector<FactKey>& keys) {
         [](const GLFacts& f) { return OfMemory(f, [](M m) { return Nullable(m.evictedMemory); }); }});
     // clang-format on
     AddFreeMemoryRows<&MemoryFacts::vboFree>(
-        keys, "vbo_free", "Free VBO memory (KiB):",
-        "Largest free VBO block (KiB):", "Free auxiliary VBO memory (KiB):",
-        "Largest free auxiliary VBO block (KiB):");
+        keys, "vbo_free", "Free VBO memory (KiB):", "Largest free VBO block (KiB):",
+        "Free auxiliary VBO memory (KiB):", "Largest free auxiliary VBO block (KiB):");
     AddFreeMemoryRows<&MemoryFacts::textureFree>(
-        keys, "texture_free", "Free texture memory (KiB):",
-        "Largest free texture block (KiB):", "Free auxiliary texture memory (KiB):",
-        "Largest free auxiliary texture block (KiB):");
+        keys, "texture_free", "Free texture memory (KiB):", "Largest free texture block (KiB):",
+        "Free auxiliary texture memory (KiB):", "Largest free auxiliary texture block (KiB):");
     AddFreeMemoryRows<&MemoryFacts::renderbufferFree>(
         keys, "renderbuffer_free", "Free renderbuffer memory (KiB):",
         "Largest free renderbuffer block (KiB):", "Free auxiliary renderbuffer memory (KiB):",
@@ -427,6 +427,15 @@ void WalkFacts(const GLFacts& facts, FactsPrinter& printer) {
             absent.push_back(key.path);
         printer.Print(key, value);
     }
+}
+
+std::vector<size_t> ConfigTable::ColumnsByName() const {
+    std::vector<size_t> order(columns->size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [this](size_t a, size_t b) { return (*columns)[a] < (*columns)[b]; });
+    return order;
 }
 
 const FactValue& WalkedFacts::At(std::string_view path) const {

@@ -86,6 +86,10 @@ struct BufferValue {
 struct ConfigTable {
     const std::vector<ConfigRow>* configs;
     const std::vector<std::string_view>* columns;
+
+    // The indices of the columns in the order of their names, as a JSON
+    // object keeps its keys.
+    std::vector<size_t> ColumnsByName() const;
 };
 // Strings are the bytes as the driver or the system gave them.
 using FactValue = std::variant<Untold, SectionThere, std::string, long long, bool,

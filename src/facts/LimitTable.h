@@ -29,12 +29,12 @@ enum class LimitBetter {
 };
 
 struct LimitRow {
-    std::string_view key;    // the JSON key
+    std::string_view key; // the JSON key
     // The enum's name, as glxinfo prints it (without vendor suffix); the
     // limits of the two assembly programs share their names.
     std::string_view glName;
-    unsigned int glEnum;     // its value
-    int count;               // how many values the query writes
+    unsigned int glEnum; // its value
+    int count;           // how many values the query writes
     LimitType type;
     // Valid from this GL version (major * 10 + minor) on, or with this extension.
     int sinceVersion;

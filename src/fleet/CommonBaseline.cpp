@@ -130,24 +130,49 @@ bool Needable(const FactsDocument& document, const QString& key, const Fact& fac
            WhatIsTold(document, key, &fact) == Told::Value;
 }
 
+// The lists a baseline names by what any of several offers (egl.extensions:
+// any EGL platform's), as the document's needable lists of each offer them
+// together; a key none of whose lists the document can tell is left out.
+FactMap ListsOfAny(const FactsDocument& document) {
+    FactMap lists;
+    for (const char* key : {"egl.extensions"}) {
+        QStringList names;
+        bool told = false;
+        for (const QString& list : ListsMeeting(QString::fromLatin1(key)))
+            if (const Fact* fact = Find(document, list); fact && Needable(document, list, *fact)) {
+                names << Missing(Names(fact->value), names);
+                told = true;
+            }
+        if (told)
+            lists.emplace(QLatin1String(key),
+                          Fact{QJsonArray::fromStringList(names), FindFactKey(key)});
+    }
+    return lists;
+}
+
 } // namespace
 
 void RunningBaseline::Add(const FactsDocument& document) {
+    const FactMap anyOf = ListsOfAny(document);
+    const auto find = [&](const QString& key) {
+        const auto list = anyOf.find(key);
+        return list != anyOf.end() ? &list->second : Find(document, key);
+    };
     if (!facts_) {
-        facts_.emplace();
+        facts_.emplace(anyOf);
         for (const auto& [key, fact] : document.facts) {
             if (!Needable(document, key, fact))
                 continue;
             if (const std::optional<QJsonValue> common = Common(key, fact, {fact.value}))
-                facts_->emplace_hint(facts_->end(), key, Fact{*common, fact.row});
+                facts_->emplace(key, Fact{*common, fact.row});
         }
         return;
     }
     for (auto kept = facts_->begin(); kept != facts_->end();) {
-        const Fact* other = Find(document, kept->first);
+        const Fact* other = find(kept->first);
         std::optional<QJsonValue> common;
         if (other && other->Kind() == kept->second.Kind() &&
-            Needable(document, kept->first, *other))
+            (anyOf.count(kept->first) || Needable(document, kept->first, *other)))
             common = Common(kept->first, kept->second, {kept->second.value, other->value});
         if (!common) {
             kept = facts_->erase(kept);

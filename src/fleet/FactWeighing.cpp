@@ -148,13 +148,26 @@ QString PlatformOf(const FactsDocument& document) {
                                                   : QStringLiteral("?");
 }
 
+const QStringList& ListsMeeting(QStringView key) {
+    static const QStringList desktop{"extensions", "profiles.compatibility.extensions",
+                                     "profiles.core.extensions"};
+    static const QStringList egl{"egl.platforms.x11.extensions", "egl.platforms.wayland.extensions",
+                                 "egl.platforms.gbm.extensions",
+                                 "egl.platforms.surfaceless.extensions",
+                                 "egl.platforms.device.extensions"};
+    static const QStringList none;
+    if (key == u"extensions" || key == u"profiles.compatibility.extensions")
+        return desktop;
+    return key == u"egl.extensions" ? egl : none;
+}
+
 namespace {
 
 // Columns of which a configuration with more is as good: sizes and samples.
 bool AtLeastColumn(const QString& column) {
-    static const QSet<QString> columns{"buffer_size", "red",         "green",       "blue",
-                                       "alpha",       "aux_buffers", "depth",       "stencil",
-                                       "accum_red",   "accum_green", "accum_blue",  "accum_alpha",
+    static const QSet<QString> columns{"buffer_size", "red",           "green",      "blue",
+                                       "alpha",       "aux_buffers",   "depth",      "stencil",
+                                       "accum_red",   "accum_green",   "accum_blue", "accum_alpha",
                                        "samples",     "sample_buffers"};
     return columns.contains(column);
 }

@@ -62,6 +62,12 @@ QString Shown(const QJsonValue& value);
 // The platform a document was taken on ("surfaceless"), or "?" where it does not say.
 QString PlatformOf(const FactsDocument& document);
 
+// The lists a baseline's list of names may be met from where it names no one
+// context or platform: the top-level extensions from any desktop profile's,
+// egl.extensions from any EGL platform's; empty for any other key, which is
+// met from its own list alone.
+const QStringList& ListsMeeting(QStringView key);
+
 // Whether an offered configuration has every column the needed one names: a
 // size at least as large, every name of a list, any other value the same; the
 // numbers of a table (id, visual_id, native_visual_id) are not weighed.

@@ -89,7 +89,7 @@ class Comparer {
             b = inB ? std::next(b) : b;
         }
         const auto byGroup = [](const Difference& x, const Difference& y) {
-            return x.group < y.group;
+            return x.group() < y.group();
         };
         if (!std::is_sorted(comparison_.differences.begin(), comparison_.differences.end(),
                             byGroup))
@@ -119,8 +119,7 @@ class Comparer {
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
             if (toldA != toldB)
                 comparison_.unknown.push_back(
-                    {fact.group(), key, kind,
-                     toldA == Told::Unknown ? std::nullopt : ValueOf(factA),
+                    {fact.row, key, kind, toldA == Told::Unknown ? std::nullopt : ValueOf(factA),
                      toldB == Told::Unknown ? std::nullopt : ValueOf(factB), Better::Neither});
             return;
         }
@@ -130,7 +129,7 @@ class Comparer {
             // A limit one context lacks; a None section above is shown on its own.
             if (!UntoldSection(a_, key) && !UntoldSection(b_, key))
                 comparison_.differences.push_back(
-                    {fact.group(), key, kind, ValueOf(factA), ValueOf(factB), Better::Neither});
+                    {fact.row, key, kind, ValueOf(factA), ValueOf(factB), Better::Neither});
             return;
         }
         if (SameValue(*factA, *factB))
@@ -142,7 +141,7 @@ class Comparer {
         if (kind == FactKind::Limit && better == Better::Neither)
             return; // the same value at the precision the GL gives it
         comparison_.differences.push_back(
-            {fact.group(), key, kind, factA->value, factB->value, better});
+            {fact.row, key, kind, factA->value, factB->value, better});
     }
 
     void Observed(const QString& key, const Fact& fact, const Fact* factA, const Fact* factB) {
@@ -160,7 +159,7 @@ class Comparer {
             b = ValueOf(factB);
         }
         comparison_.observed.push_back(
-            {fact.group(), key, fact.Kind(), std::move(a), std::move(b), Better::Neither});
+            {fact.row, key, fact.Kind(), std::move(a), std::move(b), Better::Neither});
         if (section && !fact.row->everywhere)
             return; // its keys are offered: each is told on one side, or on none
         if (section)
@@ -173,14 +172,13 @@ class Comparer {
             return;
         skipped_.insert(key);
         if (toldA == Told::Unknown || toldB == Told::Unknown) {
-            comparison_.unknown.push_back({fact.group(), key, fact.Kind(),
-                                           IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
-                                           IsObject(factB) ? SectionShown(b_, key) : std::nullopt,
-                                           Better::Neither});
+            comparison_.unknown.push_back(
+                {fact.row, key, fact.Kind(), IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
+                 IsObject(factB) ? SectionShown(b_, key) : std::nullopt, Better::Neither});
             return;
         }
         comparison_.differences.push_back(
-            {fact.group(), key, fact.Kind(), IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
+            {fact.row, key, fact.Kind(), IsObject(factA) ? SectionShown(a_, key) : std::nullopt,
              IsObject(factB) ? SectionShown(b_, key) : std::nullopt, Better::Neither});
     }
 

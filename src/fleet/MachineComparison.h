@@ -12,11 +12,14 @@
 #include <vector>
 
 struct Difference {
-    FactGroup group;
-    QString key; // the JSON path
+    const FactKey* row; // as the key's fact has it
+    QString key;        // the JSON path
     FactKind kind;
     std::optional<QJsonValue> a, b;  // nullopt: not in that file, or not told there
     Better better = Better::Neither; // limits by the table, versions by number
+
+    // Where a comparison shows it.
+    FactGroup group() const { return row->group; }
 };
 
 // The names of one extension list that only one side has, sorted by name.

@@ -16,12 +16,13 @@ namespace {
 
 constexpr MessageContext Tr("MachineComparison");
 
-// The lists an extension of the top-level list may come from: any desktop profile's.
-const char* const kDesktopExtensionLists[] = {"extensions", "profiles.compatibility.extensions",
-                                              "profiles.core.extensions"};
-
-bool AnyDesktopList(const QString& key) {
-    return key == "extensions" || key == "profiles.compatibility.extensions";
+// The line of an extension that none of the lists key is met from offers.
+QString MissingLine(const QString& key, const QString& name) {
+    if (key == "egl.extensions")
+        return Tr("extension %1 is missing on every EGL platform", Printable(name));
+    if (!ListsMeeting(key).isEmpty())
+        return Tr("extension %1 is missing", Printable(name));
+    return Tr("extension %1 is missing in %2", Printable(name), Printable(key.section('.', 0, -2)));
 }
 
 // "<key> is <offered>; the baseline needs <needed> ..." as the limit's direction has it.
@@ -166,10 +167,8 @@ class Weighing {
                                                       const QJsonValue& needed) {
         QStringList names;
         bool told = false;
-        for (const QString& list :
-             AnyDesktopList(key)
-                 ? QStringList(std::begin(kDesktopExtensionLists), std::end(kDesktopExtensionLists))
-                 : QStringList{key}) {
+        const QStringList& meeting = ListsMeeting(key);
+        for (const QString& list : meeting.isEmpty() ? QStringList{key} : meeting) {
             if (const Fact* fact = Find(machine_, list); fact && fact->value.isArray()) {
                 names << Names(fact->value);
                 told = true;
@@ -196,10 +195,7 @@ class Weighing {
                 Add(FactKind::Extensions, key, name);
                 continue;
             }
-            const QString line = AnyDesktopList(key)
-                                     ? Tr("extension %1 is missing", Printable(name))
-                                     : Tr("extension %1 is missing in %2", Printable(name),
-                                          Printable(key.section('.', 0, -2)));
+            const QString line = MissingLine(key, name);
             Add(FactKind::Extensions, key, name,
                 Shortfall{ShortfallReason::ExtensionMissing, QJsonValue::Null, line});
         }
@@ -235,7 +231,8 @@ class Weighing {
     void ListedVersions(const QString& key, const QJsonValue& needed) {
         const auto offered = Offered(key, needed);
         const auto* none = std::get_if<Shortfall>(&offered);
-        const QStringList names = none ? QStringList() : Names(std::get<const Fact*>(offered)->value);
+        const QStringList names =
+            none ? QStringList() : Names(std::get<const Fact*>(offered)->value);
         for (const QJsonValue& name : needed.toArray()) {
             if (none) {
                 Add(FactKind::Version, key, name, *none);
@@ -244,8 +241,8 @@ class Weighing {
             } else {
                 Add(FactKind::Version, key, name,
                     Shortfall{ShortfallReason::NotOffered, QJsonValue::Null,
-                              Tr("shading language version %1 is not offered in %2",
-                                 Shown(name), Printable(key.section('.', 0, -2)))});
+                              Tr("shading language version %1 is not offered in %2", Shown(name),
+                                 Printable(key.section('.', 0, -2)))});
             }
         }
     }
@@ -268,9 +265,9 @@ class Weighing {
                 Add(FactKind::Plain, key, config);
             else
                 Add(FactKind::Plain, key, config,
-                    Shortfall{ShortfallReason::NotOffered, QJsonValue::Null,
-                              Tr("no configuration of %1 offers %2", Printable(key),
-                                 Shown(config))});
+                    Shortfall{
+                        ShortfallReason::NotOffered, QJsonValue::Null,
+                        Tr("no configuration of %1 offers %2", Printable(key), Shown(config))});
         }
     }
 

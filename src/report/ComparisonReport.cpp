@@ -82,8 +82,7 @@ qsizetype NotIn(const QJsonArray& configs, const QJsonArray& others) {
 // Two tables of configurations, by their counts: hundreds of objects each
 // would make a line no one reads.
 std::optional<QString> ConfigsLine(const Difference& difference, const QString& key) {
-    const FactKey* row = FindFactKey(QStringView(difference.key));
-    if (!row || row->type != FactType::Configs || !difference.a || !difference.b ||
+    if (difference.row->type != FactType::Configs || !difference.a || !difference.b ||
         !difference.a->isArray() || !difference.b->isArray())
         return std::nullopt;
     const QJsonArray a = difference.a->toArray(), b = difference.b->toArray();
@@ -218,9 +217,9 @@ QString Count(int count, const char* one, const char* several) {
 QString CountLine(const Comparison& comparison, int limitLines) {
     int device = 0, versions = 0, extensions = 0, configs = 0;
     for (const Difference& difference : comparison.differences) {
-        device += difference.group == FactGroup::Device;
-        versions += difference.group == FactGroup::Versions;
-        configs += difference.group == FactGroup::Framebuffer;
+        device += difference.group() == FactGroup::Device;
+        versions += difference.group() == FactGroup::Versions;
+        configs += difference.group() == FactGroup::Framebuffer;
     }
     for (const ExtensionDifference& list : comparison.extensions)
         extensions += int(list.onlyInA.size() + list.onlyInB.size());
@@ -261,15 +260,15 @@ int OfferedLines(const Comparison& comparison, Lines& lines) {
     };
     std::vector<const Difference*> limits;
     for (const Difference& difference : comparison.differences) {
-        if (!extensionsDone && difference.group > FactGroup::Extensions)
+        if (!extensionsDone && difference.group() > FactGroup::Extensions)
             appendExtensions();
-        if (difference.group == FactGroup::Limits) {
+        if (difference.group() == FactGroup::Limits) {
             limits.push_back(&difference);
             continue;
         }
-        if (group != difference.group)
-            lines << Heading(difference.group);
-        group = difference.group;
+        if (group != difference.group())
+            lines << Heading(difference.group());
+        group = difference.group();
         lines.Indented(DifferenceLine(difference, Printable(difference.key)));
     }
     if (!extensionsDone)
@@ -357,7 +356,7 @@ std::string ComparisonJson(const Comparison& comparison, bool bIsThisMachine) {
          {FactGroup::Device, FactGroup::Versions, FactGroup::Limits, FactGroup::Framebuffer}) {
         QJsonArray entries;
         for (const Difference& difference : comparison.differences)
-            if (difference.group == group)
+            if (difference.group() == group)
                 entries.append(DifferenceJson(difference));
         groups[GroupKey(group)] = entries;
     }

@@ -55,7 +55,7 @@ class JsonTextWriter {
             text_ += '"';
             return;
         }
-        text_ += QtScalarText(QString::fromStdString(CodePage::DriverStringToUtf8(bytes)));
+        text_ += QtScalarText(CodePage::FromDriverString(bytes));
     }
 
     void Integer(long long number) { text_ += std::to_string(number); }
@@ -131,11 +131,7 @@ class JsonTextWriter {
     // sorted order, as an object keeps its keys.
     void Configs(const ConfigTable& table, int level) {
         const std::vector<std::string_view>& columns = *table.columns;
-        std::vector<size_t> order(columns.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](size_t a, size_t b) { return columns[a] < columns[b]; });
+        const std::vector<size_t> order = table.ColumnsByName();
         Array(*table.configs, level, [&](const ConfigRow& config) {
             Open('{');
             bool empty = true;

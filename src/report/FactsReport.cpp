@@ -198,11 +198,7 @@ QJsonValue ConfigValueJson(const ConfigValue& value) {
 // hundreds of configurations.
 QJsonArray ConfigsJson(const ConfigTable& table) {
     const std::vector<std::string_view>& columns = *table.columns;
-    std::vector<size_t> order(columns.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return columns[a] < columns[b]; });
+    const std::vector<size_t> order = table.ColumnsByName();
     QJsonArray array;
     for (const ConfigRow& config : *table.configs) {
         QJsonObject object;

@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -131,12 +130,16 @@ std::string EglPlatformPath(const WalkedFacts& facts, std::string_view key) {
     return "egl.platforms." + name + "." + std::string(key);
 }
 
-// The configurations the framebuffer was chosen from: the FBConfigs on GLX,
-// the platform's EGL configurations otherwise.
+// The path of the configurations the framebuffer was chosen from: the
+// FBConfigs on GLX, the platform's EGL configurations otherwise.
+std::string ConfigsPath(const WalkedFacts& facts) {
+    if (facts.Get<ConfigTable>("glx.fbconfigs"))
+        return "glx.fbconfigs";
+    return EglPlatformPath(facts, "configs");
+}
+
 const ConfigTable* Configs(const WalkedFacts& facts) {
-    if (const auto* glx = facts.Get<ConfigTable>("glx.fbconfigs"))
-        return glx;
-    return facts.Get<ConfigTable>(EglPlatformPath(facts, "configs"));
+    return facts.Get<ConfigTable>(ConfigsPath(facts));
 }
 
 // What the configurations offer, and the chosen one's samples, sRGB and caveat.
@@ -153,8 +156,8 @@ std::optional<size_t> Column(const ConfigTable& table, std::string_view name) {
 }
 
 long long NumberAt(const ConfigRow& row, std::optional<size_t> column) {
-    const auto* number = column && *column < row.size() ? std::get_if<long long>(&row[*column])
-                                                         : nullptr;
+    const auto* number =
+        column && *column < row.size() ? std::get_if<long long>(&row[*column]) : nullptr;
     return number ? *number : 0;
 }
 
@@ -181,17 +184,15 @@ ConfigCounts CountConfigs(const ConfigTable& table, std::optional<long long> cho
 }
 
 std::optional<long long> ChosenConfigId(const GLFacts& facts) {
-    return facts.origin.configId ? std::optional<long long>(*facts.origin.configId)
-                                 : std::nullopt;
+    return facts.origin.configId ? std::optional<long long>(*facts.origin.configId) : std::nullopt;
 }
 
-// The chosen configuration's caveat; unknown where it is not in the table.
-std::string Caveat(const ConfigTable& table, const ConfigRow* chosen) {
+// The chosen configuration's caveat; nullptr where it is not in the table.
+const std::string* CaveatOf(const ConfigTable& table, const ConfigRow* chosen) {
     const auto column = Column(table, "caveat");
-    const auto* caveat = chosen && column && *column < chosen->size()
-                             ? std::get_if<std::string>(&(*chosen)[*column])
-                             : nullptr;
-    return caveat ? *caveat : Tr("unknown");
+    return chosen && column && *column < chosen->size()
+               ? std::get_if<std::string>(&(*chosen)[*column])
+               : nullptr;
 }
 
 void AddLayers(Lines& lines, const WalkedFacts& facts, const GLFacts& glFacts) {
@@ -206,17 +207,17 @@ void AddLayers(Lines& lines, const WalkedFacts& facts, const GLFacts& glFacts) {
         return;
     const ConfigCounts counts = CountConfigs(*table, ChosenConfigId(glFacts));
     lines.Add(Tr("Configurations:"),
-              TranslatedText("Report",
-                             "%1 (%2 multisampled, %3 sRGB, %4 10-bit, %5 float)",
+              TranslatedText("Report", "%1 (%2 multisampled, %3 sRGB, %4 10-bit, %5 float)",
                              counts.all, counts.multisample, counts.srgb, counts.tenBit,
                              counts.floating));
     if (counts.chosen)
-        lines.Add(Tr("Chosen configuration:"),
-                  TranslatedText("Report", "%1 samples, sRGB %2, caveat %3",
-                                 NumberAt(*counts.chosen, Column(*table, "samples")),
-                                 YesAt(*counts.chosen, Column(*table, "srgb")) ? Tr("yes")
-                                                                               : Tr("no"),
-                                 Caveat(*table, counts.chosen)));
+        lines.Add(
+            Tr("Chosen configuration:"),
+            TranslatedText("Report", "%1 samples, sRGB %2, caveat %3",
+                           NumberAt(*counts.chosen, Column(*table, "samples")),
+                           YesAt(*counts.chosen, Column(*table, "srgb")) ? Tr("yes") : Tr("no"),
+                           CaveatOf(*table, counts.chosen) ? *CaveatOf(*table, counts.chosen)
+                                                           : Tr("unknown")));
 }
 
 } // namespace
@@ -251,6 +252,94 @@ std::string SummaryText(const GLFacts& glFacts) {
     return lines.Text();
 }
 
+// The widest line the summary writes.
+constexpr int kSummaryWidth = 100;
+
+bool Opens(const std::string& line) {
+    return !line.empty() && (line.back() == '{' || line.back() == '[');
+}
+
+size_t Indent(const std::string& line) {
+    return line.find_first_not_of(' ');
+}
+
+// Indented JSON with each object or array that holds no other on one line
+// ({"name": null, "version": "22.3.6"}, []) where it fits the width: the
+// summary stays within a screen. A newline inside a string is escaped, so
+// each line is whole JSON tokens and a line that ends in { or [ opens one.
+std::string OneLineLeaves(const std::string& json) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < json.size();) {
+        const size_t end = std::min(json.find('\n', start), json.size());
+        lines.push_back(json.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        size_t close = i + 1;
+        while (Opens(line) && close < lines.size() && !Opens(lines[close]) &&
+               Indent(lines[close]) > Indent(line))
+            ++close;
+        if (Opens(line) && close < lines.size() && Indent(lines[close]) == Indent(line)) {
+            std::string joined = line;
+            for (size_t inner = i + 1; inner < close; ++inner)
+                joined += (inner > i + 1 ? " " : "") + lines[inner].substr(Indent(lines[inner]));
+            joined += lines[close].substr(Indent(lines[close]));
+            if (QString::fromStdString(joined).size() <= kSummaryWidth) {
+                line = joined;
+                i = close;
+            }
+        }
+        text += line + '\n';
+    }
+    return text;
+}
+
+// The layers beneath GL as the summary's lines tell them, under the keys
+// --json uses: the GLX layer's direct rendering and version, the EGL
+// version of the platform; null where the facts do not tell them.
+void AddLayersJson(QJsonObject& root, const WalkedFacts& facts) {
+    root["glx"] = facts.Get<bool>("glx.direct_rendering")
+                      ? QJsonValue(QJsonObject{
+                            {"direct_rendering", FactJson(facts.At("glx.direct_rendering"))},
+                            {"version", FactJson(facts.At("glx.version"))}})
+                      : QJsonValue(QJsonValue::Null);
+    const std::string version = EglPlatformPath(facts, "version");
+    const auto* platform = facts.Get<std::string>("platform");
+    root["egl"] = facts.Get<std::string>(version) && platform
+                      ? QJsonValue(QJsonObject{
+                            {"platforms",
+                             QJsonObject{{Key(*platform == "xcb" ? "x11" : *platform),
+                                          QJsonObject{{"version", FactJson(facts.At(version))}}}}}})
+                      : QJsonValue(QJsonValue::Null);
+}
+
+// What the configurations offer, as the summary's line counts it, and the
+// chosen one's samples, sRGB and caveat; null where there is no table.
+QJsonValue ConfigsJson(const WalkedFacts& facts, const GLFacts& glFacts) {
+    const ConfigTable* table = Configs(facts);
+    if (!table)
+        return QJsonValue(QJsonValue::Null);
+    const ConfigCounts counts = CountConfigs(*table, ChosenConfigId(glFacts));
+    QJsonValue chosen(QJsonValue::Null);
+    if (counts.chosen)
+        chosen = QJsonObject{
+            {"id", qint64(*ChosenConfigId(glFacts))},
+            {"samples", qint64(NumberAt(*counts.chosen, Column(*table, "samples")))},
+            {"srgb", YesAt(*counts.chosen, Column(*table, "srgb"))},
+            {"caveat", CaveatOf(*table, counts.chosen)
+                           ? QJsonValue(QString::fromStdString(*CaveatOf(*table, counts.chosen)))
+                           : QJsonValue(QJsonValue::Null)}};
+    return QJsonObject{{"table", QString::fromStdString(ConfigsPath(facts))},
+                       {"count", qint64(counts.all)},
+                       {"multisampled", qint64(counts.multisample)},
+                       {"srgb", qint64(counts.srgb)},
+                       {"ten_bit", qint64(counts.tenBit)},
+                       {"float", qint64(counts.floating)},
+                       {"chosen", chosen}};
+}
+
 std::string SummaryJson(const GLFacts& glFacts) {
     const WalkedFacts facts(glFacts);
     QJsonObject limits;
@@ -262,13 +351,11 @@ std::string SummaryJson(const GLFacts& glFacts) {
     QJsonObject root{{"driver", QJsonObject{{"name", FactJson(facts.At("driver.name"))},
                                             {"version", FactJson(facts.At("driver.version"))}}},
                      {"profiles", profiles},
-                     {"limits", limits}};
+                     {"limits", limits},
+                     {"configs", ConfigsJson(facts, glFacts)}};
+    AddLayersJson(root, facts);
     for (const std::string_view path :
          {"platform", "surface", "vendor", "renderer", "accelerated", "failed_probes"})
         root[Key(path)] = FactJson(facts.At(path));
-    // An empty list on one line, as "[]": the summary stays within a screen.
-    // (A newline inside a string is escaped, so this touches no value.)
-    return QString::fromStdString(PrintableJson(root))
-        .replace(QRegularExpression("\\[\n *\\]"), "[]")
-        .toStdString();
+    return OneLineLeaves(PrintableJson(root));
 }

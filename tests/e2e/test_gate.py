@@ -87,6 +87,18 @@ ROWS = [
                         "shading_language_versions": ["330", "300 es"]}}}),
         0, r"{baseline} is met on {machine}: 3 extensions, 4 versions and 3 configurations "
         r"checked", checked=10),
+    Row("EGL extensions on any platform",
+        json.dumps({"egl": {"extensions": ["EGL_KHR_surfaceless_context",
+                                           "EGL_TALMIRO_nowhere"]}}),
+        1, r"extension EGL_TALMIRO_nowhere is missing on every EGL platform",
+        shortfalls=["extension_missing"], checked=2),
+    Row("OpenGL ES limits",
+        json.dumps({"profiles": {"es": {"limits": {"max_texture_size": 1024,
+                                                   "min_program_texel_offset": -8,
+                                                   "max_compute_work_group_count": [1 << 30, 1, 1]}}}}),
+        1, r"profiles\.es\.limits\.max_compute_work_group_count is \[\d+,\d+,\d+\]; the "
+        r"baseline needs \[1073741824,1,1\] or better",
+        shortfalls=["limit_short"], checked=3),
     Row("a configuration and a shading language version nowhere",
         json.dumps({"glx": {"fbconfigs": [{"samples": 64}]},
                     "profiles": {"core": {"shading_language_versions": ["999"]}}}),

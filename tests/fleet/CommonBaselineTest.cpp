@@ -83,6 +83,28 @@ TEST(CommonBaseline, ConfigurationsAndShadingLanguageVersionsAllOffer) {
         EXPECT_EQ(Shortfalls(baseline, machine), QStringList()) << machine.source.toStdString();
 }
 
+// egl.extensions: the names every machine offers on some EGL platform that
+// every machine is asked on (not x11 or wayland, which need a display).
+TEST(CommonBaseline, EglExtensionsEveryMachineOffersOnSomePlatform) {
+    QJsonObject a = Fixture("machine.json"), b = a, c = a;
+    Set(a, "egl.platforms.surfaceless.extensions", QJsonArray{"EGL_A", "EGL_B"});
+    Set(a, "egl.platforms.x11.extensions", QJsonArray{"EGL_X"});
+    Set(b, "egl.platforms.device.extensions", QJsonArray{"EGL_A", "EGL_X"});
+    Set(b, "egl.platforms.surfaceless.extensions", QJsonArray{"EGL_B", "EGL_C"});
+    const std::vector<FactsDocument> machines{Document(a, "a.json"), Document(b, "b.json")};
+    const QJsonObject common = CommonBaseline(machines);
+    EXPECT_EQ(common["egl"]["extensions"], (QJsonArray{"EGL_A", "EGL_B"}));
+    EXPECT_EQ(common["egl"]["platforms"]["surfaceless"]["extensions"], (QJsonArray{"EGL_B"}));
+    const FactsDocument baseline =
+        ParseFacts(QByteArray::fromStdString(BaselineJson(common)), "common");
+    for (const FactsDocument& machine : machines)
+        EXPECT_EQ(Shortfalls(baseline, machine), QStringList()) << machine.source.toStdString();
+    // A machine without an EGL layer leaves the key out.
+    EXPECT_FALSE(
+        CommonBaseline({Document(a, "a.json"), Document(c, "c.json")})["egl"].toObject().contains(
+            "extensions"));
+}
+
 // Keys the table does not know, in any number: each comes back exactly as
 // it went in, and the baseline reads back as one that every machine meets.
 TEST(CommonBaseline, KeysRoundTripExactly) {

@@ -176,6 +176,40 @@ TEST(Shortfalls, ExtensionsByProfileAndWhatThePlatformCannotTell) {
     }
 }
 
+// egl.extensions is met by any EGL platform's list, a named platform's list
+// by that platform's alone.
+TEST(Shortfalls, AnEglExtensionOnAnyPlatformOrOnANamedOne) {
+    QJsonObject facts = Fixture("machine.json");
+    Set(facts, "egl.platforms.x11.extensions", QJsonArray{"EGL_KHR_platform_x11"});
+    Set(facts, "egl.platforms.surfaceless.extensions", QJsonArray{"EGL_KHR_surfaceless_context"});
+    Set(facts, "egl.platforms.gbm.extensions", QJsonArray());
+    const FactsDocument machine = Document(facts, "machine");
+    const auto any = [](QJsonArray names) {
+        return QJsonObject{{"schema_version", 2}, {"egl", QJsonObject{{"extensions", names}}}};
+    };
+    const std::pair<QJsonObject, QStringList> cases[] = {
+        {any({"EGL_KHR_platform_x11", "EGL_KHR_surfaceless_context"}), {}},
+        {any({"EGL_MESA_nowhere", "EGL_KHR_platform_x11"}),
+         {"extension EGL_MESA_nowhere is missing on every EGL platform"}},
+        {QJsonObject{
+             {"schema_version", 2},
+             {"egl",
+              QJsonObject{{"platforms",
+                           QJsonObject{{"surfaceless",
+                                        QJsonObject{{"extensions",
+                                                     QJsonArray{"EGL_KHR_platform_x11"}}}}}}}}},
+         {"extension EGL_KHR_platform_x11 is missing in egl.platforms.surfaceless"}},
+    };
+    for (const auto& [baseline, shortfalls] : cases)
+        EXPECT_EQ(Shortfalls(Document(baseline, "baseline.json"), machine), shortfalls)
+            << QJsonDocument(baseline).toJson(QJsonDocument::Compact).toStdString();
+    // A machine whose facts have no EGL layer cannot tell it.
+    EXPECT_EQ(Shortfalls(Document(any({"EGL_KHR_platform_x11"}), "baseline.json"),
+                         Document(Fixture("machine.json"), "machine")),
+              QStringList{"egl cannot be told here (xcb); the baseline needs egl.extensions "
+                          "[\"EGL_KHR_platform_x11\"]"});
+}
+
 TEST(Shortfalls, AMissingProfileIsOneLine) {
     QJsonObject machine = Fixture("machine.json");
     Set(machine, "profiles.core", QJsonValue::Null);
@@ -253,10 +287,12 @@ TEST(BaselineTrouble, NothingCheckedIsTroubleNeverAPass) {
 // shading-language versions its core profile compiles.
 QJsonObject MachineWithConfigs() {
     QJsonObject machine = Fixture("machine.json");
-    const QJsonObject single{{"id", 1},      {"double_buffer", false}, {"red", 8},
-                             {"green", 8},   {"blue", 8},              {"alpha", 8},
-                             {"samples", 0}, {"srgb", true},           {"caveat", "none"},
-                             {"drawable_types", QJsonArray{"window", "pixmap"}}};
+    const QJsonObject single{
+        {"id", 1},          {"double_buffer", false},
+        {"red", 8},         {"green", 8},
+        {"blue", 8},        {"alpha", 8},
+        {"samples", 0},     {"srgb", true},
+        {"caveat", "none"}, {"drawable_types", QJsonArray{"window", "pixmap"}}};
     QJsonObject multisampled = single;
     multisampled["id"] = 2;
     multisampled["double_buffer"] = true;
@@ -281,7 +317,8 @@ TEST(Shortfalls, ConfigurationsAndListedVersions) {
     };
     const RequireCase cases[] = {
         {"double-buffered RGBA8 with 4 samples",
-         configs({{"double_buffer", true}, {"red", 8}, {"alpha", 8}, {"samples", 4}}), {}},
+         configs({{"double_buffer", true}, {"red", 8}, {"alpha", 8}, {"samples", 4}}),
+         {}},
         {"sRGB", configs({{"srgb", true}}), {}},
         {"fewer samples than offered", configs({{"samples", 2}}), {}},
         {"a name of a list", configs({{"drawable_types", QJsonArray{"pixmap"}}}), {}},
@@ -320,8 +357,8 @@ TEST(Shortfalls, ConfigurationsAndListedVersions) {
 TEST(BaselineTrouble, AColumnNoConfigurationHasFailsClosed) {
     const std::optional<Verdict> verdict = BaselineTrouble(Document(
         Baseline({{"extensions", QJsonArray{"GL_KHR_debug"}},
-                  {"glx.fbconfigs", QJsonArray{QJsonObject{{"samples", 4}},
-                                               QJsonObject{{"multisamples", 4}}}},
+                  {"glx.fbconfigs",
+                   QJsonArray{QJsonObject{{"samples", 4}}, QJsonObject{{"multisamples", 4}}}},
                   {"egl.platforms.device.configs", QJsonArray{QJsonObject{{"srgb", true}}}}}),
         "b.json"));
     ASSERT_TRUE(verdict);

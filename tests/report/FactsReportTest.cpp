@@ -348,13 +348,21 @@ TEST(DumpText, MemoryWhereTheDriverTellsIt) {
     const size_t at = dump.find("\nMemory as this run found it\n");
     ASSERT_NE(at, std::string::npos) << dump;
     const std::string section = dump.substr(at, dump.find("\n\n", at + 1) + 1 - at);
-    for (const char* line : {"Dedicated video memory (KiB): ", "Evictions: ",
-                             "Free texture memory (KiB): ", "Largest free auxiliary texture block (KiB): "})
+    for (const char* line :
+         {"Dedicated video memory (KiB): ", "Evictions: ", "Free texture memory (KiB): ",
+          "Largest free auxiliary texture block (KiB): "})
         EXPECT_TRUE(HasLineStartingWith(section, line)) << line << " in " << section;
     EXPECT_NE(section.find(" 8388608\n"), std::string::npos) << section;
     EXPECT_NE(section.find(" 2048\n"), std::string::npos) << section;
     EXPECT_FALSE(HasLineStartingWith(section, "Free VBO memory")) << section;
     EXPECT_FALSE(HasLineStartingWith(section, "Evicted memory")) << section;
+
+    GLFacts atiOnly = FullyToldFacts(); // GL_ATI_meminfo without GL_NVX_gpu_memory_info
+    atiOnly.memory.renderbufferFree = FreeMemory{1024, 1024, 0, 0};
+    const std::string atiDump = DumpText(atiOnly);
+    EXPECT_NE(atiDump.find("\nMemory as this run found it\n"), std::string::npos) << atiDump;
+    EXPECT_TRUE(HasLineStartingWith(atiDump, "Free renderbuffer memory (KiB): ")) << atiDump;
+    EXPECT_FALSE(HasLineStartingWith(atiDump, "Dedicated video memory")) << atiDump;
 }
 
 // In the user's language, as the messages are.

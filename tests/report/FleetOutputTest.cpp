@@ -509,8 +509,9 @@ ConfigRow GlxConfig(long long id, long long red, long long samples, bool srgb, b
 }
 
 // The layers beneath GL in the summary: direct rendering, the GLX and EGL
-// versions, what the configurations offer and what the chosen one is.
-TEST(SummaryText, TheLayersBeneathAndTheConfigurations) {
+// versions, what the configurations offer and what the chosen one is, in
+// the text and, under the keys of --json, in the JSON.
+TEST(Summary, TheLayersBeneathAndTheConfigurationsInTextAndJson) {
     LocaleScope plain("C");
     GLFacts facts = SampleFacts();
     facts.origin.configId = 0x42;
@@ -528,14 +529,53 @@ TEST(SummaryText, TheLayersBeneathAndTheConfigurations) {
     egl.platforms[int(EglPlatform::X11)] = x11;
     facts.egl = egl;
     const std::string text = SummaryText(facts);
-    for (const char* line : {"Direct rendering:               no",
-                             "GLX version:                    1.4",
-                             "EGL version:                    1.5",
-                             "Configurations:                 3 (2 multisampled, 1 sRGB, 1 10-bit, "
-                             "1 float)",
-                             "Chosen configuration:           4 samples, sRGB yes, caveat slow"})
+    for (const char* line :
+         {"Direct rendering:               no", "GLX version:                    1.4",
+          "EGL version:                    1.5",
+          "Configurations:                 3 (2 multisampled, 1 sRGB, 1 10-bit, "
+          "1 float)",
+          "Chosen configuration:           4 samples, sRGB yes, caveat slow"})
         EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n"
-                                                                                  << text;
+                                                                                 << text;
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts))).object();
+    EXPECT_EQ(json["glx"].toObject(),
+              (QJsonObject{{"direct_rendering", false}, {"version", "1.4"}}));
+    EXPECT_EQ(json["egl"].toObject(),
+              (QJsonObject{{"platforms", QJsonObject{{"x11", QJsonObject{{"version", "1.5"}}}}}}));
+    EXPECT_EQ(
+        json["configs"].toObject(),
+        (QJsonObject{
+            {"table", "glx.fbconfigs"},
+            {"count", 3},
+            {"multisampled", 2},
+            {"srgb", 1},
+            {"ten_bit", 1},
+            {"float", 1},
+            {"chosen",
+             QJsonObject{{"id", 0x42}, {"samples", 4}, {"srgb", true}, {"caveat", "slow"}}}}));
+
+    // Without GLX the EGL platform's table is counted; a chosen configuration
+    // the table lacks is null; a layer the facts do not tell is null.
+    facts.glx.reset();
+    facts.origin.platform = Platform::Surfaceless;
+    facts.origin.configId = 0x99;
+    EglPlatformFacts surfaceless;
+    surfaceless.initialised = true;
+    surfaceless.configs = {ConfigRow(EglConfigColumns().size(), ConfigValue(0LL))};
+    facts.egl->platforms[int(EglPlatform::Surfaceless)] = surfaceless;
+    const QJsonObject headless =
+        QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts))).object();
+    EXPECT_TRUE(headless["glx"].isNull());
+    EXPECT_TRUE(headless["egl"].isNull()); // the surfaceless platform tells no version here
+    EXPECT_EQ(headless["configs"].toObject()["table"].toString(),
+              "egl.platforms.surfaceless.configs");
+    EXPECT_EQ(headless["configs"].toObject()["count"].toInt(), 1);
+    EXPECT_TRUE(headless["configs"].toObject()["chosen"].isNull());
+    facts.egl.reset();
+    EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(SummaryJson(facts)))
+                    .object()["configs"]
+                    .isNull());
 }
 
 } // namespace

@@ -198,8 +198,9 @@ TEST_F(PagesOnScreen, LimitQueriesLeaveNoErrorBehindAndLoseNoRow) {
     // Every row the context's version and extensions make valid is answered
     // (the assembly programs' too, where the context offers them).
     const LimitContext context = QueryLimitContext();
-    const auto valid = std::count_if(LimitTable().begin(), LimitTable().end(),
-                                     [&](const LimitRow& row) { return LimitApplies(row, context); });
+    const auto valid =
+        std::count_if(LimitTable().begin(), LimitTable().end(),
+                      [&](const LimitRow& row) { return LimitApplies(row, context); });
     EXPECT_EQ(supported.size(), size_t(valid));
     if (GLVersionNumber(QueryVersionFacts().version.value_or("")) >= 45) {
         EXPECT_GE(supported.size(), size_t(150));
