@@ -25,8 +25,8 @@ Every NAME=PATH is a build of the program (default: this=$TALMIRO). Figures:
 With several builds, each option's runs alternate between them round by
 round, so that a before/after pair shares the machine's load.
 --require takes this machine's facts first (through EGL without a display):
-that cost is the same at every N and is measured apart, as --require of an
-empty baseline, and taken off.
+that cost is the same at every N and is measured apart, as --require of a
+baseline of one limit, and taken off.
 
 Uses the Python standard library and /usr/bin/time."""
 
@@ -72,13 +72,15 @@ def write_inputs(directory, sizes):
         # Top-level keys this program does not know: each is named on stderr.
         json.dump(dict(machine, **{"vendor_key_%07d" % i: i for i in range(n)}),
                   open(files[n][2], "w"))
-    empty = os.path.join(directory, "empty.json")
-    json.dump({"schema_version": 2}, open(empty, "w"))
-    return files, empty
+    # A baseline must ask something (one that asks nothing is refused): one
+    # limit every compatibility context has.
+    least = os.path.join(directory, "least.json")
+    json.dump({"schema_version": 2, "limits": {"max_lights": 1}}, open(least, "w"))
+    return files, least
 
 
 def growth(builds, sizes, rounds, directory):
-    files, empty = write_inputs(directory, sizes)
+    files, least = write_inputs(directory, sizes)
     print("%-12s %-26s %9s %9s %8s %12s %8s %9s %8s" % ("build", "option", "keys", "MB", "wall s",
                                                      "CPU ms/1k", "ratio", "RSS MiB",
                                                      "RSS/file"))
@@ -92,7 +94,7 @@ def growth(builds, sizes, rounds, directory):
         per_round = {name: [] for name, _ in builds}
         for _ in range(rounds):
             for name, program in builds:
-                fixed = measure(program, ["--require", empty])[1] if option == "--require" else 0
+                fixed = measure(program, ["--require", least])[1] if option == "--require" else 0
                 runs = {n: measure(program, arguments(n)) for n in sizes}
                 per_round[name].append({n: (wall, max(cpu - fixed, 0.0), rss)
                                         for n, (wall, cpu, rss) in runs.items()})

@@ -6,8 +6,9 @@
 #     and on the empty frame: CPU per second and per frame, each page's ratio
 #     to the empty frame of the same round, peak RSS and minor page faults per
 #     frame (bench/running_program.py);
-#  2. talmiro --json beside glxinfo -l (the same work: compatibility, core and
-#     ES contexts, the limits) on a server with and without -noreset, and
+#  2. talmiro --json beside glxinfo -l (compatibility, core and ES contexts,
+#     the limits) and beside glxinfo -l -v followed by eglinfo (the two runs
+#     that tell what --json tells) on a server with and without -noreset, and
 #     without a display beside the plain EGL program; with BENCH_BASELINE,
 #     that build in the same rounds: wall time, CPU time and peak RSS and the
 #     paired ratios (bench/facts_vs_glxinfo.py, BENCH_FACTS_ROUNDS rounds);
@@ -53,7 +54,7 @@ python3 bench/running_program.py --rounds "${BENCH_ROUNDS:-3}" --window "${BENCH
   --warm-up "${BENCH_WARM_UP:-5}" "${builds[@]}"
 
 echo
-echo "== talmiro --json beside glxinfo -l and the plain EGL program (the same rounds) =="
+echo "== talmiro --json beside glxinfo -l, glxinfo -l -v; eglinfo and the plain EGL program (the same rounds) =="
 before=()
 [ -n "${BENCH_BASELINE:-}" ] && before=(--before "$BENCH_BASELINE")
 python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" "${before[@]}" \

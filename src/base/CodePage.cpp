@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 
+#include <QByteArrayView>
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -86,10 +87,8 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 }
 
 std::string DriverStringToUtf8(std::string_view bytes) {
-    static Converter utf8Check("UTF-8", "UTF-8"); // refuses malformed sequences
-    std::string utf8;
-    if (utf8Check.Convert(bytes, utf8))
-        return utf8;
+    if (QByteArrayView(bytes.data(), qsizetype(bytes.size())).isValidUtf8())
+        return std::string(bytes);
     return Windows1252ToUtf8(bytes);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Every key of a facts file as one table, as the limits table is for the
-// limits: its JSON path, where a comparison shows it, its type, and whether
-// it says what the implementation offers or how this run looked at it. The
-// JSON writer, the reader of facts files, the comparison, the requirement
-// check and the common baseline all walk it; a key added to the facts is one
-// row here (and its entry in data/facts.schema.json). --dump shows a key on
-// the pages or, by its label here, in one of the sections below them.
+// limits: its JSON path, where a comparison shows it (which also says whether
+// it tells what the implementation offers or how this run looked at it), its
+// type, and what null stands for in it; how a comparison weighs it follows
+// from its type. The JSON writer, the reader of facts files, the comparison,
+// the requirement check and the common baseline all walk it; a key added to
+// the facts is one row here (and its entry in data/facts.schema.json). --dump
+// shows a key on the pages or, by its label here, in one of the sections
+// below them.
 
 #include "Facts.h"
 

@@ -73,6 +73,8 @@ TEST(CodePage, DriverStringsKeepValidUtf8AndReadTheRestAsWindows1252) {
         {"cut \xC3", "cut Ã"},               // a sequence cut off
         {"\xC0\xAF", "À¯"},                  // an overlong '/'
         {"\xED\xA0\x80", "í\u00A0€"},        // a surrogate
+        {"\xF4\x90\x80\x80", "ô\uFFFD€€"},   // beyond U+10FFFF
+        {"\xEF\xBF\xBF", "\xEF\xBF\xBF"},    // U+FFFF: a noncharacter, but UTF-8
         {"", ""},
     };
     for (const DriverString& c : cases)

@@ -220,6 +220,9 @@ ROWS = [
     Row("teardown_hangs_everywhere", ["--json"], dict(NO_DISPLAY, **shim("hang:release")), 0,
         [r"the driver did not answer within 5 s while tearing down the core-profile context; the "
          r"core profile is kept"], answered=EVERY_PART),
+    # A probe process that answered everything leaves the pages' context to its end.
+    Row("teardown_of_the_last_context_hangs", ["--json"],
+        dict(NO_DISPLAY, **shim("hang:release_compatibility")), 0, [], answered=EVERY_PART),
     # EGL displays are not terminated in the probes: the process's end frees them.
     Row("terminate_crashes", ["--json"], dict(NO_DISPLAY, **shim("crash:terminate")), 0, [],
         answered=EVERY_PART),

@@ -228,7 +228,8 @@ std::string DescriptionOf(const LimitRow& row) {
     else if (row.indexed)
         asked = "glGetIntegeri_v, indices 0 to " + std::to_string(row.count - 1);
     else
-        asked = "glGetInteger64v, exact; glGetIntegerv before OpenGL 3.2";
+        asked = std::string("glGetInteger64v, exact; glGetIntegerv before OpenGL 3.2") +
+                (row.InEs() ? " and OpenGL ES 3.0" : "");
     // A lower minimum offset widens the offsets' range.
     const bool minimum = row.key.substr(0, 4) == "min_";
     const char* better = row.better == LimitBetter::Higher ? "a higher value is better"
