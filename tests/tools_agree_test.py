@@ -19,6 +19,7 @@ baseline that names an extension only that profile offers.
 Usage: tools_agree_test.py PROGRAM x11|wayland|no-display
        tools_agree_test.py --es-reader MAJOR.MINOR   (the ES reader alone, as JSON)
 """
+import contextlib
 import ctypes
 import json
 import os
@@ -688,16 +689,32 @@ def tool_output(command, changes):
     return result.stdout
 
 
+@contextlib.contextmanager
+def x_display_held():
+    """A client of ours on the X display while the block runs. Mesa's x11
+    platform tries its ways to the display one connection after another, and
+    an X server that resets when its last client leaves (xvfb-run's) would
+    drop the next of them: eglinfo, which holds no connection of its own
+    meanwhile, would find the platform failing now and then. xprop's first
+    line says it is connected."""
+    if not os.environ.get("DISPLAY"):
+        yield
+        return
+    holder = subprocess.Popen(["xprop", "-root", "-spy", "_NET_SUPPORTED"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        holder.stdout.readline()
+        yield
+    finally:
+        holder.kill()
+        holder.wait()
+        holder.stdout.close()
+
+
 def eglinfo_layer(changes):
-    """eglinfo's EGL layer. Its X11 platform fails now and then while the
-    tests' X server resets between clients (xvfb-run's server does when the
-    last one leaves): asked again then, up to three times."""
-    for _ in range(3):
-        layer = egl_layer(run(["eglinfo"], changes).stdout)
-        x11 = layer["platforms"].get("x11")
-        if x11 is None or x11["initialised"] or not os.environ.get("DISPLAY"):
-            return layer
-    return layer
+    """eglinfo's EGL layer."""
+    with x_display_held():
+        return egl_layer(run(["eglinfo"], changes).stdout)
 
 
 def compare_configs(check, what, ours, theirs, keys):
