@@ -71,11 +71,9 @@ DRIVERS = {"llvmpipe": {}, "softpipe": {"GALLIUM_DRIVER": "softpipe"},
            "zink": {"GALLIUM_DRIVER": "zink", "LIBGL_ALWAYS_SOFTWARE": "1"}}
 
 
-def read_limits(queries):
-    """Each of queries ({key: (enum, how, count)}, how: integer64, integer,
-    float or indexed) as the GL answers it in a compatibility context made
-    through EGL on Mesa's surfaceless platform; a key whose query raises an
-    error (not offered) is left out."""
+def surfaceless_egl():
+    """libEGL, its pointer type and Mesa's surfaceless display, with the
+    argument types of the calls that make a context on it."""
     egl = ctypes.CDLL("libEGL.so.1")
     egl.eglGetProcAddress.restype = ctypes.c_void_p
     egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
@@ -88,6 +86,15 @@ def read_limits(queries):
     egl.eglCreateContext.restype = pointer
     egl.eglCreateContext.argtypes = [pointer] * 4
     egl.eglMakeCurrent.argtypes = [pointer] * 4
+    return egl, pointer, display
+
+
+def read_limits(queries):
+    """Each of queries ({key: (enum, how, count)}, how: integer64, integer,
+    float or indexed) as the GL answers it in a compatibility context made
+    through EGL on Mesa's surfaceless platform; a key whose query raises an
+    error (not offered) is left out."""
+    egl, pointer, display = surfaceless_egl()
     egl.eglDestroyContext.argtypes = [pointer] * 2
     egl.eglTerminate.argtypes = [pointer]
     if not egl.eglInitialize(display, None, None) or not egl.eglBindAPI(0x30A2):  # EGL_OPENGL_API
@@ -188,18 +195,7 @@ def es_reader(version):
     surfaceless platform, answers: its renderer and, by enum, each name of the
     headers that raises no error, with its values from glGetInteger64v and
     glGetFloatv (16 each), or glGetIntegeri_v for the indexed ones."""
-    egl = ctypes.CDLL("libEGL.so.1")
-    egl.eglGetProcAddress.restype = ctypes.c_void_p
-    egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
-    pointer = ctypes.c_void_p
-    get_display = ctypes.CFUNCTYPE(pointer, ctypes.c_uint, pointer, pointer)(
-        egl.eglGetProcAddress(b"eglGetPlatformDisplayEXT"))
-    display = get_display(0x31DD, None, None)  # EGL_PLATFORM_SURFACELESS_MESA
-    egl.eglInitialize.argtypes = [pointer] * 3
-    egl.eglChooseConfig.argtypes = [pointer, pointer, pointer, ctypes.c_int, pointer]
-    egl.eglCreateContext.restype = pointer
-    egl.eglCreateContext.argtypes = [pointer] * 4
-    egl.eglMakeCurrent.argtypes = [pointer] * 4
+    egl, pointer, display = surfaceless_egl()
     if not egl.eglInitialize(display, None, None) or not egl.eglBindAPI(0x30A0):  # OPENGL_ES_API
         raise SystemExit("EGL without a display cannot be had here")
     major, minor = (int(n) for n in version.split("."))
