@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace {
@@ -16,6 +17,18 @@ const QWindow* OurWindow(quint32 id) {
         return window->handle() && window->winId() == id;
     });
     return found == windows.end() ? nullptr : *found;
+}
+
+// The window's size as the X server holds it now; empty where it cannot tell
+// (the window is gone).
+QSize CurrentSize(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (!reply)
+        return {};
+    const QSize size(reply->width, reply->height);
+    std::free(reply);
+    return size;
 }
 
 } // namespace
@@ -50,12 +63,26 @@ bool SizeWatch::nativeEventFilter(const QByteArray& eventType, void* message, qi
     if (screens.isEmpty() ||
         (configured->width <= screens.width() && configured->height <= screens.height()))
         return false;
+    // The report may be old: another client may have sized the window again
+    // since (xdotool resizing it many times a second), and fitting it by the
+    // old size would undo the newer one. What the server holds decides, read
+    // and fitted under a grab of the server so that no other client's size
+    // comes between.
     auto* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const uint32_t fitting[] = {uint32_t(std::min<int>(configured->width, screens.width())),
-                                uint32_t(std::min<int>(configured->height, screens.height()))};
-    xcb_configure_window(connection, configured->window,
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, fitting);
+    xcb_grab_server(connection);
+    const QSize now = CurrentSize(connection, configured->window);
+    const bool beyond = now.width() > screens.width() || now.height() > screens.height();
+    if (beyond) {
+        const uint32_t fitting[] = {uint32_t(std::min(now.width(), screens.width())),
+                                    uint32_t(std::min(now.height(), screens.height()))};
+        xcb_configure_window(connection, configured->window,
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, fitting);
+    }
+    xcb_ungrab_server(connection);
     xcb_flush(connection);
-    onTooLarge_(configured->width, configured->height);
+    // Where the window fits already, Qt follows the newer size, which the
+    // server reports next.
+    if (beyond)
+        onTooLarge_(now.width(), now.height());
     return true;
 }
