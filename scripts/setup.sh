@@ -13,7 +13,7 @@ PACKAGES=(
   locales
   desktop-file-utils appstream librsvg2-bin
   help2man man-db lintian qt6-l10n-tools
-  weston qt6-wayland libwayland-dev libx11-dev
+  weston qt6-wayland libwayland-dev libx11-dev libxau-dev
   python3-jsonschema libxml2-utils
   prometheus prometheus-node-exporter ansible-core systemd-container
 )

@@ -19,6 +19,7 @@ baseline that names an extension only that profile offers.
 Usage: tools_agree_test.py PROGRAM x11|wayland|no-display
        tools_agree_test.py --es-reader MAJOR.MINOR   (the ES reader alone, as JSON)
 """
+import contextlib
 import ctypes
 import json
 import os
@@ -70,11 +71,9 @@ DRIVERS = {"llvmpipe": {}, "softpipe": {"GALLIUM_DRIVER": "softpipe"},
            "zink": {"GALLIUM_DRIVER": "zink", "LIBGL_ALWAYS_SOFTWARE": "1"}}
 
 
-def read_limits(queries):
-    """Each of queries ({key: (enum, how, count)}, how: integer64, integer,
-    float or indexed) as the GL answers it in a compatibility context made
-    through EGL on Mesa's surfaceless platform; a key whose query raises an
-    error (not offered) is left out."""
+def surfaceless_egl():
+    """libEGL, its pointer type and Mesa's surfaceless display, with the
+    argument types of the calls that make a context on it."""
     egl = ctypes.CDLL("libEGL.so.1")
     egl.eglGetProcAddress.restype = ctypes.c_void_p
     egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
@@ -87,6 +86,15 @@ def read_limits(queries):
     egl.eglCreateContext.restype = pointer
     egl.eglCreateContext.argtypes = [pointer] * 4
     egl.eglMakeCurrent.argtypes = [pointer] * 4
+    return egl, pointer, display
+
+
+def read_limits(queries):
+    """Each of queries ({key: (enum, how, count)}, how: integer64, integer,
+    float or indexed) as the GL answers it in a compatibility context made
+    through EGL on Mesa's surfaceless platform; a key whose query raises an
+    error (not offered) is left out."""
+    egl, pointer, display = surfaceless_egl()
     egl.eglDestroyContext.argtypes = [pointer] * 2
     egl.eglTerminate.argtypes = [pointer]
     if not egl.eglInitialize(display, None, None) or not egl.eglBindAPI(0x30A2):  # EGL_OPENGL_API
@@ -187,18 +195,7 @@ def es_reader(version):
     surfaceless platform, answers: its renderer and, by enum, each name of the
     headers that raises no error, with its values from glGetInteger64v and
     glGetFloatv (16 each), or glGetIntegeri_v for the indexed ones."""
-    egl = ctypes.CDLL("libEGL.so.1")
-    egl.eglGetProcAddress.restype = ctypes.c_void_p
-    egl.eglGetProcAddress.argtypes = [ctypes.c_char_p]
-    pointer = ctypes.c_void_p
-    get_display = ctypes.CFUNCTYPE(pointer, ctypes.c_uint, pointer, pointer)(
-        egl.eglGetProcAddress(b"eglGetPlatformDisplayEXT"))
-    display = get_display(0x31DD, None, None)  # EGL_PLATFORM_SURFACELESS_MESA
-    egl.eglInitialize.argtypes = [pointer] * 3
-    egl.eglChooseConfig.argtypes = [pointer, pointer, pointer, ctypes.c_int, pointer]
-    egl.eglCreateContext.restype = pointer
-    egl.eglCreateContext.argtypes = [pointer] * 4
-    egl.eglMakeCurrent.argtypes = [pointer] * 4
+    egl, pointer, display = surfaceless_egl()
     if not egl.eglInitialize(display, None, None) or not egl.eglBindAPI(0x30A0):  # OPENGL_ES_API
         raise SystemExit("EGL without a display cannot be had here")
     major, minor = (int(n) for n in version.split("."))
@@ -688,16 +685,32 @@ def tool_output(command, changes):
     return result.stdout
 
 
+@contextlib.contextmanager
+def x_display_held():
+    """A client of ours on the X display while the block runs. Mesa's x11
+    platform tries its ways to the display one connection after another, and
+    an X server that resets when its last client leaves (xvfb-run's) would
+    drop the next of them: eglinfo, which holds no connection of its own
+    meanwhile, would find the platform failing now and then. xprop's first
+    line says it is connected."""
+    if not os.environ.get("DISPLAY"):
+        yield
+        return
+    holder = subprocess.Popen(["xprop", "-root", "-spy", "_NET_SUPPORTED"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        holder.stdout.readline()
+        yield
+    finally:
+        holder.kill()
+        holder.wait()
+        holder.stdout.close()
+
+
 def eglinfo_layer(changes):
-    """eglinfo's EGL layer. Its X11 platform fails now and then while the
-    tests' X server resets between clients (xvfb-run's server does when the
-    last one leaves): asked again then, up to three times."""
-    for _ in range(3):
-        layer = egl_layer(run(["eglinfo"], changes).stdout)
-        x11 = layer["platforms"].get("x11")
-        if x11 is None or x11["initialised"] or not os.environ.get("DISPLAY"):
-            return layer
-    return layer
+    """eglinfo's EGL layer."""
+    with x_display_held():
+        return egl_layer(run(["eglinfo"], changes).stdout)
 
 
 def compare_configs(check, what, ours, theirs, keys):

@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 // After Qt's headers: Xlib's macros clash with Qt's names.
+#include <X11/Xauth.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -136,15 +139,56 @@ Answer ReadUntil(int fd, std::byte* into, size_t size, Clock::time_point deadlin
     return Answer::Answered;
 }
 
-// Whether the X server on the socket answers the X11 connection setup (sent
-// without authorisation: a refusal is an answer too) with a whole reply
-// before the deadline.
-Answer XSetupAnswer(int fd, Clock::time_point deadline) {
-    // Little-endian byte order, protocol 11.0, no authorisation.
-    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// The authorisation libxcb would send to the local display: the entry of
+// the authority file (XAUTHORITY, ~/.Xauthority) for this host and display
+// number; none where there is none.
+struct XAuthorisation {
+    std::string name;
+    std::string data;
+};
+
+XAuthorisation LocalXAuthorisation(int display) {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        return {};
+    const std::string number = std::to_string(display);
+    const std::unique_ptr<Xauth, decltype(&XauDisposeAuth)> entry(
+        XauGetBestAuthByAddr(FamilyLocal, static_cast<unsigned short>(std::strlen(host)), host,
+                             static_cast<unsigned short>(number.size()), number.c_str(), 0,
+                             nullptr, nullptr),
+        &XauDisposeAuth);
+    if (!entry)
+        return {};
+    return {std::string(entry->name, entry->name_length),
+            std::string(entry->data, entry->data_length)};
+}
+
+// The X11 connection setup request: little-endian, protocol 11.0, with the
+// authorisation given, each part padded to four bytes.
+std::string XSetupRequest(const XAuthorisation& authorisation) {
+    const auto padded = [](std::string part) {
+        part.resize((part.size() + 3) / 4 * 4, '\0');
+        return part;
+    };
+    const auto length = [](const std::string& part) {
+        return std::string{char(part.size() & 0xff), char(part.size() >> 8 & 0xff)};
+    };
+    return std::string{'l', '\0', 11, '\0', '\0', '\0'} + length(authorisation.name) +
+           length(authorisation.data) + std::string(2, '\0') + padded(authorisation.name) +
+           padded(authorisation.data);
+}
+
+// Whether the X server on the socket answers the X11 connection setup with a
+// whole reply before the deadline (a refusal is an answer too). The setup
+// carries the display's authorisation where the authority file has one: a
+// refused client that leaves the server without clients resets it, or ends
+// it where it was started to end with its last client (-terminate), before
+// Xlib connects.
+Answer XSetupAnswer(int fd, int display, Clock::time_point deadline) {
+    const std::string setup = XSetupRequest(LocalXAuthorisation(display));
     if (!AwaitSocket(fd, POLLOUT, deadline))
         return Answer::Silent;
-    if (send(fd, setup, sizeof setup, MSG_NOSIGNAL) != ssize_t(sizeof setup))
+    if (send(fd, setup.data(), setup.size(), MSG_NOSIGNAL) != ssize_t(setup.size()))
         return Answer::Closed;
     std::byte header[8];
     if (const Answer answer = ReadUntil(fd, header, sizeof header, deadline);
@@ -170,7 +214,7 @@ std::string XSilence(const QString& name, Socket& answered) {
     Socket socket = ConnectLocalX(display, deadline);
     if (socket.Descriptor() < 0)
         return {};
-    switch (XSetupAnswer(socket.Descriptor(), deadline)) {
+    switch (XSetupAnswer(socket.Descriptor(), display, deadline)) {
     case Answer::Answered:
         answered = std::move(socket);
         return {};

@@ -49,6 +49,13 @@ def write(directory, name, content):
     return path
 
 
+def write_big_machine(directory):
+    """This machine's facts with 400,000 vendor limits more: about 12 MB."""
+    machine = json.loads(pathlib.Path(MACHINE).read_text())
+    machine["limits"].update(("vendor_limit_%06d" % i, i) for i in range(400000))
+    return write(directory, "big.json", json.dumps(machine))
+
+
 class BadInput(unittest.TestCase):
     """Each bad file: one line on stderr naming it and the fault, exit 2,
     nothing on stdout, for each option that reads files."""
@@ -123,10 +130,8 @@ class BadInput(unittest.TestCase):
     def test_a_file_that_does_not_fit_into_memory(self):
         if b"__asan_init" in pathlib.Path(program_path()).read_bytes():
             self.skipTest("AddressSanitizer reserves more address space than the limit leaves")
-        machine = json.loads(pathlib.Path(MACHINE).read_text())
-        machine["limits"].update(("vendor_limit_%06d" % i, i) for i in range(400000))
         with tempfile.TemporaryDirectory() as directory:
-            big = write(directory, "big.json", json.dumps(machine))
+            big = write_big_machine(directory)
 
             def limited():
                 resource.setrlimit(resource.RLIMIT_AS, (150 << 20, 150 << 20))
@@ -144,10 +149,8 @@ class BadInput(unittest.TestCase):
         """Wherever memory runs out while a file is read, that is the message, never a crash."""
         if b"__asan_init" in pathlib.Path(program_path()).read_bytes():
             self.skipTest("AddressSanitizer reserves more address space than the limit leaves")
-        machine = json.loads(pathlib.Path(MACHINE).read_text())
-        machine["limits"].update(("vendor_limit_%06d" % i, i) for i in range(400000))
         with tempfile.TemporaryDirectory() as directory:
-            big = write(directory, "big.json", json.dumps(machine))
+            big = write_big_machine(directory)
             outcomes = set()
             for mebibytes in range(60, 260, 20):
                 def limited(mebibytes=mebibytes):

@@ -204,21 +204,34 @@ class StoppedAndOddDisplays(Checks):
 
 class DisplaysThatEndWithTheirClients(Checks):
     """An X server that ends when its last client leaves (-terminate; a server
-    that resets instead drops a client that arrives meanwhile). EGL's x11
-    platform is asked in every run where DISPLAY is set, also where the facts
-    come from elsewhere; the program holds the display while Mesa tries its
-    ways to it one connection after another, so the display is still there
-    for the last of them."""
+    that resets instead drops a client that arrives meanwhile). The program's
+    check that the display answers brings the display's cookie, so that it is
+    a client the server takes, held until Qt's connection is made. EGL's x11 platform is asked in every run where
+    DISPLAY is set, also where the facts come from elsewhere; the program
+    holds the display while Mesa tries its ways to it one connection after
+    another, so the display is still there for the last of them."""
 
     ROWS = [  # (name, arguments, environment changes, platform)
+        ("x11", ["--json"], {}, "xcb"),
+        ("x11_through_egl", ["--json"], {"QT_XCB_GL_INTEGRATION": "xcb_egl"}, "xcb"),
         ("surfaceless", ["--json", "--platform", "surfaceless"], {}, "surfaceless"),
         ("device", ["--json", "--platform", "device"], {}, "device"),
         ("offscreen", ["--json"], {"QT_QPA_PLATFORM": "offscreen"}, "surfaceless"),
     ]
 
     def check(self, arguments, changes, platform):
-        with Desktop(window_manager=False, server_args=["-terminate"]) as desktop:
-            result, _ = run(arguments, environment(desktop.env, changes))
+        # The server asks for a cookie, as xvfb-run's does: a client without
+        # it is refused, and a refused client is one that leaves.
+        authority = os.path.join(tempfile.mkdtemp(prefix="talmiro-auth-"), "authority")
+        self.addCleanup(shutil.rmtree, os.path.dirname(authority), True)
+        wildcard = "ffff 0000  0000  0012 %s 0010 %s\n" % (
+            b"MIT-MAGIC-COOKIE-1".hex(), os.urandom(16).hex())
+        subprocess.run(["xauth", "-f", authority, "nmerge", "-"], input=wildcard, text=True,
+                       check=True)
+        with Desktop(window_manager=False,
+                     server_args=["-terminate", "-auth", authority]) as desktop:
+            result, _ = run(arguments, environment(desktop.env, dict(changes,
+                                                                     XAUTHORITY=authority)))
         self.assertEqual((result.returncode, our_lines(result.stderr)), (0, []), result.stderr)
         facts = json.loads(result.stdout)
         self.assertEqual(facts["platform"], platform)
