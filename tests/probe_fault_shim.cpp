@@ -14,8 +14,11 @@
 // holding the pipes, as a driver's helper process does), helper_crash (such
 // a child, then a crash) and chatter_crash (lines on stderr, more than a pipe
 // holds and the last one cut short, then a crash), stop (the probe process
-// stops itself, SIGSTOP, the first time, and goes on once continued). With "fork", no
-// process can be forked (EAGAIN, as at the user's process limit).
+// stops itself, SIGSTOP, the first time, and goes on once continued),
+// crash_then_refuse (a crash, and in every probe process started after it
+// eglInitialize fails; TALMIRO_FAULT_MARK names the file that marks the
+// crash). With "fork", no process can be forked (EAGAIN, as at the user's
+// process limit).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/glx.h>
@@ -178,6 +181,11 @@ void FailAsNamed(const char* kind) {
             raise(SIGABRT);
         raise(SIGSEGV);
     }
+    if (Is(fault, "crash_then_refuse")) {
+        if (const char* mark = std::getenv("TALMIRO_FAULT_MARK"))
+            close(open(mark, O_WRONLY | O_CREAT, 0600));
+        raise(SIGSEGV);
+    }
     if (Is(fault, "helper_crash")) {
         StartHelper();
         raise(SIGSEGV);
@@ -294,8 +302,21 @@ extern "C" pid_t fork() {
     return reinterpret_cast<Fork>(dlsym(RTLD_NEXT, "fork"))();
 }
 
+namespace {
+
+// Whether an earlier probe process crashed as crash_then_refuse makes it.
+bool CrashedBefore() {
+    const char* fault = std::getenv("TALMIRO_FAULT");
+    const char* mark = std::getenv("TALMIRO_FAULT_MARK");
+    return fault && mark && Is(fault, "crash_then_refuse") && access(mark, F_OK) == 0;
+}
+
+} // namespace
+
 extern "C" EGLBoolean eglInitialize(EGLDisplay display, EGLint* major, EGLint* minor) {
     FailAsNamed("initialize");
+    if (CrashedBefore())
+        return EGL_FALSE;
     using Initialize = EGLBoolean (*)(EGLDisplay, EGLint*, EGLint*);
     return reinterpret_cast<Initialize>(dlsym(RTLD_NEXT, "eglInitialize"))(display, major, minor);
 }

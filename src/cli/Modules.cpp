@@ -71,8 +71,7 @@ void RunProbeModule(const Session& session, ProbeChannel& channel) {
     try {
         LoadEntry<decltype(&TalmiroProbeModule)>(kProbeModule)(&session, &channel);
     } catch (const Failure& e) {
-        WriteErrorLine(e.what());
-        channel.EndAfterSayingWhy(kFailure);
+        channel.EndSaying(kFailure, e.what());
     }
 }
 

@@ -50,9 +50,9 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
         if (said.test_and_set())
             for (;;)
                 pause();
-        WriteErrorLine(gone);
         if (ProbeChannel* channel = ThisProbeProcess())
-            channel->EndAfterSayingWhy(Status);
+            channel->EndSaying(Status, gone);
+        WriteErrorLine(gone);
         std::_Exit(Status);
     }
     if (type != QtFatalMsg) {
@@ -67,9 +67,9 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
                               "installed: %3",
                               QString::fromLocal8Bit(chosen), message.simplified(),
                               InstalledPlatforms().join(", "));
-    WriteErrorLine(line);
     if (ProbeChannel* channel = ThisProbeProcess())
-        channel->EndAfterSayingWhy(Status);
+        channel->EndSaying(Status, line);
+    WriteErrorLine(line);
     std::_Exit(Status);
 }
 

@@ -60,9 +60,9 @@ std::unique_ptr<GlxConnection> GlxWay(const DisplayCheck& display) {
 // The way to this machine's facts as the invocation asks, each part reported
 // through channel; the probe process ends once every part is reported. Where
 // it goes through Qt's GUI (a Wayland display, X11 through EGL, a platform
-// without windows), the window module takes it. Returns a failure status
-// where it cannot go the way.
-int ProbeAsAsked(const Session& session, ProbeChannel& channel) {
+// without windows), the window module takes it. Where it cannot go the way,
+// the probe process ends saying why.
+void ProbeAsAsked(const Session& session, ProbeChannel& channel) {
     const Invocation& invocation = session.invocation;
     if (HeadlessChosen(invocation))
         ProbeWithOwnOutput(
@@ -74,7 +74,7 @@ int ProbeAsAsked(const Session& session, ProbeChannel& channel) {
         ProbeWithOwnOutput(
             [&] { return FactsWithoutDisplay(HeadlessPlatforms(), display, &channel); }, channel);
     if (!display.problem.empty())
-        return FailWith(kFailure, display.problem);
+        channel.EndSaying(kFailure, display.problem);
     if (const std::unique_ptr<GlxConnection> glx = GlxWay(display))
         ProbeWithOwnOutput(
             [&] {
@@ -82,19 +82,16 @@ int ProbeAsAsked(const Session& session, ProbeChannel& channel) {
                     invocation, [&] { return ProbeGlxFacts(*glx, &channel); }, &channel);
             },
             channel);
-    return RunWindowModule(session, &channel, &display);
+    RunWindowModule(session, &channel, &display);
 }
 
 // A probe process: it says why where it cannot go the way, and ends then.
 void RunProbes(const Session& session, ProbeChannel& channel) {
-    int status = kFailure;
     try {
-        status = ProbeAsAsked(session, channel);
+        ProbeAsAsked(session, channel);
     } catch (const std::exception& e) {
-        WriteErrorLine(e.what());
+        channel.EndSaying(kFailure, e.what());
     }
-    if (status != 0)
-        channel.EndAfterSayingWhy(status);
 }
 
 } // namespace

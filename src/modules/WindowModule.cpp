@@ -179,6 +179,8 @@ int TalmiroWindowModule(const Session* session, ProbeChannel* channel,
             ProbeThroughQt(*session, channel, *display);
         return ShowWindow(*session);
     } catch (const std::exception& e) {
+        if (channel)
+            channel->EndSaying(kFailure, e.what());
         return FailWith(kFailure, e.what());
     }
 }

@@ -363,6 +363,7 @@ struct ProbeRun {
     bool finished = false;
     std::optional<ProbeFailure> failure;
     bool said = false;        // the probe process said why it failed
+    std::string why;          // what it said, where its stderr went nowhere
     bool tearingDown = false; // it failed taking down what gave the part's facts
     std::set<ProbePart> done;
     pid_t finishing = -1; // a process that finished and is still to be waited for
@@ -399,17 +400,23 @@ std::string CannotStartMessage(int error) {
 }
 
 // A probe process that cannot be started (too many processes): said on
-// chatter where that is the program's stderr, and ended as with status 1.
+// chatter where that is the program's stderr, else by the program, and
+// ended as with status 1.
 ProbeRun CannotStart(int chatter) {
-    const int error = errno;
+    const std::string why = CannotStartMessage(errno);
+    ProbeRun run;
     if (chatter >= 0) {
-        const std::string line = "talmiro: " + CannotStartMessage(error) + '\n';
+        const std::string line = "talmiro: " + why + '\n';
         WriteAll(chatter, line.data(), line.size());
+    } else {
+        run.why = why;
     }
     ProbeFailure failure;
     failure.how = ProbeFailure::How::Ended;
     failure.status = 1;
-    return {false, failure, true, false, {}};
+    run.failure = failure;
+    run.said = true;
+    return run;
 }
 
 // The status of a probe process whose pipe has ended: it may live on
@@ -430,12 +437,31 @@ std::optional<int> StatusAtEnd(pid_t pid, int process, const Deadline& deadline)
     return WaitFor(pid);
 }
 
-// The status the probe process said it ends with.
+// A Stop frame's payload: the status the probe process ends with, then the
+// line it said why with.
 int StopStatus(const std::string& payload) {
     std::int32_t status = 1;
-    if (payload.size() == sizeof status)
+    if (payload.size() >= sizeof status)
         std::memcpy(&status, payload.data(), sizeof status);
     return status;
+}
+
+std::string_view StopReason(const std::string& payload) {
+    return std::string_view(payload).substr(std::min(payload.size(), sizeof(std::int32_t)));
+}
+
+// A Stopped frame: how the probe process ended, and the line it said why
+// with where its stderr went nowhere (empty where the line is in its chatter).
+std::string EncodeStopped(const ProbeFailure& failure, std::string_view why) {
+    return EncodeFailure(failure).append(why);
+}
+
+bool DecodeStopped(std::string_view bytes, ProbeFailure& failure, std::string& why) {
+    const size_t failureBytes = EncodeFailure(ProbeFailure{}).size();
+    if (bytes.size() < failureBytes || !DecodeFailure(bytes.substr(0, failureBytes), failure))
+        return false;
+    why = bytes.substr(failureBytes);
+    return true;
 }
 
 // Whether a frame from a probe process is one it sends, whole: a part's
@@ -449,7 +475,8 @@ bool IsReport(const Frame& frame) {
            frame.type == FrameType::Finish || frame.type == FrameType::Stop;
 }
 
-// Runs one probe process and passes its answers on to out.
+// Runs one probe process and passes its answers on to out. Its stderr is
+// chatter, or nowhere where chatter is -1.
 ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe, const ProbeTask& task,
                       int out, int chatter, Continuations& continuations) {
     int pipeFds[2];
@@ -519,7 +546,10 @@ ProbeRun SuperviseOne(const std::function<void(ProbeChannel&)>& probe, const Pro
             failure.how = ProbeFailure::How::Ended;
             failure.status = StopStatus(frame.payload);
             run.failure = failure;
-            run.said = true;
+            // Where its stderr went nowhere, the program says its line for it.
+            if (chatter < 0)
+                run.why = StopReason(frame.payload);
+            run.said = chatter >= 0 || !run.why.empty();
             break;
         } else if (frame.type == FrameType::Finish) {
             run.finished = true;
@@ -617,8 +647,12 @@ void EndSupervising(int) {
             task.tearsDown = false;
             continue;
         }
-        WriteFrame(out, outcome.said ? FrameType::Stopped : FrameType::Failed,
-                   outcome.failure->part, EncodeFailure(*outcome.failure));
+        if (outcome.said)
+            WriteFrame(out, FrameType::Stopped, outcome.failure->part,
+                       EncodeStopped(*outcome.failure, outcome.why));
+        else
+            WriteFrame(out, FrameType::Failed, outcome.failure->part,
+                       EncodeFailure(*outcome.failure));
         // Without the context every other probe starts from, there is nothing left to ask.
         if (outcome.failure->part == ProbePart::Context)
             break;
@@ -673,11 +707,13 @@ void ProbeChannel::FinishAndExit() {
     ::_exit(0);
 }
 
-void ProbeChannel::EndAfterSayingWhy(int status) {
+void ProbeChannel::EndSaying(int status, std::string_view why) {
+    WriteErrorLine(why);
     std::fflush(nullptr);
     const std::int32_t said = status;
-    WriteFrame(fd_, FrameType::Stop, ProbePart::Context,
-               std::string_view(reinterpret_cast<const char*>(&said), sizeof said));
+    std::string payload(reinterpret_cast<const char*>(&said), sizeof said);
+    payload.append(why);
+    WriteFrame(fd_, FrameType::Stop, ProbePart::Context, payload);
     ::_exit(status);
 }
 
@@ -827,6 +863,7 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
             break;
         }
         ProbeFailure failure;
+        std::string why;
         if (frame.type == FrameType::Done) {
             if (DecodePart(frame.part, frame.payload, facts) && frame.part == ProbePart::Context)
                 pages = true;
@@ -835,8 +872,12 @@ std::optional<int> IsolatedProbes::AddTo(GLFacts& facts) {
         } else if (frame.type == FrameType::TearDownFailed &&
                    DecodeFailure(frame.payload, failure)) {
             lines.push_back(TearDownFailureMessage(failure));
-        } else if (frame.type == FrameType::Stopped && DecodeFailure(frame.payload, failure)) {
-            // The probe process said why: its line is in its chatter.
+        } else if (frame.type == FrameType::Stopped &&
+                   DecodeStopped(frame.payload, failure, why)) {
+            // The probe process said why: its line is in its chatter, or here
+            // (from a process a driver runs in, so printed escaped).
+            if (!why.empty())
+                lines.push_back(Printable(QString::fromStdString(why)).toStdString());
             if (failure.part == ProbePart::Context && !pages)
                 ending = failure.status != 0 ? failure.status : 1;
             else

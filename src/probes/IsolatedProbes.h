@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 // How long a probe may take before it counts as hung; the start of a probe
@@ -62,9 +63,10 @@ class ProbeChannel {
     // the program waiting. What libraries left in stdio's buffers is written.
     [[noreturn]] void FinishAndExit();
 
-    // Ends the probe process with status after it said why on stderr (no
-    // display, no context): the supervisor then adds no line of its own.
-    [[noreturn]] void EndAfterSayingWhy(int status);
+    // Says why on stderr (no display, no context) and ends the probe process
+    // with status. The line also goes with the report: a probe process after
+    // a crash has no stderr of its own, and the supervisor says it for it.
+    [[noreturn]] void EndSaying(int status, std::string_view why);
 
   private:
     void Begin(ProbePart part);

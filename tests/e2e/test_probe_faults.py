@@ -58,11 +58,18 @@ COMPATIBILITY_FAILED = (FAILED_ANYHOW + r"creating the compatibility context tha
 CORE_TORN_DOWN_BADLY = (r"the driver crashed \(signal 11\) while tearing down the core-profile "
                         r"context; the core profile is kept")
 EVERY_PART = ["core", "es", "devices", "egl"]
+EGL_REFUSED = (r"no OpenGL context through EGL \(surfaceless: eglInitialize failed \(EGL error "
+               r"\d+\); device: eglInitialize failed \(EGL error \d+\)\), and no display found .*")
 
 
 def shim(fault):
     """The environment that makes the preloaded driver fail as fault says."""
     return {"LD_PRELOAD": "{shim}", "TALMIRO_FAULT": fault}
+
+
+# The core probe crashes, and EGL cannot be initialised in the probe process
+# that goes on after it.
+REFUSED_AFTER_A_CRASH = dict(shim("crash_then_refuse:core"), TALMIRO_FAULT_MARK="{folder}/crashed")
 
 
 class Row:
@@ -197,6 +204,19 @@ ROWS = [
         dict(NO_DISPLAY, **shim("helper_crash:compatibility")), 1,
         [r"the driver crashed \(signal 11\) while creating the compatibility context that every "
          r"page needs; no facts can be told"]),
+    # A probe process started after a crash has no stderr of its own (the
+    # driver's warnings would come twice): where it ends saying why, the
+    # program says its line for it, after the crash's.
+    Row("refusal_after_a_crash", ["--json"], dict(NO_DISPLAY, **REFUSED_AFTER_A_CRASH), 0,
+        [CORE_CRASHED, EGL_REFUSED], failed=[("core", "crashed", 11), ("context", "ended", 1)]),
+    Row("refusal_after_a_crash_in_the_summary", ["--summary"],
+        dict(NO_DISPLAY, **REFUSED_AFTER_A_CRASH), 0, [CORE_CRASHED, EGL_REFUSED]),
+    Row("refusal_after_a_crash_in_german", ["--json"],
+        dict(NO_DISPLAY, LC_ALL="de_DE.UTF-8", **REFUSED_AFTER_A_CRASH), 0,
+        [r"der Treiber ist beim Anlegen eines Kernprofil-Kontexts abgestürzt \(Signal 11\); "
+         r"das Kernprofil fehlt",
+         r"kein OpenGL-Kontext über EGL \(surfaceless: eglInitialize ist fehlgeschlagen .*"],
+        failed=[("core", "crashed", 11), ("context", "ended", 1)]),
     # No process can be started for the probes: said, and no facts.
     Row("no_process_for_the_probes", ["--json"], dict(NO_DISPLAY, **shim("fork")), 1,
         [r"cannot start a process for the probes: Resource temporarily unavailable"]),
@@ -260,7 +280,7 @@ class ProbeFaults(unittest.TestCase):
         if row.address_space:
             command = ["sh", "-c", 'ulimit -v %d; exec "$0" "$@"' % row.address_space] + command
         changes = {name: value and value.replace("{shim}", os.environ["TALMIRO_FAULT_SHIM"])
-                   for name, value in row.env.items()}
+                   .replace("{folder}", folder) for name, value in row.env.items()}
         # A sanitized program wants its runtime first (the shim changes nothing
         # of it), and a driver's crash is to end the probe by its signal, as
         # in a plain build, not through AddressSanitizer's report.
