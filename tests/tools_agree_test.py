@@ -46,9 +46,9 @@ WIDE_LIMITS = {"max_element_index": 0x8D6B, "max_server_wait_timeout": 0x9111,
                "max_shader_storage_block_size": 0x90DE, "max_uniform_block_size": 0x8A30,
                "max_texture_buffer_size": 0x8C2B}
 # Limits glxinfo does not print, read here on their own: key, enum, how it is
-# asked, how many values, and the GL specification's bound for it (at least,
+# asked, how many values, and the bound OpenGL sets for it (at least,
 # or at most for a minimum offset and an alignment a lower value of which is
-# better); None where the specification names none.
+# better); None where OpenGL sets none.
 OWN_LIMITS = [
     ("min_program_texel_offset", 0x8904, "integer", 1, ("at most", [-8])),
     ("max_program_texel_offset", 0x8905, "integer", 1, ("at least", [7])),
@@ -167,7 +167,7 @@ ES_NOT_LIMITS = {
 }
 # Values Mesa answers in an ES context whose version and extensions do not
 # offer them (softpipe's ES 3.1 answers these): talmiro asks them only from
-# the ES version on or with the extension, as the ES specification makes them
+# the ES version on or with the extension, as OpenGL ES makes them
 # valid.
 ES_OFFERED_FROM = {
     "GL_MIN_FRAGMENT_INTERPOLATION_OFFSET": (3.2, "GL_OES_shader_multisample_interpolation"),
@@ -585,7 +585,7 @@ def compare_limits(check, ours, theirs, context, wide):
 
 
 def within(bound, value):
-    """Whether a limit's value keeps the GL specification's bound."""
+    """Whether a limit's value keeps the bound OpenGL sets."""
     how, numbers = bound
     values = value if isinstance(value, list) else [value]
     if how == "spans":
@@ -595,7 +595,7 @@ def within(bound, value):
 
 def compare_own_limits(check, facts, read):
     """The limits no tool prints, against their own reader in the
-    compatibility context, and against the GL specification's bounds; a limit
+    compatibility context, and against the bounds OpenGL sets; a limit
     the context does not offer is left out of both."""
     ours = facts["limits"]
     for key, _, how, _, bound in OWN_LIMITS:
