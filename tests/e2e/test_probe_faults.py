@@ -508,7 +508,16 @@ class DriverApart(unittest.TestCase):
                     wait_until(lambda: at_rest(waiting), 60, "the probes answering")
                     # The stop outlasts a probe's limit of 5 s: that is the case.
                     time.sleep(max(0.0, stop + 6 - time.monotonic()))
-                    os.kill(target, signal.SIGCONT)
+                    try:
+                        os.kill(target, signal.SIGCONT)
+                    except ProcessLookupError:
+                        # Nothing but the program may end a stopped
+                        # supervisor: what it said then tells why.
+                        stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+                        self.fail("the stopped %s %d was gone after %.1f s; the program "
+                                  "ended with %s and said: %s"
+                                  % (stopped, target, time.monotonic() - stop,
+                                     program.returncode, stderr))
                     stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
                 finally:
                     program.kill()
