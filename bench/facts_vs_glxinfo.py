@@ -7,7 +7,10 @@
     private Xvfb started without -noreset (the server resets when its last
     client leaves, and the next one waits) and with it;
   - without a display, against talmiro_headless_peer, a plain program doing
-    the same EGL work (bench/HeadlessPeer.cpp), where it is given.
+    the same EGL work (bench/HeadlessPeer.cpp), where it is given;
+  - on X11, against talmiro_x11_peer, a plain program doing the same GLX and
+    EGL work in one process (bench/X11Peer.cpp), and that program against
+    glxinfo -l, where it is given.
 
 With --before OTHER (repeatable, or NAME=OTHER), other builds' --json (main
 before a change, say) run in the same rounds, beside the tools and beside
@@ -21,7 +24,8 @@ min/median/max of wall time, CPU time (user + system) and peak RSS
 (/usr/bin/time's, the largest of the program's processes), and the median
 (min/median/max) of the paired ratios.
 
-Usage: facts_vs_glxinfo.py [--rounds N] [--before [NAME=]OTHER]... TALMIRO [HEADLESS_PEER]
+Usage: facts_vs_glxinfo.py [--rounds N] [--before [NAME=]OTHER]... TALMIRO [HEADLESS_PEER
+       [X11_PEER]]
 """
 import argparse
 import os
@@ -84,6 +88,8 @@ def main():
                         help="another build of talmiro ([NAME=]PATH), run in the same rounds")
     parser.add_argument("talmiro")
     parser.add_argument("peer", nargs="?", help="the plain EGL program (talmiro_headless_peer)")
+    parser.add_argument("x11_peer", nargs="?",
+                        help="the plain GLX and EGL program (talmiro_x11_peer)")
     args = parser.parse_args()
     base = dict(os.environ, XDG_RUNTIME_DIR=tempfile.mkdtemp())
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
@@ -107,10 +113,14 @@ def main():
                  ("glxinfo -l -v; eglinfo",
                   # eglinfo's status counts the platforms that did not initialise
                   [(["glxinfo", "-l", "-v"], (0,)), (["eglinfo"], range(256))])]
+    if args.x11_peer:
+        x11_peers.append((os.path.basename(args.x11_peer), [args.x11_peer]))
     for options, label in (([], "resets between clients"), (["-noreset"], "-noreset")):
         server, display = facts_paths.start_xvfb(options)
         try:
             named, pairs = with_builds(x11_peers)
+            if args.x11_peer:
+                pairs.append((len(x11_peers), 1))  # the plain program vs glxinfo -l
             compare("--json on X11 (Xvfb, %s)" % label, named, dict(base, DISPLAY=display),
                     args.rounds, pairs)
         finally:

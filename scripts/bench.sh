@@ -8,8 +8,10 @@
 #     frame (bench/running_program.py);
 #  2. talmiro --json beside glxinfo -l (compatibility, core and ES contexts,
 #     the limits) and beside glxinfo -l -v followed by eglinfo (the two runs
-#     that tell what --json tells) on a server with and without -noreset, and
-#     without a display beside the plain EGL program; with BENCH_BASELINE,
+#     that tell what --json tells) and beside the plain GLX and EGL program
+#     (bench/X11Peer.cpp, itself beside glxinfo -l) on a server with and
+#     without -noreset, and without a display beside the plain EGL program;
+#     with BENCH_BASELINE,
 #     that build in the same rounds: wall time, CPU time and peak RSS and the
 #     paired ratios (bench/facts_vs_glxinfo.py, BENCH_FACTS_ROUNDS rounds);
 #  3. each way to the facts beside a peer doing the same work, paired:
@@ -39,7 +41,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALMIRO_TESTS=OFF -DTALMIRO_BENCH=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target talmiro talmiro_bench talmiro_headless_peer \
-  talmiro_first_frame
+  talmiro_x11_peer talmiro_first_frame
 
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
@@ -54,11 +56,11 @@ python3 bench/running_program.py --rounds "${BENCH_ROUNDS:-3}" --window "${BENCH
   --warm-up "${BENCH_WARM_UP:-5}" "${builds[@]}"
 
 echo
-echo "== talmiro --json beside glxinfo -l, glxinfo -l -v; eglinfo and the plain EGL program (the same rounds) =="
+echo "== talmiro --json beside glxinfo -l, glxinfo -l -v; eglinfo and the plain GLX and EGL programs (the same rounds) =="
 before=()
 [ -n "${BENCH_BASELINE:-}" ] && before=(--before "$BENCH_BASELINE")
 python3 bench/facts_vs_glxinfo.py --rounds "${BENCH_FACTS_ROUNDS:-20}" "${before[@]}" \
-  build-bench/talmiro build-bench/talmiro_headless_peer
+  build-bench/talmiro build-bench/talmiro_headless_peer build-bench/talmiro_x11_peer
 
 echo
 echo "== Each way to the facts beside its peer (X11 with and without server resets, no display, --compare) =="
