@@ -32,7 +32,7 @@ bool Surfaceless(EGLDisplay display, EGLenum api, EGLint renderable, const EGLin
     if (context == EGL_NO_CONTEXT ||
         !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
         return false;
-    PrintContext(desktop, eglGetProcAddress);
+    PrintContext(stdout, desktop, eglGetProcAddress);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
     return true;
@@ -70,11 +70,11 @@ int main() {
     const EGLSurface surface = eglCreatePbufferSurface(display, chosen, size);
     if (!eglMakeCurrent(display, surface, surface, context))
         return 1;
-    PrintContext(true, eglGetProcAddress);
-    PrintFramebuffer();
-    PrintMemory(eglGetProcAddress);
-    PrintDriverName(display);
-    PrintDevices(display);
+    PrintContext(stdout, true, eglGetProcAddress);
+    PrintFramebuffer(stdout);
+    PrintMemory(stdout, eglGetProcAddress);
+    PrintDriverName(stdout, display);
+    PrintDevices(stdout, display);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION,
                            4,
@@ -96,7 +96,7 @@ int main() {
         Surfaceless(display, EGL_OPENGL_API, EGL_OPENGL_BIT, core, true);
     const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2, EGL_NONE};
     Surfaceless(display, EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, es, false);
-    PrintEglLayer(nullptr);
+    PrintEglLayer(stdout, nullptr);
     std::fflush(stdout);
     return 0;
 }

@@ -43,7 +43,7 @@ struct GlEntries {
     PFNGLGETUNSIGNEDBYTEVEXTPROC getUuid;
 };
 
-void PrintLimits(bool desktop, const GlEntries& gl) {
+void PrintLimits(FILE* out, bool desktop, const GlEntries& gl) {
     for (const Limit& limit : kLimits) {
         if (desktop ? !limit.desktop : !limit.es)
             continue;
@@ -72,16 +72,16 @@ void PrintLimits(bool desktop, const GlEntries& gl) {
         }
         if (glGetError() != GL_NO_ERROR)
             continue;
-        std::printf("0x%04x", limit.name);
+        std::fprintf(out, "0x%04x", limit.name);
         for (int i = 0; i < limit.count; ++i)
-            limit.isFloat ? std::printf(" %.17g", values[i])
-                          : std::printf(" %lld", static_cast<long long>(integers[i]));
-        std::printf("\n");
+            limit.isFloat ? std::fprintf(out, " %.17g", values[i])
+                          : std::fprintf(out, " %lld", static_cast<long long>(integers[i]));
+        std::fprintf(out, "\n");
     }
 }
 
 // A list of enums whose length countName tells.
-void PrintEnums(GLenum countName, GLenum listName) {
+void PrintEnums(FILE* out, GLenum countName, GLenum listName) {
     GLint count = 0;
     glGetIntegerv(countName, &count);
     if (glGetError() != GL_NO_ERROR || count <= 0 || count > 4096)
@@ -89,17 +89,17 @@ void PrintEnums(GLenum countName, GLenum listName) {
     GLint values[4096];
     glGetIntegerv(listName, values);
     for (GLint i = 0; glGetError() == GL_NO_ERROR && i < count; ++i)
-        std::printf(" 0x%04X", values[i]);
-    std::printf("\n");
+        std::fprintf(out, " 0x%04X", values[i]);
+    std::fprintf(out, "\n");
 }
 
 // The strings of an indexed list whose length countName tells.
-void PrintStrings(GLenum countName, GLenum name, const GlEntries& gl) {
+void PrintStrings(FILE* out, GLenum countName, GLenum name, const GlEntries& gl) {
     GLint count = 0;
     glGetIntegerv(countName, &count);
     for (GLint i = 0; glGetError() == GL_NO_ERROR && i < count; ++i) {
         const GLubyte* text = gl.getStringi(name, GLuint(i));
-        std::printf("%s\n", text ? reinterpret_cast<const char*>(text) : "");
+        std::fprintf(out, "%s\n", text ? reinterpret_cast<const char*>(text) : "");
     }
 }
 
@@ -113,19 +113,19 @@ bool Offers(const char* extension, const GlEntries& gl) {
     return false;
 }
 
-void PrintBeyondLimits(const GlEntries& gl) {
-    PrintEnums(GL_NUM_COMPRESSED_TEXTURE_FORMATS, GL_COMPRESSED_TEXTURE_FORMATS);
-    PrintStrings(GL_NUM_SHADING_LANGUAGE_VERSIONS, GL_SHADING_LANGUAGE_VERSION, gl);
-    PrintEnums(GL_NUM_PROGRAM_BINARY_FORMATS, GL_PROGRAM_BINARY_FORMATS);
-    PrintEnums(GL_NUM_SHADER_BINARY_FORMATS, GL_SHADER_BINARY_FORMATS);
-    PrintStrings(GL_NUM_SPIR_V_EXTENSIONS, GL_SPIR_V_EXTENSIONS, gl);
+void PrintBeyondLimits(FILE* out, const GlEntries& gl) {
+    PrintEnums(out, GL_NUM_COMPRESSED_TEXTURE_FORMATS, GL_COMPRESSED_TEXTURE_FORMATS);
+    PrintStrings(out, GL_NUM_SHADING_LANGUAGE_VERSIONS, GL_SHADING_LANGUAGE_VERSION, gl);
+    PrintEnums(out, GL_NUM_PROGRAM_BINARY_FORMATS, GL_PROGRAM_BINARY_FORMATS);
+    PrintEnums(out, GL_NUM_SHADER_BINARY_FORMATS, GL_SHADER_BINARY_FORMATS);
+    PrintStrings(out, GL_NUM_SPIR_V_EXTENSIONS, GL_SPIR_V_EXTENSIONS, gl);
     if (gl.getUuid && Offers("GL_EXT_memory_object", gl))
         for (GLenum name : {GL_DEVICE_UUID_EXT, GL_DRIVER_UUID_EXT}) {
             GLubyte bytes[GL_UUID_SIZE_EXT] = {};
             gl.getUuid(name, bytes);
             for (GLubyte byte : bytes)
-                std::printf("%02x", byte);
-            std::printf("\n");
+                std::fprintf(out, "%02x", byte);
+            std::fprintf(out, "\n");
         }
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -133,19 +133,19 @@ void PrintBeyondLimits(const GlEntries& gl) {
 
 // A platform's display as the EGL layer asks it: initialised, its strings,
 // its driver and each configuration's attributes.
-void PrintPlatform(EGLenum platform, void* native) {
+void PrintPlatform(FILE* out, EGLenum platform, void* native) {
     const EGLDisplay display = eglGetPlatformDisplay(platform, native, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        std::printf("platform 0x%04x: not initialised (0x%04x)\n", platform, eglGetError());
+        std::fprintf(out, "platform 0x%04x: not initialised (0x%04x)\n", platform, eglGetError());
         return;
     }
-    std::printf("platform 0x%04x: %d.%d\n", platform, major, minor);
+    std::fprintf(out, "platform 0x%04x: %d.%d\n", platform, major, minor);
     for (EGLint name : {EGL_VENDOR, EGL_VERSION, EGL_CLIENT_APIS, EGL_EXTENSIONS}) {
         const char* text = eglQueryString(display, name);
-        std::printf("%s\n", text ? text : "");
+        std::fprintf(out, "%s\n", text ? text : "");
     }
-    PrintDriverName(display);
+    PrintDriverName(out, display);
     EGLint count = 0;
     eglGetConfigs(display, nullptr, 0, &count);
     EGLConfig configs[512];
@@ -159,42 +159,42 @@ void PrintPlatform(EGLenum platform, void* native) {
         EGL_BIND_TO_TEXTURE_RGBA, EGL_RENDERABLE_TYPE,  EGL_SURFACE_TYPE,
         EGL_COLOR_BUFFER_TYPE, EGL_COLOR_COMPONENT_TYPE_EXT, EGL_TRANSPARENT_TYPE,
         EGL_CONFORMANT};
-    std::printf("%d configs\n", count);
+    std::fprintf(out, "%d configs\n", count);
     for (EGLint i = 0; i < count; ++i) {
         for (EGLint attribute : attributes) {
             EGLint value = 0;
             eglGetConfigAttrib(display, configs[i], attribute, &value);
-            std::printf(" %d", value);
+            std::fprintf(out, " %d", value);
         }
-        std::printf("\n");
+        std::fprintf(out, "\n");
     }
 }
 
 } // namespace
 
-void PrintContext(bool desktop, GlLookup lookup) {
+void PrintContext(FILE* out, bool desktop, GlLookup lookup) {
     const GlEntries gl(lookup);
     for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
         const auto* text = reinterpret_cast<const char*>(glGetString(name));
-        std::printf("%s\n", text ? text : "");
+        std::fprintf(out, "%s\n", text ? text : "");
     }
     if (desktop)
         for (GLenum name : {GL_CONTEXT_FLAGS, GL_CONTEXT_PROFILE_MASK}) {
             GLint value = 0;
             glGetIntegerv(name, &value);
-            std::printf("0x%04x %d\n", name, value);
+            std::fprintf(out, "0x%04x %d\n", name, value);
         }
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i)
-        std::printf("%s\n", reinterpret_cast<const char*>(gl.getStringi(GL_EXTENSIONS, GLuint(i))));
+        std::fprintf(out, "%s\n", reinterpret_cast<const char*>(gl.getStringi(GL_EXTENSIONS, GLuint(i))));
     while (glGetError() != GL_NO_ERROR) {
     }
-    PrintLimits(desktop, gl);
-    PrintBeyondLimits(gl);
+    PrintLimits(out, desktop, gl);
+    PrintBeyondLimits(out, gl);
 }
 
-void PrintMemory(GlLookup lookup) {
+void PrintMemory(FILE* out, GlLookup lookup) {
     const GlEntries gl(lookup);
     const std::pair<const char*, std::vector<GLenum>> queries[] = {
         {"GL_NVX_gpu_memory_info", {0x9047, 0x9048, 0x9049, 0x904A, 0x904B}},
@@ -205,37 +205,37 @@ void PrintMemory(GlLookup lookup) {
         for (GLenum name : names) {
             GLint values[4] = {};
             glGetIntegerv(name, values);
-            std::printf("0x%04x %d %d %d %d\n", name, values[0], values[1], values[2], values[3]);
+            std::fprintf(out, "0x%04x %d %d %d %d\n", name, values[0], values[1], values[2], values[3]);
         }
     }
     while (glGetError() != GL_NO_ERROR) {
     }
 }
 
-void PrintFramebuffer() {
+void PrintFramebuffer(FILE* out) {
     for (GLenum name : {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS, GL_DEPTH_BITS,
                         GL_STENCIL_BITS, GL_ACCUM_RED_BITS, GL_ACCUM_GREEN_BITS, GL_ACCUM_BLUE_BITS,
                         GL_ACCUM_ALPHA_BITS, GL_AUX_BUFFERS}) {
         GLint bits = 0;
         glGetIntegerv(name, &bits);
-        std::printf("0x%04x %d\n", name, bits);
+        std::fprintf(out, "0x%04x %d\n", name, bits);
     }
     GLboolean doubleBuffered = GL_FALSE;
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    std::printf("double buffered %d\n", doubleBuffered);
+    std::fprintf(out, "double buffered %d\n", doubleBuffered);
 }
 
-void PrintDriverName(EGLDisplay display) {
+void PrintDriverName(FILE* out, EGLDisplay display) {
     const auto driverName = reinterpret_cast<PFNEGLGETDISPLAYDRIVERNAMEPROC>(
         eglGetProcAddress("eglGetDisplayDriverName"));
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
     const char* name = driverName && extensions && std::strstr(extensions, "EGL_MESA_query_driver")
                            ? driverName(display)
                            : nullptr;
-    std::printf("driver %s\n", name ? name : "");
+    std::fprintf(out, "driver %s\n", name ? name : "");
 }
 
-void PrintDevices(EGLDisplay inUse) {
+void PrintDevices(FILE* out, EGLDisplay inUse) {
     const auto queryDevices =
         reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
     const auto queryString =
@@ -251,10 +251,10 @@ void PrintDevices(EGLDisplay inUse) {
         return;
     for (EGLint i = 0; i < count; ++i) {
         const char* extensions = queryString(devices[i], EGL_EXTENSIONS);
-        std::printf("device %s\n", extensions ? extensions : "");
+        std::fprintf(out, "device %s\n", extensions ? extensions : "");
         if (extensions && std::strstr(extensions, "EGL_EXT_device_drm_render_node")) {
             const char* node = queryString(devices[i], EGL_DRM_RENDER_NODE_FILE_EXT);
-            std::printf("node %s\n", node ? node : "");
+            std::fprintf(out, "node %s\n", node ? node : "");
         }
         EGLDisplay display = inUse;
         if (inUse == EGL_NO_DISPLAY || reinterpret_cast<EGLDeviceEXT>(inUseDevice) != devices[i]) {
@@ -262,21 +262,21 @@ void PrintDevices(EGLDisplay inUse) {
             if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
                 continue;
         }
-        PrintDriverName(display);
+        PrintDriverName(out, display);
     }
 }
 
-void PrintEglLayer(void* x11Display) {
+void PrintEglLayer(FILE* out, void* x11Display) {
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    std::printf("%s\n", client ? client : "");
+    std::fprintf(out, "%s\n", client ? client : "");
     if (x11Display)
-        PrintPlatform(EGL_PLATFORM_X11_KHR, x11Display);
-    PrintPlatform(EGL_PLATFORM_GBM_KHR, EGL_DEFAULT_DISPLAY);
-    PrintPlatform(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+        PrintPlatform(out, EGL_PLATFORM_X11_KHR, x11Display);
+    PrintPlatform(out, EGL_PLATFORM_GBM_KHR, EGL_DEFAULT_DISPLAY);
+    PrintPlatform(out, EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
     const auto queryDevices =
         reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
     EGLDeviceEXT devices[8];
     EGLint count = 0;
     if (queryDevices && queryDevices(8, devices, &count) && count > 0)
-        PrintPlatform(EGL_PLATFORM_DEVICE_EXT, devices[0]);
+        PrintPlatform(out, EGL_PLATFORM_DEVICE_EXT, devices[0]);
 }

@@ -9,8 +9,10 @@
 // program reads them); the newest core profile and the newest OpenGL ES
 // context on a pbuffer, from the versions the renderer query tells down; then
 // the EGL layer, the x11 platform on the same display first. Everything read
-// is printed. Nothing of the program's own code, no Qt: the yardstick of
-// bench/facts_vs_glxinfo.py on X11.
+// is printed. With --overlap the GLX layer and the EGL work run on threads of
+// their own beside the contexts, their text printed after: what one process
+// can gain where nothing ties the parts together. Nothing of the program's
+// own code, no Qt: the yardstick of bench/facts_vs_glxinfo.py on X11.
 #include "PeerQueries.h"
 
 #include <GL/glx.h>
@@ -18,6 +20,7 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -43,8 +46,8 @@ bool Lists(const char* list, const char* name) {
     return false;
 }
 
-void PrintText(const char* text) {
-    std::printf("%s\n", text ? text : "");
+void PrintText(FILE* out, const char* text) {
+    std::fprintf(out, "%s\n", text ? text : "");
 }
 
 // The attributes read of every visual and FBConfig besides its identity.
@@ -59,17 +62,17 @@ constexpr int kRowAttributes[] = {
     GLX_SWAP_METHOD_OML, GLX_CONFIG_CAVEAT,
 };
 
-constexpr unsigned kMostThreads = 4;
-
 // count configurations' attributes, the names first and kRowAttributes after,
 // row by row: GLX finds each configuration by a linear search of its list, so
-// the rows are read on up to four threads, each taking every n-th one.
+// the rows are read on as many threads as lanes (no more than the cores), each
+// taking every n-th one, as the program reads them.
 template <typename Read>
-std::vector<int> ReadTable(int count, std::initializer_list<int> first, const Read& read) {
+std::vector<int> ReadTable(int count, std::initializer_list<int> first, unsigned most,
+                           const Read& read) {
     std::vector<int> names(first);
     names.insert(names.end(), std::begin(kRowAttributes), std::end(kRowAttributes));
     std::vector<int> values(size_t(std::max(count, 0)) * names.size());
-    const unsigned lanes = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    const unsigned lanes = std::clamp(std::thread::hardware_concurrency(), 1u, std::max(most, 1u));
     const auto readEvery = [&](unsigned lane) {
         for (size_t i = lane; i < size_t(std::max(count, 0)); i += lanes)
             for (size_t n = 0; n < names.size(); ++n)
@@ -84,10 +87,10 @@ std::vector<int> ReadTable(int count, std::initializer_list<int> first, const Re
     return values;
 }
 
-void PrintRow(const int* values, size_t count) {
+void PrintRow(FILE* out, const int* values, size_t count) {
     for (size_t n = 0; n < count; ++n)
-        std::printf(" %d", values[n]);
-    std::printf("\n");
+        std::fprintf(out, " %d", values[n]);
+    std::fprintf(out, "\n");
 }
 
 constexpr size_t kRowLength = sizeof(kRowAttributes) / sizeof(kRowAttributes[0]);
@@ -103,59 +106,61 @@ std::vector<XVisualInfo> VisualsOf(Display* display, int screen) {
 }
 
 // The visuals GLX renders to: ID, depth, class and the row attributes.
-void PrintVisuals(Display* display, int screen) {
+void PrintVisuals(FILE* out, Display* display, int screen, unsigned lanes) {
     std::vector<XVisualInfo> visuals = VisualsOf(display, screen);
     const std::vector<int> values =
-        ReadTable(int(visuals.size()), {GLX_USE_GL}, [&](int i, int name) {
+        ReadTable(int(visuals.size()), {GLX_USE_GL}, lanes, [&](int i, int name) {
             int value = 0;
             return glXGetConfig(display, &visuals[size_t(i)], name, &value) == Success ? value : 0;
         });
-    std::printf("%zu visuals\n", visuals.size());
+    std::fprintf(out, "%zu visuals\n", visuals.size());
     for (size_t i = 0; i < visuals.size(); ++i) {
         const int* row = &values[i * (kRowLength + 1)];
         if (!row[0])
             continue;
-        std::printf("0x%lx %d %d", visuals[i].visualid, visuals[i].depth, visuals[i].c_class);
-        PrintRow(row + 1, kRowLength);
+        std::fprintf(out, "0x%lx %d %d", visuals[i].visualid, visuals[i].depth, visuals[i].c_class);
+        PrintRow(out, row + 1, kRowLength);
     }
 }
 
 // Every FBConfig: ID, visual ID and its depth, visual type and the row attributes.
-void PrintFbConfigs(Display* display, int screen) {
+void PrintFbConfigs(FILE* out, Display* display, int screen, unsigned lanes) {
     std::map<VisualID, int> depths;
     for (const XVisualInfo& visual : VisualsOf(display, screen))
         depths.emplace(visual.visualid, visual.depth);
     int count = 0;
     GLXFBConfig* configs = glXGetFBConfigs(display, screen, &count);
-    const std::vector<int> values = ReadTable(
-        configs ? count : 0, {GLX_FBCONFIG_ID, GLX_VISUAL_ID, GLX_X_VISUAL_TYPE}, [&](int i, int name) {
-            int value = 0;
-            return glXGetFBConfigAttrib(display, configs[i], name, &value) == Success ? value : 0;
-        });
+    const std::vector<int> values =
+        ReadTable(configs ? count : 0, {GLX_FBCONFIG_ID, GLX_VISUAL_ID, GLX_X_VISUAL_TYPE}, lanes,
+                  [&](int i, int name) {
+                      int value = 0;
+                      return glXGetFBConfigAttrib(display, configs[i], name, &value) == Success
+                                 ? value
+                                 : 0;
+                  });
     XFree(configs);
     const size_t rows = values.size() / (kRowLength + 3);
-    std::printf("%zu fbconfigs\n", rows);
+    std::fprintf(out, "%zu fbconfigs\n", rows);
     for (size_t i = 0; i < rows; ++i) {
         const int* row = &values[i * (kRowLength + 3)];
         const auto depth = depths.find(VisualID(row[1]));
-        std::printf("%d ", depth == depths.end() ? 0 : depth->second);
-        PrintRow(row, kRowLength + 3);
+        std::fprintf(out, "%d ", depth == depths.end() ? 0 : depth->second);
+        PrintRow(out, row, kRowLength + 3);
     }
 }
 
-void PrintGlxLayer(Display* display, int screen, GLXContext context) {
-    std::printf("%s screen %d direct %d\n", DisplayString(display), screen,
-                glXIsDirect(display, context));
+void PrintGlxLayer(FILE* out, Display* display, int screen, unsigned lanes) {
+    std::fprintf(out, "%s screen %d\n", DisplayString(display), screen);
     for (int name : {GLX_VENDOR, GLX_VERSION, GLX_EXTENSIONS})
-        PrintText(glXQueryServerString(display, screen, name));
+        PrintText(out, glXQueryServerString(display, screen, name));
     for (int name : {GLX_VENDOR, GLX_VERSION, GLX_EXTENSIONS})
-        PrintText(glXGetClientString(display, name));
+        PrintText(out, glXGetClientString(display, name));
     int major = 0, minor = 0;
     glXQueryVersion(display, &major, &minor);
-    std::printf("GLX %d.%d\n", major, minor);
-    PrintText(glXQueryExtensionsString(display, screen));
-    PrintVisuals(display, screen);
-    PrintFbConfigs(display, screen);
+    std::fprintf(out, "GLX %d.%d\n", major, minor);
+    PrintText(out, glXQueryExtensionsString(display, screen));
+    PrintVisuals(out, display, screen, lanes);
+    PrintFbConfigs(out, display, screen, lanes);
 }
 
 // The newest versions GLX_MESA_query_renderer tells, as major * 10 + minor:
@@ -166,7 +171,7 @@ struct NewestVersions {
 };
 
 // GLX_MESA_query_renderer's facts of the current context, printed.
-NewestVersions PrintRendererQuery(Display* display, int screen) {
+NewestVersions PrintRendererQuery(FILE* out, Display* display, int screen) {
     const auto query = reinterpret_cast<PFNGLXQUERYCURRENTRENDERERINTEGERMESAPROC>(
         GlxLookup("glXQueryCurrentRendererIntegerMESA"));
     NewestVersions newest;
@@ -182,7 +187,7 @@ NewestVersions PrintRendererQuery(Display* display, int screen) {
                      GLX_RENDERER_OPENGL_ES2_PROFILE_VERSION_MESA}) {
         unsigned values[3] = {};
         const bool answered = query(name, values);
-        std::printf("0x%04x %d %u %u %u\n", name, answered, values[0], values[1], values[2]);
+        std::fprintf(out, "0x%04x %d %u %u %u\n", name, answered, values[0], values[1], values[2]);
         if (name == GLX_RENDERER_OPENGL_CORE_PROFILE_VERSION_MESA && answered)
             newest.core = int(values[0] * 10 + values[1]);
         if (name == GLX_RENDERER_OPENGL_ES2_PROFILE_VERSION_MESA && answered)
@@ -308,9 +313,12 @@ struct SmallWindow {
     Window window = 0;
 };
 
-// The compatibility context on the window, asked, then everything that is
-// asked while it is current; the newest versions the renderer tells.
-NewestVersions PrintWindowContext(Display* display, int screen, const ContextCreation& creation) {
+// The compatibility context on the window, asked, then whileCurrent; the
+// newest versions the renderer tells.
+template <typename WhileCurrent>
+NewestVersions PrintWindowContext(FILE* out, Display* display, int screen,
+                                  const ContextCreation& creation,
+                                  const WhileCurrent& whileCurrent) {
     const GLXFBConfig config = WindowConfig(display, screen);
     if (!config)
         return {};
@@ -322,13 +330,12 @@ NewestVersions PrintWindowContext(Display* display, int screen, const ContextCre
         return {};
     int id = 0;
     glXQueryContext(display, context, GLX_FBCONFIG_ID, &id);
-    std::printf("config %d\n", id);
-    PrintContext(true, GlxLookup);
-    PrintFramebuffer();
-    PrintMemory(GlxLookup);
-    const NewestVersions newest = PrintRendererQuery(display, screen);
-    PrintDevices(EGL_NO_DISPLAY);
-    PrintGlxLayer(display, screen, context);
+    std::fprintf(out, "config %d direct %d\n", id, glXIsDirect(display, context));
+    PrintContext(out, true, GlxLookup);
+    PrintFramebuffer(out);
+    PrintMemory(out, GlxLookup);
+    const NewestVersions newest = PrintRendererQuery(out, display, screen);
+    whileCurrent();
     glXMakeCurrent(display, None, nullptr);
     glXDestroyContext(display, context);
     return newest;
@@ -337,8 +344,9 @@ NewestVersions PrintWindowContext(Display* display, int screen, const ContextCre
 // The newest of versions (from newest down) whose context create makes,
 // current on pbuffer, asked.
 template <typename Create>
-void PrintNewest(Display* display, GLXPbuffer pbuffer, std::initializer_list<int> versions,
-                 int newest, bool desktop, const Create& create) {
+void PrintNewest(FILE* out, Display* display, GLXPbuffer pbuffer,
+                 std::initializer_list<int> versions, int newest, bool desktop,
+                 const Create& create) {
     for (int version : versions) {
         if (newest != 0 && version > newest)
             continue;
@@ -347,7 +355,7 @@ void PrintNewest(Display* display, GLXPbuffer pbuffer, std::initializer_list<int
             continue;
         const bool current = glXMakeContextCurrent(display, pbuffer, pbuffer, context);
         if (current) {
-            PrintContext(desktop, GlxLookup);
+            PrintContext(out, desktop, GlxLookup);
             glXMakeContextCurrent(display, None, None, nullptr);
         }
         glXDestroyContext(display, context);
@@ -357,7 +365,7 @@ void PrintNewest(Display* display, GLXPbuffer pbuffer, std::initializer_list<int
 }
 
 // The newest core profile and OpenGL ES context, each on a 1x1 pbuffer.
-void PrintNewestContexts(Display* display, int screen, const ContextCreation& creation,
+void PrintNewestContexts(FILE* out, Display* display, int screen, const ContextCreation& creation,
                          const NewestVersions& newest) {
     const int wanted[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
                           GLX_RED_SIZE,      8,               GLX_GREEN_SIZE,  8,
@@ -370,16 +378,89 @@ void PrintNewestContexts(Display* display, int screen, const ContextCreation& cr
     XFree(configs);
     const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
     const GLXPbuffer pbuffer = glXCreatePbuffer(display, config, size);
-    PrintNewest(display, pbuffer, {46, 45, 44, 43, 42, 41, 40, 33, 32}, newest.core, true,
+    PrintNewest(out, display, pbuffer, {46, 45, 44, 43, 42, 41, 40, 33, 32}, newest.core, true,
                 [&](int version) { return creation.Desktop(config, version, true); });
-    PrintNewest(display, pbuffer, {32, 31, 30, 20}, newest.es, false,
+    PrintNewest(out, display, pbuffer, {32, 31, 30, 20}, newest.es, false,
                 [&](int version) { return creation.Es(config, version); });
     glXDestroyPbuffer(display, pbuffer);
 }
 
+// How the work is laid out: --overlap runs the GLX layer and the EGL work
+// each on a thread of its own beside the contexts (what no data ties
+// together), --table-threads N reads the GLX tables on up to N threads (4 by
+// default, as the program does).
+struct Layout {
+    bool overlap = false;
+    unsigned tableThreads = 4;
+};
+
+Layout LayoutOf(int argc, char** argv) {
+    Layout layout;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--overlap") == 0)
+            layout.overlap = true;
+        else if (std::strcmp(argv[i], "--table-threads") == 0 && i + 1 < argc)
+            layout.tableThreads = unsigned(std::atoi(argv[++i]));
+    }
+    return layout;
+}
+
+// What a thread prints, kept until it is written out after the others'.
+class Printed {
+  public:
+    Printed() : file_(open_memstream(&text_, &size_)) {}
+    ~Printed() { std::free(text_); }
+    Printed(const Printed&) = delete;
+    Printed& operator=(const Printed&) = delete;
+
+    FILE* File() const { return file_; }
+
+    void WriteTo(FILE* out) {
+        std::fclose(file_);
+        std::fwrite(text_, 1, size_, out);
+    }
+
+  private:
+    char* text_ = nullptr;
+    size_t size_ = 0;
+    FILE* file_;
+};
+
+void PrintEglWork(FILE* out, Display* display) {
+    PrintDevices(out, EGL_NO_DISPLAY);
+    PrintEglLayer(out, display);
+}
+
+// The program's order: the devices and the GLX layer while the window's
+// context is current, the EGL layer last.
+void PrintInTurn(Display* display, int screen, const ContextCreation& creation, unsigned lanes) {
+    const NewestVersions newest = PrintWindowContext(stdout, display, screen, creation, [&] {
+        PrintDevices(stdout, EGL_NO_DISPLAY);
+        PrintGlxLayer(stdout, display, screen, lanes);
+    });
+    PrintNewestContexts(stdout, display, screen, creation, newest);
+    PrintEglLayer(stdout, display);
+}
+
+void PrintOverlapped(Display* display, int screen, const ContextCreation& creation,
+                     unsigned lanes) {
+    Printed glx, egl;
+    std::thread glxThread([&] { PrintGlxLayer(glx.File(), display, screen, lanes); });
+    std::thread eglThread([&] { PrintEglWork(egl.File(), display); });
+    const NewestVersions newest = PrintWindowContext(stdout, display, screen, creation, [] {});
+    PrintNewestContexts(stdout, display, screen, creation, newest);
+    glxThread.join();
+    eglThread.join();
+    glx.WriteTo(stdout);
+    egl.WriteTo(stdout);
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const Layout layout = LayoutOf(argc, argv);
+    if (layout.overlap)
+        XInitThreads();
     Display* display = XOpenDisplay(nullptr);
     int error = 0, event = 0;
     if (!display || !glXQueryExtension(display, &error, &event))
@@ -387,9 +468,10 @@ int main() {
     XSetErrorHandler(&IgnoreError);
     const int screen = DefaultScreen(display);
     const ContextCreation creation(display, screen);
-    const NewestVersions newest = PrintWindowContext(display, screen, creation);
-    PrintNewestContexts(display, screen, creation, newest);
-    PrintEglLayer(display);
+    if (layout.overlap)
+        PrintOverlapped(display, screen, creation, layout.tableThreads);
+    else
+        PrintInTurn(display, screen, creation, layout.tableThreads);
     std::fflush(stdout);
     XSync(display, False);
     return 0;

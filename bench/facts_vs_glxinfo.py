@@ -9,8 +9,9 @@
   - without a display, against talmiro_headless_peer, a plain program doing
     the same EGL work (bench/HeadlessPeer.cpp), where it is given;
   - on X11, against talmiro_x11_peer, a plain program doing the same GLX and
-    EGL work in one process (bench/X11Peer.cpp), and that program against
-    glxinfo -l, where it is given.
+    EGL work in one process (bench/X11Peer.cpp), in the program's order and
+    with --overlap (the GLX layer and the EGL work on threads beside the
+    contexts), and those against glxinfo -l, where it is given.
 
 With --before OTHER (repeatable, or NAME=OTHER), other builds' --json (main
 before a change, say) run in the same rounds, beside the tools and beside
@@ -113,14 +114,18 @@ def main():
                  ("glxinfo -l -v; eglinfo",
                   # eglinfo's status counts the platforms that did not initialise
                   [(["glxinfo", "-l", "-v"], (0,)), (["eglinfo"], range(256))])]
-    if args.x11_peer:
-        x11_peers.append((os.path.basename(args.x11_peer), [args.x11_peer]))
+    # The plain program in the program's order, and with the GLX layer and
+    # the EGL work on threads of their own beside the contexts.
+    plain = [(os.path.basename(args.x11_peer) + suffix, [args.x11_peer] + options)
+             for suffix, options in (("", []), (" --overlap", ["--overlap"]))
+             if args.x11_peer]
+    x11_peers += plain
     for options, label in (([], "resets between clients"), (["-noreset"], "-noreset")):
         server, display = facts_paths.start_xvfb(options)
         try:
             named, pairs = with_builds(x11_peers)
-            if args.x11_peer:
-                pairs.append((len(x11_peers), 1))  # the plain program vs glxinfo -l
+            # the plain program vs glxinfo -l
+            pairs += [(len(x11_peers) - k, 1) for k in reversed(range(len(plain)))]
             compare("--json on X11 (Xvfb, %s)" % label, named, dict(base, DISPLAY=display),
                     args.rounds, pairs)
         finally:
