@@ -34,7 +34,8 @@ struct GlEntries {
           getInteger64v(reinterpret_cast<PFNGLGETINTEGER64VPROC>(lookup("glGetInteger64v"))),
           getIntegeri(reinterpret_cast<PFNGLGETINTEGERI_VPROC>(lookup("glGetIntegeri_v"))),
           getProgram(reinterpret_cast<PFNGLGETPROGRAMIVARBPROC>(lookup("glGetProgramivARB"))),
-          getUuid(reinterpret_cast<PFNGLGETUNSIGNEDBYTEVEXTPROC>(lookup("glGetUnsignedBytevEXT"))) {}
+          getUuid(reinterpret_cast<PFNGLGETUNSIGNEDBYTEVEXTPROC>(lookup("glGetUnsignedBytevEXT"))) {
+    }
 
     PFNGLGETSTRINGIPROC getStringi;
     PFNGLGETINTEGER64VPROC getInteger64v;
@@ -150,15 +151,28 @@ void PrintPlatform(FILE* out, EGLenum platform, void* native) {
     eglGetConfigs(display, nullptr, 0, &count);
     EGLConfig configs[512];
     eglGetConfigs(display, configs, count < 512 ? count : 512, &count);
-    const EGLint attributes[] = {
-        EGL_CONFIG_ID,         EGL_BUFFER_SIZE,         EGL_LEVEL,
-        EGL_RED_SIZE,          EGL_GREEN_SIZE,          EGL_BLUE_SIZE,
-        EGL_ALPHA_SIZE,        EGL_DEPTH_SIZE,          EGL_STENCIL_SIZE,
-        EGL_SAMPLES,           EGL_SAMPLE_BUFFERS,      EGL_NATIVE_VISUAL_ID,
-        EGL_NATIVE_VISUAL_TYPE, EGL_CONFIG_CAVEAT,      EGL_BIND_TO_TEXTURE_RGB,
-        EGL_BIND_TO_TEXTURE_RGBA, EGL_RENDERABLE_TYPE,  EGL_SURFACE_TYPE,
-        EGL_COLOR_BUFFER_TYPE, EGL_COLOR_COMPONENT_TYPE_EXT, EGL_TRANSPARENT_TYPE,
-        EGL_CONFORMANT};
+    const EGLint attributes[] = {EGL_CONFIG_ID,
+                                 EGL_BUFFER_SIZE,
+                                 EGL_LEVEL,
+                                 EGL_RED_SIZE,
+                                 EGL_GREEN_SIZE,
+                                 EGL_BLUE_SIZE,
+                                 EGL_ALPHA_SIZE,
+                                 EGL_DEPTH_SIZE,
+                                 EGL_STENCIL_SIZE,
+                                 EGL_SAMPLES,
+                                 EGL_SAMPLE_BUFFERS,
+                                 EGL_NATIVE_VISUAL_ID,
+                                 EGL_NATIVE_VISUAL_TYPE,
+                                 EGL_CONFIG_CAVEAT,
+                                 EGL_BIND_TO_TEXTURE_RGB,
+                                 EGL_BIND_TO_TEXTURE_RGBA,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_SURFACE_TYPE,
+                                 EGL_COLOR_BUFFER_TYPE,
+                                 EGL_COLOR_COMPONENT_TYPE_EXT,
+                                 EGL_TRANSPARENT_TYPE,
+                                 EGL_CONFORMANT};
     std::fprintf(out, "%d configs\n", count);
     for (EGLint i = 0; i < count; ++i) {
         for (EGLint attribute : attributes) {
@@ -187,7 +201,8 @@ void PrintContext(FILE* out, bool desktop, GlLookup lookup) {
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i)
-        std::fprintf(out, "%s\n", reinterpret_cast<const char*>(gl.getStringi(GL_EXTENSIONS, GLuint(i))));
+        std::fprintf(out, "%s\n",
+                     reinterpret_cast<const char*>(gl.getStringi(GL_EXTENSIONS, GLuint(i))));
     while (glGetError() != GL_NO_ERROR) {
     }
     PrintLimits(out, desktop, gl);
@@ -205,7 +220,8 @@ void PrintMemory(FILE* out, GlLookup lookup) {
         for (GLenum name : names) {
             GLint values[4] = {};
             glGetIntegerv(name, values);
-            std::fprintf(out, "0x%04x %d %d %d %d\n", name, values[0], values[1], values[2], values[3]);
+            std::fprintf(out, "0x%04x %d %d %d %d\n", name, values[0], values[1], values[2],
+                         values[3]);
         }
     }
     while (glGetError() != GL_NO_ERROR) {
@@ -238,8 +254,8 @@ void PrintDriverName(FILE* out, EGLDisplay display) {
 void PrintDevices(FILE* out, EGLDisplay inUse) {
     const auto queryDevices =
         reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
-    const auto queryString =
-        reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
+    const auto queryString = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(
+        eglGetProcAddress("eglQueryDeviceStringEXT"));
     const auto queryDisplay = reinterpret_cast<PFNEGLQUERYDISPLAYATTRIBEXTPROC>(
         eglGetProcAddress("eglQueryDisplayAttribEXT"));
     EGLAttrib inUseDevice = 0;

@@ -52,14 +52,18 @@ void PrintText(FILE* out, const char* text) {
 
 // The attributes read of every visual and FBConfig besides its identity.
 constexpr int kRowAttributes[] = {
-    GLX_DRAWABLE_TYPE,   GLX_TRANSPARENT_TYPE, GLX_BUFFER_SIZE,
-    GLX_LEVEL,           GLX_RENDER_TYPE,      GLX_DOUBLEBUFFER,
-    GLX_STEREO,          GLX_RED_SIZE,         GLX_GREEN_SIZE,
-    GLX_BLUE_SIZE,       GLX_ALPHA_SIZE,       GLX_FRAMEBUFFER_SRGB_CAPABLE_ARB,
-    GLX_AUX_BUFFERS,     GLX_DEPTH_SIZE,       GLX_STENCIL_SIZE,
-    GLX_ACCUM_RED_SIZE,  GLX_ACCUM_GREEN_SIZE, GLX_ACCUM_BLUE_SIZE,
-    GLX_ACCUM_ALPHA_SIZE, GLX_SAMPLES,         GLX_SAMPLE_BUFFERS,
-    GLX_SWAP_METHOD_OML, GLX_CONFIG_CAVEAT,
+    GLX_DRAWABLE_TYPE,    GLX_TRANSPARENT_TYPE,
+    GLX_BUFFER_SIZE,      GLX_LEVEL,
+    GLX_RENDER_TYPE,      GLX_DOUBLEBUFFER,
+    GLX_STEREO,           GLX_RED_SIZE,
+    GLX_GREEN_SIZE,       GLX_BLUE_SIZE,
+    GLX_ALPHA_SIZE,       GLX_FRAMEBUFFER_SRGB_CAPABLE_ARB,
+    GLX_AUX_BUFFERS,      GLX_DEPTH_SIZE,
+    GLX_STENCIL_SIZE,     GLX_ACCUM_RED_SIZE,
+    GLX_ACCUM_GREEN_SIZE, GLX_ACCUM_BLUE_SIZE,
+    GLX_ACCUM_ALPHA_SIZE, GLX_SAMPLES,
+    GLX_SAMPLE_BUFFERS,   GLX_SWAP_METHOD_OML,
+    GLX_CONFIG_CAVEAT,
 };
 
 // count configurations' attributes, the names first and kRowAttributes after,
@@ -130,14 +134,12 @@ void PrintFbConfigs(FILE* out, Display* display, int screen, unsigned lanes) {
         depths.emplace(visual.visualid, visual.depth);
     int count = 0;
     GLXFBConfig* configs = glXGetFBConfigs(display, screen, &count);
-    const std::vector<int> values =
-        ReadTable(configs ? count : 0, {GLX_FBCONFIG_ID, GLX_VISUAL_ID, GLX_X_VISUAL_TYPE}, lanes,
-                  [&](int i, int name) {
-                      int value = 0;
-                      return glXGetFBConfigAttrib(display, configs[i], name, &value) == Success
-                                 ? value
-                                 : 0;
-                  });
+    const std::vector<int> values = ReadTable(
+        configs ? count : 0, {GLX_FBCONFIG_ID, GLX_VISUAL_ID, GLX_X_VISUAL_TYPE}, lanes,
+        [&](int i, int name) {
+            int value = 0;
+            return glXGetFBConfigAttrib(display, configs[i], name, &value) == Success ? value : 0;
+        });
     XFree(configs);
     const size_t rows = values.size() / (kRowLength + 3);
     std::fprintf(out, "%zu fbconfigs\n", rows);
@@ -177,14 +179,14 @@ NewestVersions PrintRendererQuery(FILE* out, Display* display, int screen) {
     NewestVersions newest;
     if (!query || !Lists(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer"))
         return newest;
-    for (int name : {GLX_RENDERER_ACCELERATED_MESA, GLX_RENDERER_VENDOR_ID_MESA,
-                     GLX_RENDERER_DEVICE_ID_MESA, GLX_RENDERER_VIDEO_MEMORY_MESA,
-                     GLX_RENDERER_UNIFIED_MEMORY_ARCHITECTURE_MESA, GLX_RENDERER_VERSION_MESA,
-                     GLX_RENDERER_PREFERRED_PROFILE_MESA,
-                     GLX_RENDERER_OPENGL_CORE_PROFILE_VERSION_MESA,
-                     GLX_RENDERER_OPENGL_COMPATIBILITY_PROFILE_VERSION_MESA,
-                     GLX_RENDERER_OPENGL_ES_PROFILE_VERSION_MESA,
-                     GLX_RENDERER_OPENGL_ES2_PROFILE_VERSION_MESA}) {
+    for (int name :
+         {GLX_RENDERER_ACCELERATED_MESA, GLX_RENDERER_VENDOR_ID_MESA, GLX_RENDERER_DEVICE_ID_MESA,
+          GLX_RENDERER_VIDEO_MEMORY_MESA, GLX_RENDERER_UNIFIED_MEMORY_ARCHITECTURE_MESA,
+          GLX_RENDERER_VERSION_MESA, GLX_RENDERER_PREFERRED_PROFILE_MESA,
+          GLX_RENDERER_OPENGL_CORE_PROFILE_VERSION_MESA,
+          GLX_RENDERER_OPENGL_COMPATIBILITY_PROFILE_VERSION_MESA,
+          GLX_RENDERER_OPENGL_ES_PROFILE_VERSION_MESA,
+          GLX_RENDERER_OPENGL_ES2_PROFILE_VERSION_MESA}) {
         unsigned values[3] = {};
         const bool answered = query(name, values);
         std::fprintf(out, "0x%04x %d %u %u %u\n", name, answered, values[0], values[1], values[2]);
@@ -229,9 +231,12 @@ struct ContextCreation {
     GLXContext Es(GLXFBConfig config, int version) const {
         if (!create || !es)
             return nullptr;
-        const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, version / 10,
-                                  GLX_CONTEXT_MINOR_VERSION_ARB, version % 10,
-                                  GLX_CONTEXT_PROFILE_MASK_ARB,  GLX_CONTEXT_ES2_PROFILE_BIT_EXT,
+        const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB,
+                                  version / 10,
+                                  GLX_CONTEXT_MINOR_VERSION_ARB,
+                                  version % 10,
+                                  GLX_CONTEXT_PROFILE_MASK_ARB,
+                                  GLX_CONTEXT_ES2_PROFILE_BIT_EXT,
                                   None};
         return create(display, config, nullptr, True, attributes);
     }
@@ -254,32 +259,32 @@ int Attribute(Display* display, GLXFBConfig config, int name) {
 // (one that holds the alpha bits), exactly where offered, else the first GLX
 // chooses for at least that.
 GLXFBConfig WindowConfig(Display* display, int screen) {
-    const std::pair<int, int> wanted[] = {
-        {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT}, {GLX_RENDER_TYPE, GLX_RGBA_BIT},
-        {GLX_X_RENDERABLE, True},            {GLX_DOUBLEBUFFER, True},
-        {GLX_RED_SIZE, 8},                   {GLX_GREEN_SIZE, 8},
-        {GLX_BLUE_SIZE, 8},                  {GLX_ALPHA_SIZE, 8},
-        {GLX_DEPTH_SIZE, 32},                {GLX_STENCIL_SIZE, 0},
-        {GLX_ACCUM_RED_SIZE, 0},             {GLX_ACCUM_GREEN_SIZE, 0},
-        {GLX_ACCUM_BLUE_SIZE, 0},            {GLX_ACCUM_ALPHA_SIZE, 0},
-        {GLX_AUX_BUFFERS, 0}};
+    const std::pair<int, int> kind[] = {{GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT},
+                                        {GLX_RENDER_TYPE, GLX_RGBA_BIT},
+                                        {GLX_X_RENDERABLE, True}};
+    const std::pair<int, int> sizes[] = {
+        {GLX_DOUBLEBUFFER, True}, {GLX_RED_SIZE, 8},         {GLX_GREEN_SIZE, 8},
+        {GLX_BLUE_SIZE, 8},       {GLX_ALPHA_SIZE, 8},       {GLX_DEPTH_SIZE, 32},
+        {GLX_STENCIL_SIZE, 0},    {GLX_ACCUM_RED_SIZE, 0},   {GLX_ACCUM_GREEN_SIZE, 0},
+        {GLX_ACCUM_BLUE_SIZE, 0}, {GLX_ACCUM_ALPHA_SIZE, 0}, {GLX_AUX_BUFFERS, 0}};
     std::vector<int> spec;
-    for (const auto& [name, value] : wanted)
+    for (const auto& [name, value] : kind)
+        spec.insert(spec.end(), {name, value});
+    // glXChooseFBConfig takes sizes as minimums: the exact match is sought among its answers.
+    for (const auto& [name, value] : sizes)
         spec.insert(spec.end(), {name, value});
     spec.push_back(None);
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, screen, spec.data(), &count);
     GLXFBConfig chosen = configs && count > 0 ? configs[0] : nullptr;
     for (int i = 0; i < count; ++i) {
-        const auto exactly = [&](int name, int value) {
-            return Attribute(display, configs[i], name) == value;
-        };
         XVisualInfo* visual = glXGetVisualFromFBConfig(display, configs[i]);
-        const bool deep = visual && visual->depth == 32;
+        const bool holdsAlpha = visual && visual->depth == 32;
         XFree(visual);
-        if (deep && std::all_of(std::begin(wanted) + 3, std::end(wanted), [&](const auto& w) {
-                return exactly(w.first, w.second);
-            })) {
+        const auto exactly = [&](const std::pair<int, int>& size) {
+            return Attribute(display, configs[i], size.first) == size.second;
+        };
+        if (holdsAlpha && std::all_of(std::begin(sizes), std::end(sizes), exactly)) {
             chosen = configs[i];
             break;
         }
@@ -292,16 +297,20 @@ GLXFBConfig WindowConfig(Display* display, int screen) {
 struct SmallWindow {
     SmallWindow(Display* display, int screen, GLXFBConfig config) : display(display) {
         XVisualInfo* visual = glXGetVisualFromFBConfig(display, config);
+        if (!visual)
+            return;
         const Window root = RootWindow(display, screen);
         colormap = XCreateColormap(display, root, visual->visual, AllocNone);
         XSetWindowAttributes attributes{};
         attributes.colormap = colormap;
-        window = XCreateWindow(display, root, 0, 0, 64, 64, 0, visual->depth, InputOutput,
-                               visual->visual, CWBackPixel | CWBorderPixel | CWColormap,
-                               &attributes);
+        window =
+            XCreateWindow(display, root, 0, 0, 64, 64, 0, visual->depth, InputOutput,
+                          visual->visual, CWBackPixel | CWBorderPixel | CWColormap, &attributes);
         XFree(visual);
     }
     ~SmallWindow() {
+        if (!window)
+            return;
         XDestroyWindow(display, window);
         XFreeColormap(display, colormap);
     }
@@ -326,7 +335,7 @@ NewestVersions PrintWindowContext(FILE* out, Display* display, int screen,
     if (!context)
         context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
     const SmallWindow window(display, screen, config);
-    if (!context || !glXMakeCurrent(display, window.window, context))
+    if (!context || !window.window || !glXMakeCurrent(display, window.window, context))
         return {};
     int id = 0;
     glXQueryContext(display, context, GLX_FBCONFIG_ID, &id);
@@ -367,9 +376,17 @@ void PrintNewest(FILE* out, Display* display, GLXPbuffer pbuffer,
 // The newest core profile and OpenGL ES context, each on a 1x1 pbuffer.
 void PrintNewestContexts(FILE* out, Display* display, int screen, const ContextCreation& creation,
                          const NewestVersions& newest) {
-    const int wanted[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                          GLX_RED_SIZE,      8,               GLX_GREEN_SIZE,  8,
-                          GLX_BLUE_SIZE,     8,               None};
+    const int wanted[] = {GLX_DRAWABLE_TYPE,
+                          GLX_PBUFFER_BIT,
+                          GLX_RENDER_TYPE,
+                          GLX_RGBA_BIT,
+                          GLX_RED_SIZE,
+                          8,
+                          GLX_GREEN_SIZE,
+                          8,
+                          GLX_BLUE_SIZE,
+                          8,
+                          None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, screen, wanted, &count);
     if (!configs || count < 1)
