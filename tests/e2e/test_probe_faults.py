@@ -491,38 +491,61 @@ class DriverApart(unittest.TestCase):
                 return True
             return state == "Z" or "pipe_write" in waits or waits == "do_wait"
 
+        def stop_state(pid):
+            """"stopped" once the stop took hold, "ended" where the process
+            ended first, None while the stop is on its way."""
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except FileNotFoundError:
+                return "ended"
+            return "stopped" if state in "Tt" else "ended" if state in "ZX" else None
+
+        def run_stopping(stopped, desktop):
+            """One run with the stop; None where the run was over before the
+            stop took hold (a loaded machine may let it finish first)."""
+            program = subprocess.Popen([program_path(), "--json"], env=desktop.env,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       text=True)
+            try:
+                supervisor = wait_until(lambda: (children(program.pid) or [None])[0], 30,
+                                        "the supervising process", interval=0.001)
+                probe = wait_until(lambda: (children(supervisor) or [None])[0], 30,
+                                   "the first probe process", interval=0.001)
+                target, waiting = ((supervisor, probe) if stopped == "supervisor"
+                                   else (program.pid, supervisor))
+                os.kill(target, signal.SIGSTOP)
+                stop = time.monotonic()
+                if wait_until(lambda: stop_state(target), 30, "the stop") == "ended":
+                    return None
+                wait_until(lambda: at_rest(waiting), 60, "the probes answering")
+                # The stop outlasts a probe's limit of 5 s: that is the case.
+                time.sleep(max(0.0, stop + 6 - time.monotonic()))
+                try:
+                    os.kill(target, signal.SIGCONT)
+                except ProcessLookupError:
+                    # Nothing but the program may end a stopped
+                    # supervisor: what it said then tells why.
+                    stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+                    self.fail("the stopped %s %d was gone after %.1f s; the program "
+                              "ended with %s and said: %s"
+                              % (stopped, target, time.monotonic() - stop,
+                                 program.returncode, stderr))
+                stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
+                return program.returncode, stdout, stderr
+            finally:
+                program.kill()
+                program.wait()
+
         for stopped in ["supervisor", "program"]:
             with self.subTest(stopped=stopped), Desktop(window_manager=False) as desktop:
-                program = subprocess.Popen([program_path(), "--json"], env=desktop.env,
-                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                           text=True)
-                try:
-                    supervisor = wait_until(lambda: (children(program.pid) or [None])[0], 30,
-                                            "the supervising process", interval=0.001)
-                    probe = wait_until(lambda: (children(supervisor) or [None])[0], 30,
-                                       "the first probe process", interval=0.001)
-                    target, waiting = ((supervisor, probe) if stopped == "supervisor"
-                                       else (program.pid, supervisor))
-                    os.kill(target, signal.SIGSTOP)
-                    stop = time.monotonic()
-                    wait_until(lambda: at_rest(waiting), 60, "the probes answering")
-                    # The stop outlasts a probe's limit of 5 s: that is the case.
-                    time.sleep(max(0.0, stop + 6 - time.monotonic()))
-                    try:
-                        os.kill(target, signal.SIGCONT)
-                    except ProcessLookupError:
-                        # Nothing but the program may end a stopped
-                        # supervisor: what it said then tells why.
-                        stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
-                        self.fail("the stopped %s %d was gone after %.1f s; the program "
-                                  "ended with %s and said: %s"
-                                  % (stopped, target, time.monotonic() - stop,
-                                     program.returncode, stderr))
-                    stdout, stderr = program.communicate(timeout=60 * SLOWDOWN)
-                finally:
-                    program.kill()
-                    program.wait()
-                self.assertEqual(program.returncode, 0, stderr)
+                for _ in range(5):
+                    outcome = run_stopping(stopped, desktop)
+                    if outcome:
+                        break
+                self.assertIsNotNone(outcome, "every run was over before the stop took hold")
+                returncode, stdout, stderr = outcome
+                self.assertEqual(returncode, 0, stderr)
                 self.assertEqual([line for line in stderr.splitlines()
                                   if line.startswith("talmiro: ")], [])
                 facts = json.loads(stdout)
