@@ -67,6 +67,15 @@ def shim(fault):
     return {"LD_PRELOAD": "{shim}", "TALMIRO_FAULT": fault}
 
 
+def shimmed_environment(fault, *more_asan_options):
+    """This environment without a display, the preloaded driver failing as
+    fault says; a sanitized program wants its runtime first."""
+    return environment(os.environ, dict(NO_DISPLAY, LD_PRELOAD=os.environ["TALMIRO_FAULT_SHIM"],
+                                        TALMIRO_FAULT=fault,
+                                        ASAN_OPTIONS=lambda: asan_options(
+                                            "verify_asan_link_order=0", *more_asan_options)))
+
+
 # The core probe crashes, and EGL cannot be initialised in the probe process
 # that goes on after it.
 REFUSED_AFTER_A_CRASH = dict(shim("crash_then_refuse:core"), TALMIRO_FAULT_MARK="{folder}/crashed")
@@ -409,10 +418,7 @@ class DriverApart(unittest.TestCase):
         short and crashes in the core probe, while nobody reads stderr yet
         (`2>&1 >o.json | (sleep 8; cat)`): every probe ends before stderr is
         read, ES still answers, and the program's line starts a line."""
-        env = environment(os.environ, dict(NO_DISPLAY, LD_PRELOAD=os.environ["TALMIRO_FAULT_SHIM"],
-                                           TALMIRO_FAULT="chatter_crash:core",
-                                           ASAN_OPTIONS=lambda: asan_options(
-                                               "verify_asan_link_order=0", "handle_segv=0")))
+        env = shimmed_environment("chatter_crash:core", "handle_segv=0")
         with tempfile.TemporaryFile() as output:
             program = subprocess.Popen([program_path(), "--json"], env=env, stdout=output,
                                        stderr=subprocess.PIPE)
@@ -442,10 +448,7 @@ class DriverApart(unittest.TestCase):
         """The process that supervises the probes is killed while a probe
         hangs: its end is named as its own, not the driver's, with the pages'
         facts where they had come (status 0) or none (status 1)."""
-        env = environment(os.environ, dict(NO_DISPLAY, LD_PRELOAD=os.environ["TALMIRO_FAULT_SHIM"],
-                                           TALMIRO_FAULT="hang:core",
-                                           ASAN_OPTIONS=lambda: asan_options(
-                                               "verify_asan_link_order=0")))
+        env = shimmed_environment("hang:core")
         program = subprocess.Popen([program_path(), "--json"], env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
         try:
@@ -562,10 +565,7 @@ class DriverApart(unittest.TestCase):
         import signal
         import time
 
-        env = environment(os.environ, dict(NO_DISPLAY, LD_PRELOAD=os.environ["TALMIRO_FAULT_SHIM"],
-                                           TALMIRO_FAULT="stop:core",
-                                           ASAN_OPTIONS=lambda: asan_options(
-                                               "verify_asan_link_order=0")))
+        env = shimmed_environment("stop:core")
         program = subprocess.Popen([program_path(), "--json"], env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
 
